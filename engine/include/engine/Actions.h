@@ -1,0 +1,189 @@
+// Timed actions on nodes.
+//
+// Time is whole frames of the fixed frame interval (1/60 s). An action run
+// between two frames takes its first step on the next frame; after n steps its
+// elapsed time is exactly n/60 s (a frame count, never a running float sum).
+// A timed action is done at the first step whose elapsed time reaches its
+// duration; a 0-second action is done at its first step. A sequence starts its
+// next action at the step where the previous one ended, and instant actions
+// (call-backs) in a row all run in that same step. A repeated action loops on
+// the exact time of its length, so its cadence never drifts.
+//
+// Frame animations show their first frame when they start; after each step
+// they show frame min(n - 1, floor(elapsed / delay)). Six frames at 0.05 s
+// show each frame for exactly three frames and end at step 18.
+#pragma once
+#include <functional>
+#include <initializer_list>
+#include <vector>
+
+#include "engine/Node.h"
+#include "engine/Sprite.h"
+
+namespace engine {
+
+// Frames and a delay per frame; shared by the actions that play it.
+class FrameAnimation : public RefCounted {
+public:
+    static RefPtr<FrameAnimation> create(std::vector<RefPtr<SpriteFrame>> frames, float delay);
+    const std::vector<RefPtr<SpriteFrame>>& frames() const { return mFrames; }
+    float delay() const { return mDelay; }
+    float duration() const { return mDelay * static_cast<float>(mFrames.size()); }
+private:
+    std::vector<RefPtr<SpriteFrame>> mFrames;
+    float mDelay = 0;
+};
+
+class Action : public RefCounted {
+public:
+    // Bound to `target`, about to take its first step.
+    virtual void start(Node* target);
+    // Moves the action to `elapsedSeconds` since its start (a whole number of
+    // frames); called once per frame by the scene manager.
+    virtual void advanceTo(double elapsedSeconds) = 0;
+    virtual bool isDone() const { return mDone; }
+    virtual double duration() const { return 0; } // seconds; < 0 means forever
+    // Copy with the same parameters, not started (for sequences and repeats).
+    virtual RefPtr<Action> clone() const = 0;
+    // The action played backwards, where that has a meaning (frame
+    // animations, sequences of them); otherwise a clone.
+    virtual RefPtr<Action> reversed() const { return clone(); }
+    Node* target() const { return mTarget; }
+    virtual void stop() { mDone = true; }
+
+    // Frame bookkeeping used by the scene manager.
+    uint32_t elapsedFrames = 0;
+
+protected:
+    Node* mTarget = nullptr;
+    bool mDone = false;
+};
+
+// Plays a frame animation once on a sprite.
+class PlayFrames : public Action {
+public:
+    static RefPtr<PlayFrames> create(FrameAnimation* animation);
+    void start(Node* target) override;
+    void advanceTo(double t) override;
+    double duration() const override;
+    RefPtr<Action> clone() const override;
+    RefPtr<Action> reversed() const override; // same frames, reverse order
+    FrameAnimation* animation() const { return mAnimation.get(); }
+private:
+    RefPtr<FrameAnimation> mAnimation;
+    int mShown = -1;
+};
+
+class RepeatForever : public Action {
+public:
+    static RefPtr<RepeatForever> create(Action* inner);
+    void start(Node* target) override;
+    void advanceTo(double t) override;
+    double duration() const override { return -1; }
+    RefPtr<Action> clone() const override;
+    void stop() override;
+private:
+    RefPtr<Action> mInner;
+    long long mLoop = 0;
+};
+
+class Sequence : public Action {
+public:
+    // Null entries are skipped.
+    static RefPtr<Sequence> create(std::initializer_list<Action*> actions);
+    static RefPtr<Sequence> create(const std::vector<RefPtr<Action>>& actions);
+    void start(Node* target) override;
+    void advanceTo(double t) override;
+    double duration() const override;
+    RefPtr<Action> clone() const override;
+    RefPtr<Action> reversed() const override; // reversed children, reverse order
+    void stop() override;
+private:
+    std::vector<RefPtr<Action>> mActions;
+    size_t mCurrent = 0;
+    double mCurrentStart = 0;
+};
+
+// Runs a function once; instant.
+class CallBack : public Action {
+public:
+    static RefPtr<CallBack> create(std::function<void()> fn);
+    void advanceTo(double t) override;
+    RefPtr<Action> clone() const override;
+    void fire(); // run now (used by sequences)
+private:
+    std::function<void()> mFn;
+};
+
+class Delay : public Action {
+public:
+    static RefPtr<Delay> create(float seconds);
+    void advanceTo(double t) override;
+    double duration() const override { return mSeconds; }
+    RefPtr<Action> clone() const override;
+private:
+    float mSeconds = 0;
+};
+
+// Base of the actions that interpolate from the target's state at start.
+class TimedAction : public Action {
+public:
+    void advanceTo(double t) override;
+    double duration() const override { return mSeconds; }
+protected:
+    explicit TimedAction(float seconds) : mSeconds(seconds) {}
+    virtual void apply(float progress) = 0; // 0..1
+    float mSeconds;
+};
+
+class MoveTo : public TimedAction {
+public:
+    static RefPtr<MoveTo> create(float seconds, Vec2 to);
+    void start(Node* target) override;
+    RefPtr<Action> clone() const override;
+protected:
+    MoveTo(float s, Vec2 to) : TimedAction(s), mTo(to) {}
+    void apply(float p) override;
+    Vec2 mFrom, mTo;
+};
+
+// Cubic Bézier from the target's position at start through two control
+// points to `end`, all in the parent's space.
+class BezierTo : public TimedAction {
+public:
+    static RefPtr<BezierTo> create(float seconds, Vec2 control1, Vec2 control2, Vec2 end);
+    void start(Node* target) override;
+    RefPtr<Action> clone() const override;
+protected:
+    BezierTo(float s, Vec2 c1, Vec2 c2, Vec2 e) : TimedAction(s), mC1(c1), mC2(c2), mEnd(e) {}
+    void apply(float p) override;
+    Vec2 mFrom, mC1, mC2, mEnd;
+};
+
+// Sweeps a ProgressOverlay's percentage from its value at start.
+class ProgressTo : public TimedAction {
+public:
+    static RefPtr<ProgressTo> create(float seconds, float percent);
+    void start(Node* target) override;
+    RefPtr<Action> clone() const override;
+protected:
+    ProgressTo(float s, float pc) : TimedAction(s), mTo(pc) {}
+    void apply(float p) override;
+    float mFrom = 0, mTo;
+};
+
+// Opacity from its value at start to `opacity` (FadeIn: 255, FadeOut: 0).
+class FadeTo : public TimedAction {
+public:
+    static RefPtr<FadeTo> create(float seconds, uint8_t opacity);
+    void start(Node* target) override;
+    RefPtr<Action> clone() const override;
+protected:
+    FadeTo(float s, uint8_t o) : TimedAction(s), mTo(o) {}
+    void apply(float p) override;
+    uint8_t mFrom = 0, mTo;
+};
+inline RefPtr<FadeTo> FadeIn(float seconds) { return FadeTo::create(seconds, 255); }
+inline RefPtr<FadeTo> FadeOut(float seconds) { return FadeTo::create(seconds, 0); }
+
+} // namespace engine

@@ -1,0 +1,44 @@
+// Background music and sound effects. File names are asset names.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Audio {
+public:
+    virtual ~Audio() = default;
+    virtual void playMusic(const std::string& file, bool loop) = 0;
+    virtual void stopMusic() = 0;
+    virtual void playEffect(const std::string& file) = 0;
+    virtual float effectsVolume() const = 0;
+    virtual void setEffectsVolume(float v) = 0;
+    virtual void setMuted(bool m) { (void)m; }
+};
+
+// Plays nothing; remembers every request with the frame it was made in.
+class RecordingAudio : public Audio {
+public:
+    enum class Kind { Music, StopMusic, Effect };
+    struct Request { Kind kind; std::string file; uint64_t frame; bool loop; };
+
+    void playMusic(const std::string& file, bool loop) override;
+    void stopMusic() override;
+    void playEffect(const std::string& file) override;
+    float effectsVolume() const override { return mVolume; }
+    void setEffectsVolume(float v) override { mVolume = v; }
+
+    const std::vector<Request>& requests() const { return mRequests; }
+    void clear() { mRequests.clear(); }
+    // Effects named `file`, in order.
+    std::vector<uint64_t> effectFrames(const std::string& file) const;
+    const std::string& currentMusic() const { return mMusic; }
+
+private:
+    std::vector<Request> mRequests;
+    std::string mMusic;
+    float mVolume = 1.0f;
+};
+
+} // namespace engine

@@ -1,0 +1,38 @@
+// What a drawing backend implements. The scene manager walks the running
+// scene in drawing order and hands every node's geometry here, already in
+// screen points (origin bottom-left of the visible area).
+#pragma once
+#include "engine/Sprite.h"
+#include "engine/Types.h"
+
+namespace engine {
+
+struct Vertex {
+    Vec2 position;   // screen points
+    Vec2 uv;         // texture coordinates in 0..1, v = 0 at the picture's top
+    Color4B color;   // multiplies the texture (or is the colour when untextured)
+};
+
+class Canvas {
+public:
+    virtual ~Canvas() = default;
+    virtual void beginFrame(Size visibleSize) { (void)visibleSize; }
+    // Triangles, three vertices each; `texture` null draws plain colour.
+    virtual void drawTriangles(Texture* texture, const Vertex* vertices, int count) = 0;
+    virtual void endFrame() {}
+
+    // Helpers built on drawTriangles.
+    // corners: bottom-left, bottom-right, top-right, top-left on screen;
+    // src: the picture's rectangle in pixels (top-left origin).
+    void drawImage(Texture* texture, const Rect& src, const Vec2 corners[4], Color4B tint,
+                   bool flipX = false);
+    void fillQuad(const Vec2 corners[4], Color4B color);
+};
+
+// Draws nothing; the headless backend's canvas.
+class NullCanvas final : public Canvas {
+public:
+    void drawTriangles(Texture*, const Vertex*, int) override {}
+};
+
+} // namespace engine

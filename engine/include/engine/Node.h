@@ -1,0 +1,193 @@
+// The scene graph: nodes, scenes, layers and colour layers.
+//
+// A node's position names the point of its parent's space where the node's
+// anchor sits. Sprites, labels and menu items are anchored at their centre;
+// scenes, layers, menus, colour layers and drawing nodes at their bottom-left
+// corner (their position is the origin of their children's space). A child's
+// space is its parent's content box with the origin at the bottom-left corner.
+//
+// Rotation is in degrees, clockwise on screen. Opacity is 0..255 and multiplies
+// down the tree. Children are kept sorted by drawing order; equal orders keep
+// insertion order. Children draw after (over) their parent.
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/Ref.h"
+#include "engine/Touch.h"
+#include "engine/Types.h"
+
+namespace engine {
+
+class Action;
+class Canvas;
+class Scene;
+
+class Node : public RefCounted {
+public:
+    static RefPtr<Node> create();
+    ~Node() override;
+
+    // Set-up hook of every node kind; subclasses call the base first.
+    virtual bool init() { return true; }
+
+    // --- Geometry -------------------------------------------------------
+    void setPosition(Vec2 p) { mPosition = p; }
+    void setPosition(float x, float y) { mPosition = {x, y}; }
+    Vec2 getPosition() const { return mPosition; }
+    float getPositionX() const { return mPosition.x; }
+    float getPositionY() const { return mPosition.y; }
+    void setPositionX(float x) { mPosition.x = x; }
+    void setPositionY(float y) { mPosition.y = y; }
+
+    void setScale(float s) { mScaleX = mScaleY = s; }
+    void setScaleX(float s) { mScaleX = s; }
+    void setScaleY(float s) { mScaleY = s; }
+    // The uniform scale; meaningful when x and y scale agree (returns x).
+    float getScale() const { return mScaleX; }
+    float getScaleX() const { return mScaleX; }
+    float getScaleY() const { return mScaleY; }
+
+    void setRotation(float degrees) { mRotation = degrees; }
+    float getRotation() const { return mRotation; }
+
+    void setContentSize(Size s) { mContentSize = s; }
+    Size getContentSize() const { return mContentSize; }
+
+    // (0,0) bottom-left .. (1,1) top-right of the content box.
+    void setAnchor(Vec2 a) { mAnchor = a; }
+    Vec2 getAnchor() const { return mAnchor; }
+
+    // Parent space <- local space, and screen <- local space.
+    Affine localToParent() const;
+    Affine localToWorld() const;
+    Vec2 toWorld(Vec2 local) const { return localToWorld().apply(local); }
+    Vec2 worldPosition() const; // the anchor point on screen
+    Vec2 toLocal(Vec2 world) const;
+
+    // --- Look -------------------------------------------------------------
+    void setVisible(bool v) { mVisible = v; }
+    bool isVisible() const { return mVisible; }
+    // Visible itself and every ancestor visible.
+    bool isVisibleOnScreen() const;
+
+    virtual void setOpacity(uint8_t o) { mOpacity = o; }
+    uint8_t getOpacity() const { return mOpacity; }
+    void setColor(Color3B c) { mColor = c; }
+    Color3B getColor() const { return mColor; }
+
+    // --- Tree -------------------------------------------------------------
+    void addChild(Node* child);
+    void addChild(Node* child, int order);
+    void addChild(Node* child, int order, int tag);
+    // Removing stops the child's actions and updates (and its subtree's).
+    void removeChild(Node* child);
+    void removeAllChildren();
+    void removeFromParent();
+    Node* getParent() const { return mParent; }
+    const std::vector<RefPtr<Node>>& getChildren() const { return mChildren; }
+    Node* getChildByTag(int tag) const;
+
+    void setLocalOrder(int order); // re-sorts within the parent
+    int getLocalOrder() const { return mLocalOrder; }
+    void setTag(int tag) { mTag = tag; }
+    int getTag() const { return mTag; }
+    void setName(std::string n) { mName = std::move(n); }
+    const std::string& getName() const { return mName; }
+
+    // In the running scene (actions and updates run only then).
+    bool isRunning() const { return mRunning; }
+    virtual void onEnter();
+    virtual void onExit();
+
+    // --- Actions ----------------------------------------------------------
+    // Actions and updates step once per frame, in whole frames of the fixed
+    // frame interval, while the node is running.
+    Action* runAction(Action* action);
+    void stopAllActions();
+    void stopAction(Action* action);
+    int runningActionCount() const;
+
+    // --- Per-frame update -------------------------------------------------
+    // After scheduleUpdate() the node's update() runs once every frame, in the
+    // order nodes were scheduled, before actions step.
+    void scheduleUpdate();
+    void unscheduleUpdate();
+    virtual void update(float dt) { (void)dt; }
+
+    // --- Touch ------------------------------------------------------------
+    // A node may carry one touch listener (replaces an earlier one).
+    void setTouchListener(const TouchListener& listener);
+    void clearTouchListener();
+    const TouchListener* getTouchListener() const { return mHasTouch ? &mTouch : nullptr; }
+
+    // --- Drawing ----------------------------------------------------------
+    // Draws this node's own content; the tree walk is in visit().
+    virtual void draw(Canvas& canvas, const Affine& world, float opacity) {
+        (void)canvas; (void)world; (void)opacity;
+    }
+    void visit(Canvas& canvas, const Affine& parentWorld, float parentOpacity);
+
+    // Kind as the tree dump names it: "node", "scene", "layer", "sprite", ...
+    virtual const char* kindName() const { return "node"; }
+    // The file or frame name it shows now, or null.
+    virtual const char* shownImage() const { return nullptr; }
+    virtual const char* shownText() const { return nullptr; }
+
+protected:
+    Node();
+
+    friend class Scene;
+    void setRunningRecursive(bool running);
+
+    Vec2 mPosition;
+    Vec2 mAnchor{0.5f, 0.5f};
+    Size mContentSize;
+    float mScaleX = 1, mScaleY = 1, mRotation = 0;
+    uint8_t mOpacity = 255;
+    Color3B mColor;
+    bool mVisible = true;
+    bool mRunning = false;
+    bool mUpdateScheduled = false;
+    bool mHasTouch = false;
+    int mLocalOrder = 0;
+    uint32_t mArrival = 0; // tie-break for equal orders
+    int mTag = -1;
+    std::string mName;
+    Node* mParent = nullptr;
+    std::vector<RefPtr<Node>> mChildren;
+    TouchListener mTouch;
+};
+
+class Scene : public Node {
+public:
+    static RefPtr<Scene> create();
+    const char* kindName() const override { return "scene"; }
+protected:
+    Scene();
+};
+
+// A full-screen container; game screens derive from it.
+class Layer : public Node {
+public:
+    static RefPtr<Layer> create();
+    bool init() override;
+    const char* kindName() const override { return "layer"; }
+protected:
+    Layer();
+};
+
+// A layer filled with one colour over the whole visible area.
+class ColorLayer : public Layer {
+public:
+    static RefPtr<ColorLayer> create(Color4B color);
+    void draw(Canvas& canvas, const Affine& world, float opacity) override;
+    const char* kindName() const override { return "color-layer"; }
+    Color4B fill() const { return mFill; }
+protected:
+    explicit ColorLayer(Color4B c) : mFill(c) {}
+    Color4B mFill;
+};
+
+} // namespace engine

@@ -1,0 +1,60 @@
+// Intrusive reference counting. Every node, action, texture and frame derives
+// from RefCounted and is held through RefPtr; nothing outside the engine ever
+// calls delete on one.
+#pragma once
+#include <cstdint>
+#include <utility>
+
+namespace engine {
+
+class RefCounted {
+public:
+    RefCounted() = default;
+    RefCounted(const RefCounted&) = delete;
+    RefCounted& operator=(const RefCounted&) = delete;
+    virtual ~RefCounted() = default;
+
+    void addRef() const { ++mRefs; }
+    void dropRef() const {
+        if (--mRefs == 0) delete this;
+    }
+    int32_t refCount() const { return mRefs; }
+
+private:
+    mutable int32_t mRefs = 0;
+};
+
+template <class T>
+class RefPtr {
+public:
+    RefPtr() = default;
+    RefPtr(std::nullptr_t) {}
+    RefPtr(T* p) : mPtr(p) { if (mPtr) mPtr->addRef(); }
+    RefPtr(const RefPtr& o) : RefPtr(o.mPtr) {}
+    RefPtr(RefPtr&& o) noexcept : mPtr(std::exchange(o.mPtr, nullptr)) {}
+    template <class U>
+    RefPtr(const RefPtr<U>& o) : RefPtr(o.get()) {}
+    ~RefPtr() { if (mPtr) mPtr->dropRef(); }
+
+    RefPtr& operator=(RefPtr o) noexcept { std::swap(mPtr, o.mPtr); return *this; }
+
+    T* get() const { return mPtr; }
+    T* operator->() const { return mPtr; }
+    T& operator*() const { return *mPtr; }
+    explicit operator bool() const { return mPtr != nullptr; }
+    operator T*() const { return mPtr; }
+    void reset() { RefPtr().swap(*this); }
+    void swap(RefPtr& o) noexcept { std::swap(mPtr, o.mPtr); }
+
+private:
+    T* mPtr = nullptr;
+};
+
+// The factories of the engine and of the game: make an object, run its set-up
+// with the given arguments, and return it counted, or null when set-up fails.
+template <class T, class... Args>
+RefPtr<T> makeRef(Args&&... args) {
+    return RefPtr<T>(new T(std::forward<Args>(args)...));
+}
+
+} // namespace engine

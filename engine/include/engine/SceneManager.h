@@ -1,0 +1,103 @@
+// The scene manager: the running scene, the visible area, the frame loop.
+//
+// One frame, in order: (1) a scene given to replaceScene() since the last
+// frame becomes the running one and the old scene is released with all in it;
+// (2) tasks handed over with runOnMainThread() run; (3) the update() of every
+// scheduled node runs, in scheduling order; (4) every running action takes one
+// step, in the order actions were run. Touch events are delivered between
+// frames. While stopped (the app is in the background) stepFrame() does
+// nothing: no update, no action, no task; everything stays where it stood.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "engine/Node.h"
+#include "engine/Touch.h"
+
+namespace engine {
+
+class Action;
+class Canvas;
+
+class SceneManager {
+public:
+    SceneManager();
+    ~SceneManager();
+
+    // The visible area in points; the origin is where it starts (0,0 here).
+    Size visibleSize() const { return mVisibleSize; }
+    Vec2 visibleOrigin() const { return mVisibleOrigin; }
+    void setVisibleSize(Size s) { mVisibleSize = s; }
+    void setVisibleOrigin(Vec2 o) { mVisibleOrigin = o; }
+
+    // The drawing view: made by the backend with a window title.
+    bool hasView() const { return mHasView; }
+    void createView(const std::string& title);
+    const std::string& viewTitle() const { return mViewTitle; }
+
+    void runWithScene(Scene* scene);
+    // Takes effect at the start of the next frame (see above).
+    void replaceScene(Scene* scene);
+    Scene* runningScene() const { return mRunning.get(); }
+    Scene* pendingScene() const { return mNext.get(); }
+
+    void setFrameInterval(double seconds) { mFrameInterval = seconds; }
+    double frameInterval() const { return mFrameInterval; }
+    void setShowStats(bool on) { mShowStats = on; }
+    bool showStats() const { return mShowStats; }
+
+    void stopFrames() { mStopped = true; }
+    void startFrames() { mStopped = false; }
+    bool isStopped() const { return mStopped; }
+
+    // Advances the world one frame (does nothing while stopped).
+    void stepFrame();
+    // Frames stepped so far.
+    uint64_t frameCount() const { return mFrames; }
+    // Draws the running scene.
+    void drawFrame(Canvas& canvas);
+
+    // Touch input from the backend or the runner (points, bottom-left origin).
+    void dispatchTouch(TouchPhase phase, Vec2 location);
+
+    // Thread-safe: `task` runs on the main thread at the next frame, step (2).
+    void runOnMainThread(std::function<void()> task);
+
+    // Called by Node; not for game code.
+    void addAction(Node* target, Action* action);
+    void removeActions(Node* target);
+    void removeAction(Action* action);
+    int actionCount(const Node* target) const;
+    void scheduleUpdate(Node* node);
+    void unscheduleUpdate(Node* node);
+
+private:
+    struct ActionEntry { Node* target; RefPtr<Action> action; RefPtr<Node> hold; bool dead; };
+    void stepActions();
+    void collectTouchTargets(Node* node);
+
+    Size mVisibleSize{1136, 640};
+    Vec2 mVisibleOrigin;
+    bool mHasView = false;
+    std::string mViewTitle;
+    RefPtr<Scene> mRunning, mNext;
+    double mFrameInterval = 1.0 / 60.0;
+    bool mShowStats = false, mStopped = false;
+    uint64_t mFrames = 0;
+
+    std::vector<ActionEntry> mActions;
+    std::vector<Node*> mUpdates; // null entries are removed after the pass
+    bool mInUpdatePass = false;
+
+    std::mutex mTaskLock;
+    std::vector<std::function<void()>> mTasks, mTasksRunning;
+
+    std::vector<Node*> mTouchOrder;   // reused between touches
+    std::vector<RefPtr<Node>> mTouchClaimed;
+    Touch mTouch;
+};
+
+} // namespace engine

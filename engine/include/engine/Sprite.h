@@ -1,0 +1,79 @@
+// Textures, sprite frames and sprites.
+#pragma once
+#include <string>
+
+#include "engine/Node.h"
+
+namespace engine {
+
+// One picture file. Width and height come from the file itself; the pixels are
+// decoded only by a backend that draws. `backendHandle` belongs to the drawing
+// backend (null until it has uploaded the picture).
+class Texture : public RefCounted {
+public:
+    const std::string& path() const { return mPath; }  // as named by the game
+    const std::string& filePath() const { return mFilePath; } // on disk
+    int width() const { return mWidth; }
+    int height() const { return mHeight; }
+    void* backendHandle = nullptr;
+    void (*releaseHandle)(void*) = nullptr;
+    ~Texture() override;
+
+    // Pixels as RGBA8, top row first; supplied for generated textures such as
+    // rasterized labels (empty for textures loaded from files).
+    const std::vector<uint8_t>& pixels() const { return mPixels; }
+    uint32_t generation() const { return mGeneration; } // bumps when pixels change
+
+private:
+    friend class TextureCache;
+    friend class TextLabel;
+    friend class BitmapFontLabel;
+    std::string mPath, mFilePath;
+    int mWidth = 0, mHeight = 0;
+    std::vector<uint8_t> mPixels;
+    uint32_t mGeneration = 0;
+};
+
+// A rectangle of a texture, in the texture's pixels (origin top-left).
+class SpriteFrame : public RefCounted {
+public:
+    static RefPtr<SpriteFrame> create(Texture* texture, Rect rect, std::string name = {});
+    Texture* texture() const { return mTexture.get(); }
+    Rect rect() const { return mRect; }
+    const std::string& name() const { return mName; }
+private:
+    RefPtr<Texture> mTexture;
+    Rect mRect;
+    std::string mName;
+};
+
+class Sprite : public Node {
+public:
+    // From an image file (loaded once per file and shared) or a frame.
+    // Null when the file or frame cannot be used.
+    static RefPtr<Sprite> create(const std::string& file);
+    static RefPtr<Sprite> createWithFrame(SpriteFrame* frame);
+    static RefPtr<Sprite> createWithFrameName(const std::string& frameName);
+
+    // Set-up of a sprite made by a subclass's own factory.
+    bool initWithFile(const std::string& file);
+    bool initWithFrame(SpriteFrame* frame);
+
+    // Shows another frame; the content size becomes the frame's size.
+    void setFrame(SpriteFrame* frame);
+    SpriteFrame* getFrame() const { return mFrame.get(); }
+
+    void setFlippedX(bool f) { mFlipX = f; }
+    bool isFlippedX() const { return mFlipX; }
+
+    void draw(Canvas& canvas, const Affine& world, float opacity) override;
+    const char* kindName() const override { return "sprite"; }
+    const char* shownImage() const override;
+
+protected:
+    Sprite();
+    RefPtr<SpriteFrame> mFrame;
+    bool mFlipX = false;
+};
+
+} // namespace engine
