@@ -1,0 +1,382 @@
+#include "SpriteHelicopter.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+
+#include "GameUtils.h"
+#include "engine/Actions.h"
+#include "engine/FrameCache.h"
+#include "engine/Platform.h"
+#include "engine/Random.h"
+
+using engine::Color4F;
+using engine::DrawingNode;
+using engine::RefPtr;
+using engine::Vec2;
+
+namespace {
+
+constexpr Color4F kBarBlack{0, 0, 0, 1};
+constexpr Color4F kBarWhite{1, 1, 1, 1};
+constexpr Color4F kLifeRed{1, 0, 0, 1};
+constexpr Color4F kEnergyBlue{0, 0.61f, 1, 1};
+
+constexpr int kShieldFrameCount = 6;
+constexpr int kShieldSoundEvery = 120; // frames between two shield hums
+constexpr int kMaxVolley = 12;         // reuse slots of a normal volley
+
+// A large pool may take over missiles that are still showing their explosion.
+constexpr size_t kPoolTakesOverExplosions = 30;
+
+void setNodesVisible(std::initializer_list<DrawingNode*> nodes, bool visible) {
+    for (DrawingNode* n : nodes)
+        if (n) n->setVisible(visible);
+}
+
+void placeNodes(std::initializer_list<DrawingNode*> nodes, Vec2 at) {
+    for (DrawingNode* n : nodes)
+        if (n) n->setPosition(at);
+}
+
+// Offsets of the missiles of a volley of n, in units of the spacing, slot by slot.
+// Null for a count outside the table (a single missile is launched then).
+const float* volleyOffsets(int n) {
+    static constexpr float k1[] = {0};
+    static constexpr float k2[] = {-0.5f, 0.5f};
+    static constexpr float k3[] = {1, 0, -1};
+    static constexpr float k4[] = {-1.5f, -0.5f, 0.5f, 1.5f};
+    static constexpr float k5[] = {2, 1, 0, -1, -2};
+    static constexpr float k6[] = {2.5f, 1.5f, 0.5f, -0.5f, -1.5f, -2.5f};
+    static constexpr float k7[] = {3, 2, 1, 0, -1, -2, -3};
+    static constexpr float k8[] = {3.5f, 2.5f, 1.5f, 0.5f, -0.5f, -1.5f, -2.5f, -3.5f};
+    static constexpr float k9[] = {4, 3, 2, 1, 0, -1, -2, -3, -4};
+    static constexpr float k10[] = {4.5f, 3.5f, 2.5f, 1.5f, 0.5f, -0.5f, -1.5f, -2.5f, -3.5f, -4.5f};
+    static constexpr const float* table[] = {nullptr, k1, k2, k3, k4, k5, k6, k7, k8, k9, k10};
+    return (n >= 1 && n <= 10) ? table[n] : nullptr;
+}
+
+} // namespace
+
+// --- Creation ----------------------------------------------------------------
+
+RefPtr<SpriteHelicopter> SpriteHelicopter::create(const char* file) {
+    if (file == nullptr) return nullptr;
+    RefPtr<SpriteHelicopter> heli(new SpriteHelicopter());
+    if (!heli->initWithFile(file)) return nullptr;
+    initInternal(heli.get());
+    return heli;
+}
+
+RefPtr<SpriteHelicopter> SpriteHelicopter::createWithSpriteFrame(engine::SpriteFrame* frame) {
+    if (frame == nullptr) return nullptr;
+    RefPtr<SpriteHelicopter> heli(new SpriteHelicopter());
+    if (!heli->initWithFrame(frame)) return nullptr;
+    initInternal(heli.get());
+    return heli;
+}
+
+void SpriteHelicopter::initInternal(SpriteHelicopter* heli) {
+    heli->mCrashed = false;
+    heli->mAimedMissleCount = 0;
+    heli->mLifeBarBack = DrawingNode::create();
+    heli->mLifeBarFrame = DrawingNode::create();
+    heli->mLifeBarFill = DrawingNode::create();
+    heli->mEnergyBarBack = DrawingNode::create();
+    heli->mEnergyBarFrame = DrawingNode::create();
+    heli->mEnergyBarFill = DrawingNode::create();
+    heli->mShieldOn = false;
+    heli->mMisslePower = 1;
+
+    auto& frames = engine::frameCache();
+    heli->mShield = engine::Sprite::createWithFrame(frames.frame("shield1.png"));
+    if (heli->mShield) heli->mShield->setVisible(false);
+
+    heli->mShieldAnimFrames.clear();
+    char name[32];
+    for (int i = 1; i <= kShieldFrameCount; ++i) {
+        std::snprintf(name, sizeof name, "shield%d.png", i);
+        // A missing frame is left out rather than animated as a hole.
+        if (engine::SpriteFrame* f = frames.frame(name)) heli->mShieldAnimFrames.emplace_back(f);
+    }
+}
+
+SpriteHelicopter::~SpriteHelicopter() = default;
+
+// --- Shield ----------------------------------------------------------------------
+
+void SpriteHelicopter::launchShield() {
+    engine::audio().playEffect("skill3.mp3");
+    if (mShield) {
+        // A shield relaunched while still on would otherwise stack a second
+        // endless animation on the same sprite.
+        mShield->stopAllActions();
+        if (!mShieldAnimFrames.empty())
+            MyUtil::playAnimDoReverse(mShield.get(), mShieldAnimFrames, 0.15f, true);
+        mShield->setVisible(true);
+    }
+    mShieldTick = 0;
+    mShieldOn = true;
+}
+
+void SpriteHelicopter::stopShield() {
+    if (!mShield) return;
+    mShield->stopAllActions();
+    mShield->setVisible(false);
+}
+
+// --- Per-frame steps -----------------------------------------------------------
+
+void SpriteHelicopter::updateHeliOnly() {
+    if (mMoveType == 1) {
+        setPositionX(getPositionX() + mSpeedX);
+    } else if (mMoveType == 3) {
+        setPosition(getPositionX() + mSpeedX, getPositionY() + mSpeedY);
+    }
+
+    const float x = getPositionX();
+    const float s = getScale();
+    const float top = getPositionY() + getContentSize().height * s / 2;
+    if (mMoveType == 3) {
+        placeNodes({mLifeBarBack.get(), mLifeBarFrame.get(), mLifeBarFill.get()},
+                   Vec2(x, top + 22 * s));
+        placeNodes({mEnergyBarBack.get(), mEnergyBarFrame.get(), mEnergyBarFill.get()},
+                   Vec2(x, top + 10 * s));
+    } else {
+        placeNodes({mLifeBarBack.get(), mLifeBarFrame.get(), mLifeBarFill.get()},
+                   Vec2(x, top + 10 * s));
+    }
+
+    updateBossEnergyBar();
+
+    if (!mShieldOn) return;
+    if (mShield) mShield->setPosition(getPosition());
+    if (mShieldTick >= mShieldTime) {
+        stopShield();
+        mShieldOn = false;
+        return;
+    }
+    mShieldTick += 1;
+    const double t = mShieldTick;
+    const double total = mShieldTime;
+    if (mShield) {
+        if (t > 0.8 * total) {
+            mShield->setOpacity(130);
+        } else if (t > 0.65 * total) {
+            mShield->setOpacity(150);
+        } else if (t > 0.5 * total) {
+            mShield->setOpacity(200);
+        }
+    }
+    if (mShieldTick % kShieldSoundEvery == 0) engine::audio().playEffect("skill3.mp3");
+}
+
+void SpriteHelicopter::updateHeliAndMissle() {
+    updateHeliOnly();
+    const float visibleWidth = GameUtils::getVisibleWidth();
+    for (const RefPtr<SpriteMissle>& m : mMissleList) {
+        if (!m->isVisible()) continue;
+        const float band = 2 * m->getContentSize().width * m->getScale();
+        const float mx = m->getPositionX();
+        if (-band < mx && mx < visibleWidth + band) m->update();
+    }
+}
+
+// --- Bars ------------------------------------------------------------------------
+
+float SpriteHelicopter::barWidth() const { return getContentSize().width * getScale() / 2; }
+
+float SpriteHelicopter::barHeight() const { return 8 + 6 * getScale(); }
+
+void SpriteHelicopter::drawBarFrame(DrawingNode* back, DrawingNode* frame) const {
+    const float w = barWidth();
+    const float h = barHeight();
+    back->clear();
+    back->drawSolidRect(Vec2(-w / 2, h / 2), Vec2(w / 2, -h / 2), kBarBlack);
+    frame->clear();
+    frame->drawSolidRect(Vec2(-w / 2 + 2, h / 2 - 2), Vec2(w / 2 - 2, -h / 2 + 2), kBarWhite);
+}
+
+void SpriteHelicopter::updateLifeBar() {
+    if (!mLifeBarBack) return;
+    // mMaxLife <= 0 would divide by zero; such a helicopter has no bar to show.
+    if (mLife <= 0 || mLife == mMaxLife || mMaxLife <= 0) {
+        setNodesVisible({mLifeBarBack.get(), mLifeBarFrame.get(), mLifeBarFill.get()}, false);
+        return;
+    }
+    setNodesVisible({mLifeBarBack.get(), mLifeBarFrame.get(), mLifeBarFill.get()}, true);
+    drawBarFrame(mLifeBarBack.get(), mLifeBarFrame.get());
+
+    const float w = barWidth();
+    const float h = barHeight();
+    const int32_t v = std::max(mLife, 0);
+    const float fraction = static_cast<float>(v) / static_cast<float>(mMaxLife);
+    const float left =
+        static_cast<float>((-w / 2 + 4) + (1.0 - static_cast<double>(fraction)) * (w - 8));
+    const float right = w / 2 - 4;
+    mLifeBarFill->clear();
+    if (left != right)
+        mLifeBarFill->drawSolidRect(Vec2(left, h / 2 - 4), Vec2(right, -h / 2 + 4), kLifeRed);
+}
+
+void SpriteHelicopter::updateBossEnergyBar() {
+    if (mMoveType != 3 || !mEnergyBarBack) return;
+    if (!isVisible() || mCrashed) {
+        setNodesVisible({mEnergyBarBack.get(), mEnergyBarFrame.get(), mEnergyBarFill.get()},
+                        false);
+        return;
+    }
+    drawBarFrame(mEnergyBarBack.get(), mEnergyBarFrame.get());
+
+    const float w = barWidth();
+    const float h = barHeight();
+    const double e = std::max(mEnergy, 0);
+    // A boss without a cool-down is always ready: a full bar, not a division by zero.
+    const double fraction = mBigFireCDTime > 0 ? e / mBigFireCDTime : 1.0;
+    const float empty = static_cast<float>((-w / 2 + 4) + (1.0 - fraction) * (w - 8));
+    const float right = w / 2 - 4;
+    mEnergyBarFill->clear();
+    if (empty != right) {
+        const float left = -w / 2 + 4;
+        mEnergyBarFill->drawSolidRect(Vec2(left, h / 2 - 4), Vec2(left + (right - empty), -h / 2 + 4),
+                                      kEnergyBlue);
+    }
+    setNodesVisible({mEnergyBarBack.get(), mEnergyBarFrame.get(), mEnergyBarFill.get()}, true);
+}
+
+// --- Damage and crash -------------------------------------------------------------
+
+void SpriteHelicopter::onMissleHit(int damage, const MyUtil::FrameList& crashFrames,
+                                   const CrashCall& afterCrash, bool playHitSound) {
+    // Saturating: a helicopter rammed for many frames must not wrap around to
+    // a huge positive life.
+    const int64_t life = static_cast<int64_t>(mLife) - damage;
+    mLife = static_cast<int32_t>(std::clamp<int64_t>(life, INT32_MIN, INT32_MAX));
+    if (mLife <= 0) {
+        crash(crashFrames, afterCrash);
+    } else if (playHitSound) {
+        engine::audio().playEffect("missle_crash.mp3");
+    }
+    updateLifeBar();
+}
+
+void SpriteHelicopter::crash(const MyUtil::FrameList& crashFrames, const CrashCall& afterCrash) {
+    engine::audio().playEffect("crash.mp3");
+    stopAllActions();
+    auto hide = engine::CallBack::create([this] { crashCallBack(); });
+    RefPtr<engine::CallBack> after;
+    if (afterCrash) after = engine::CallBack::create(afterCrash);
+    MyUtil::playAnim(this, crashFrames, 0.05f, false, hide.get(), after.get());
+    mCrashed = true;
+}
+
+void SpriteHelicopter::crashCallBack() {
+    setVisible(false);
+    setNodesVisible({mLifeBarBack.get(), mLifeBarFrame.get(), mLifeBarFill.get()}, false);
+    if (mMoveType == 3)
+        setNodesVisible({mEnergyBarBack.get(), mEnergyBarFrame.get(), mEnergyBarFill.get()},
+                        false);
+}
+
+// --- Missiles ------------------------------------------------------------------------
+
+bool SpriteHelicopter::isMissleAvailable(SpriteMissle* m) const {
+    if (m == nullptr) return false;
+    const float visibleWidth = GameUtils::getVisibleWidth();
+    const float w = m->getContentSize().width;
+    const float x = m->getPositionX();
+    if (!m->isVisible() || x > visibleWidth + w || x < -w) return true;
+    return mMissleList.size() > kPoolTakesOverExplosions && m->mBoomed;
+}
+
+void SpriteHelicopter::fillReuseSlots(SpriteMissle** slots, int count) const {
+    int filled = 0;
+    for (const RefPtr<SpriteMissle>& m : mMissleList) {
+        if (filled >= count) break;
+        if (isMissleAvailable(m.get())) slots[filled++] = m.get();
+    }
+}
+
+float SpriteHelicopter::volleyCentreY() const {
+    return static_cast<float>(static_cast<double>(getPositionY()) -
+                              static_cast<double>(getContentSize().height) * getScale() / 4.0);
+}
+
+SpriteMissle* SpriteHelicopter::addMissle(SpriteMissle* reuse, const MyUtil::FrameList& frames,
+                                          float x, float y, int damage, bool canAim,
+                                          bool penetrate) {
+    // No frame to show: launching would leave an invisible, unanimated shot.
+    if (frames.empty()) return nullptr;
+    engine::SpriteFrame* shown = frames[engine::randomBits() % frames.size()].get();
+
+    SpriteMissle* m = reuse;
+    if (m != nullptr) {
+        m->setPosition(x, y);
+        m->setFrame(shown);
+        m->stopAllActions();
+        MyUtil::playAnim(m, frames, 0.04f, true);
+    } else {
+        RefPtr<SpriteMissle> made = SpriteMissle::createWithSpriteFrame(shown);
+        if (!made) return nullptr;
+        m = made.get();
+        m->setPosition(x, y);
+        mMissleList.push_back(made);
+        if (engine::Node* parent = getParent()) parent->addChild(m, 1);
+        MyUtil::playAnim(m, frames, 0.04f, true);
+    }
+
+    m->mDamage = damage;
+    m->mInitDamage = damage;
+    m->mPenetrate = penetrate;
+    m->mCanAim = canAim;
+    m->mAimed = false;
+    m->setLocalOrder(1);
+    m->setRotation(0);
+    m->mBoomed = false;
+    m->setVisible(true);
+    m->setScale(getScale());
+
+    const float s = getScale();
+    const bool forward = mMoveType == 0; // the player fires right, everyone else left
+    m->mSpeedX = forward ? 6 * s : -6 * s;
+    if (penetrate) {
+        m->setLocalOrder(3);
+        m->mSpeedX = forward ? 10 * s : -10 * s;
+    }
+    return m;
+}
+
+void SpriteHelicopter::fire(const MyUtil::FrameList& playerFrames,
+                            const MyUtil::FrameList& bossFrames) {
+    engine::audio().playEffect("fire.mp3");
+
+    static const MyUtil::FrameList kNoFrames;
+    const MyUtil::FrameList& frames =
+        mMoveType == 0 ? playerFrames : (mMoveType == 3 ? bossFrames : kNoFrames);
+    if (frames.empty()) return; // regular enemies never fire; nothing could be shown
+
+    const float x = getPositionX();
+    const float y0 = volleyCentreY();
+    const float s = getScale();
+    auto pickHeight = [&frames] {
+        return static_cast<double>(frames[engine::randomBits() % frames.size()]->rect().size.height);
+    };
+    float d = static_cast<float>(pickHeight() * s * 1.5);
+    if (mMissleNumber > 7) d = static_cast<float>(pickHeight() * s * 1.3);
+
+    if (mMisslePayload < mMissleNumber) return;
+    mMisslePayload -= mMissleNumber;
+
+    SpriteMissle* slots[kMaxVolley] = {};
+    fillReuseSlots(slots, std::clamp(mMissleNumber, 0, kMaxVolley));
+
+    const bool canAim = mMoveType == 3;
+    const int n = mMissleNumber;
+    const float* offsets = volleyOffsets(n);
+    if (offsets == nullptr || n == 1) {
+        addMissle(slots[0], frames, x, y0, mMisslePower, false, false);
+        return;
+    }
+    for (int i = 0; i < n; ++i)
+        addMissle(slots[i], frames, x, y0 + offsets[i] * d, mMisslePower, canAim, false);
+}

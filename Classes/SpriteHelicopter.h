@@ -1,0 +1,136 @@
+// Every helicopter of a battle: the player's, the regular enemies, the boss and
+// its escorts. It carries the combat state, moves itself by a per-frame step,
+// keeps its own life bar (and, for a boss, energy bar), owns the pool of
+// missiles it has fired, takes damage and plays its crash. The battle decides
+// everything else: it creates the helicopter, copies a _heliInfo record into the
+// public members, adds it, its shield and its six bar nodes to the battle layer,
+// calls the per-frame steps, runs the hit tests and reports hits.
+//
+// Time is counted in frames of the fixed 60-per-second loop; positions are
+// points of the battle layer (the helicopter's parent).
+#pragma once
+#include <cstdint>
+#include <functional>
+
+#include "MyUtil.h"
+#include "SpriteMissle.h"
+#include "engine/DrawingNode.h"
+#include "engine/Sprite.h"
+
+class SpriteHelicopter : public engine::Sprite {
+public:
+    // A call to make when the crash animation has ended; empty for none.
+    using CrashCall = std::function<void()>;
+
+    // The player's helicopter from an image file; null when it cannot be loaded.
+    static engine::RefPtr<SpriteHelicopter> create(const char* file);
+    // An enemy from a cached frame; null when the frame is missing.
+    static engine::RefPtr<SpriteHelicopter> createWithSpriteFrame(engine::SpriteFrame* frame);
+    // The set-up shared by both factories: bars, shield sprite and its frames.
+    static void initInternal(SpriteHelicopter* heli);
+    ~SpriteHelicopter() override;
+
+    // --- Shield ---------------------------------------------------------------
+    // Sound, ping-pong animation, shown; the tick restarts. Opacity is left as
+    // the last shield ended (a second shield starts faded).
+    void launchShield();
+    // Stops the shield's animation and hides it; callers clear mShieldOn.
+    void stopShield();
+
+    // --- Per-frame steps --------------------------------------------------------
+    // Motion by mMoveType, bar placement, energy bar, shield timeline.
+    void updateHeliOnly();
+    // updateHeliOnly, then the step of every visible missile still near the screen.
+    void updateHeliAndMissle();
+
+    // --- Bars -----------------------------------------------------------------
+    // Hidden at full life and at 0 or below; the red fill is anchored right.
+    void updateLifeBar();
+    // Boss only: blue fill growing from the left up to mBigFireCDTime energy.
+    void updateBossEnergyBar();
+
+    // --- Damage and crash -------------------------------------------------------
+    void onMissleHit(int damage, const MyUtil::FrameList& crashFrames,
+                     const CrashCall& afterCrash, bool playHitSound);
+    void crash(const MyUtil::FrameList& crashFrames, const CrashCall& afterCrash);
+    // End of the crash animation: the helicopter and its bars are hidden.
+    void crashCallBack();
+
+    // --- Missiles ---------------------------------------------------------------
+    // Whether a pooled missile may be taken for a new shot.
+    bool isMissleAvailable(SpriteMissle* m) const;
+    // A copy of the pool (holding its own references).
+    MissleList getMissleList() const { return mMissleList; }
+    // The same into `out`, reusing its storage (for callers stepping every frame).
+    void getMissleList(MissleList& out) const { out.assign(mMissleList.begin(), mMissleList.end()); }
+
+    // Launches one missile from (x, y), taking over `reuse` or, when null,
+    // making a new one that joins the pool and the helicopter's parent.
+    // Returns the launched missile; null (nothing launched) when `frames` is empty.
+    SpriteMissle* addMissle(SpriteMissle* reuse, const MyUtil::FrameList& frames, float x, float y,
+                            int damage, bool canAim, bool penetrate);
+    // One normal volley: the player fires `playerFrames`, a boss `bossFrames`.
+    // "fire.mp3" sounds on every call, also when the payload is too low.
+    void fire(const MyUtil::FrameList& playerFrames, const MyUtil::FrameList& bossFrames);
+
+    // --- Special attacks (SpriteHelicopterAttacks.cpp) ----------------------------
+    // Player: a wall of seven piercing missiles. Boss: an arrowhead of three in
+    // one of seven looks chosen by mBossNumber.
+    void bigFire();
+    // Player: one piercing missile.
+    void bigFire2();
+    // Player: an arrowhead of three piercing missiles pointing forward.
+    void bigFire3();
+
+    // --- Combat state (read and written by the battle) ----------------------------
+    int32_t mLife = 0;
+    int32_t mMaxLife = 0;
+    int32_t mMissleNumber = 0;
+    int32_t mKillScore = 0;
+    int32_t mMisslePayload = 0;
+    int32_t mInitMisslePayload = 0;
+    bool mDive = false;
+
+    engine::RefPtr<engine::Sprite> mShield;
+    bool mShieldOn = false;
+    int32_t mShieldTick = 0;
+    int32_t mShieldTime = 0;
+    int32_t mShieldCDTime = 0;
+    MyUtil::FrameList mShieldAnimFrames;
+
+    MissleList mMissleList;
+
+    int32_t mMoveType = 0; // 0 player, 1 regular enemy or escort, 3 boss
+    bool mCrashed = false;
+    float mSpeedX = 0;
+    float mSpeedY = 0;
+    float mTrackSpeed = 0;
+    int32_t mBossNumber = 0;
+
+    engine::RefPtr<engine::DrawingNode> mLifeBarBack, mLifeBarFrame, mLifeBarFill;
+    engine::RefPtr<engine::DrawingNode> mEnergyBarBack, mEnergyBarFrame, mEnergyBarFill;
+
+    int32_t mFireInterval = 0;
+    int32_t mEnergy = 0;
+    int32_t mBigFireCDTime = 0;
+    int32_t mBigFire2CDTime = 0;
+    int32_t mBigFire3CDTime = 0;
+    int32_t mAimedMissleCount = 0;
+    int32_t mBigFirePower = 0;
+    int32_t mBigFire2Power = 0;
+    int32_t mBigFire3Power = 0;
+    int32_t mMisslePower = 0;
+
+protected:
+    SpriteHelicopter() = default;
+
+private:
+    // Walks the pool in order and puts each available missile into the next
+    // empty slot, until `count` slots are filled or the pool ends.
+    void fillReuseSlots(SpriteMissle** slots, int count) const;
+    // The centre line of a volley: a quarter of the helicopter's height below its centre.
+    float volleyCentreY() const;
+    void drawBarFrame(engine::DrawingNode* back, engine::DrawingNode* frame) const;
+    float barWidth() const;
+    float barHeight() const;
+};

@@ -1,0 +1,39 @@
+#include "SpriteMissle.h"
+
+#include "engine/Actions.h"
+#include "engine/Random.h"
+
+using engine::RefPtr;
+
+RefPtr<SpriteMissle> SpriteMissle::createWithSpriteFrame(engine::SpriteFrame* frame) {
+    if (frame == nullptr) return nullptr;
+    RefPtr<SpriteMissle> missle(new SpriteMissle());
+    if (!missle->initWithFrame(frame)) return nullptr;
+    missle->mBoomed = false;
+    missle->mDamage = 1;
+    missle->mAimed = false;
+    return missle;
+}
+
+SpriteMissle::~SpriteMissle() = default;
+
+void SpriteMissle::update() { setPositionX(getPositionX() + mSpeedX); }
+
+void SpriteMissle::boom(const MyUtil::FrameList& frames) {
+    setRotation(static_cast<float>(engine::random01() * 360.0));
+    stopAllActions();
+    if (frames.empty()) {
+        // Nothing to show: the missile is gone at once rather than left
+        // visible and "booming" for ever.
+        boomCallBack();
+    } else {
+        auto done = engine::CallBack::create([this] { boomCallBack(); });
+        MyUtil::playAnim(this, frames, 0.03f, false, done.get());
+    }
+    mBoomed = true;
+}
+
+void SpriteMissle::boomCallBack() {
+    setVisible(false);
+    setLocalOrder(1);
+}
