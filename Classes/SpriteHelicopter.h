@@ -73,7 +73,7 @@ public:
     // "fire.mp3" sounds on every call, also when the payload is too low.
     void fire(const MyUtil::FrameList& playerFrames, const MyUtil::FrameList& bossFrames);
 
-    // --- Special attacks (SpriteHelicopterAttacks.cpp) ----------------------------
+    // --- Special attacks -----------------------------------------------------------------
     // Player: a wall of seven piercing missiles. Boss: an arrowhead of three in
     // one of seven looks chosen by mBossNumber.
     void bigFire();
