@@ -5,6 +5,9 @@
 //   i<TAB>KEY<TAB>decimal
 //   s<TAB>KEY<TAB>text          text with \\ \t \n escaped
 // Keys are escaped the same way. Lines are sorted by key when written.
+// Also written: \r for a carriage return and \xHH for a control byte or a
+// byte that is not part of valid UTF-8, so any byte string survives and the
+// file stays valid UTF-8. Blank lines and a CR before the newline are read.
 //
 // flush() writes FILE.tmp in the same folder, syncs it, renames it over FILE
 // and syncs the folder: a process killed at any instant leaves the old file or
@@ -41,6 +44,9 @@ public:
     const std::string& path() const { return mPath; }
     // The line of stderr written when the file was unreadable ("" if none).
     const std::string& loadProblem() const { return mProblem; }
+    // False when an unreadable file could not be moved aside: flush() then
+    // refuses to write over it.
+    bool writable() const { return !mReadOnly; }
 
     // The file text of the current entries, and its reader (for tests and
     // fuzzing). parse() returns false with the 1-based line in `badLine`.
@@ -55,6 +61,8 @@ private:
     std::map<std::string, Entry> mEntries;
     std::string mProblem;
     uint64_t mFlushes = 0;
+    bool mReadOnly = false;          // the file could be neither read nor moved aside
+    bool mReportedFlushError = false;
 };
 
 } // namespace engine

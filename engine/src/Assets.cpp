@@ -1,0 +1,121 @@
+// The asset root and missing-asset reporting.
+#include "engine/Assets.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <mutex>
+#include <set>
+#include <sstream>
+
+namespace engine {
+
+namespace {
+
+std::string gRoot;
+bool gRootSet = false;
+
+std::mutex& reportLock() {
+    static std::mutex lock;
+    return lock;
+}
+std::set<std::string>& reported() {
+    static std::set<std::string> names;
+    return names;
+}
+std::function<void(const std::string&)>& missingHook() {
+    static std::function<void(const std::string&)> hook;
+    return hook;
+}
+
+bool isFolder(const std::string& path) {
+    struct stat st;
+    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string executableFolder() {
+    char buf[PATH_MAX];
+    const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n <= 0) return {};
+    std::string path(buf, static_cast<size_t>(n));
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+} // namespace
+
+void setAssetRoot(const std::string& dir) {
+    gRoot = dir;
+    while (gRoot.size() > 1 && gRoot.back() == '/') gRoot.pop_back();
+    gRootSet = true;
+    // A new root is a new run (tests make many): report its misses afresh.
+    std::lock_guard<std::mutex> hold(reportLock());
+    reported().clear();
+}
+
+const std::string& assetRoot() {
+    if (!gRootSet) setAssetRoot(defaultAssetRoot());
+    return gRoot;
+}
+
+std::string assetPath(const std::string& name) {
+    if (!name.empty() && name[0] == '/') return name;
+    const std::string& root = assetRoot();
+    return root.empty() ? name : root + "/" + name;
+}
+
+bool assetExists(const std::string& name) {
+    struct stat st;
+    return !name.empty() && ::stat(assetPath(name).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool readAsset(const std::string& name, std::string& out) {
+    out.clear();
+    if (!assetExists(name)) return false;
+    std::ifstream in(assetPath(name), std::ios::binary);
+    if (!in) return false;
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    if (in.bad()) return false;
+    out = std::move(buffer).str();
+    return true;
+}
+
+std::string defaultAssetRoot() {
+    if (const char* env = std::getenv("ROTORFALL_ASSETS"); env && *env) return env;
+#ifdef ROTORFALL_DEFAULT_ASSETS
+    if (isFolder(ROTORFALL_DEFAULT_ASSETS)) return ROTORFALL_DEFAULT_ASSETS;
+#endif
+    // An executable of the build tree sits in <build>/ or one or two folders
+    // below it; the generated tree is <build>/assets.
+    std::string folder = executableFolder();
+    for (int up = 0; up < 3 && !folder.empty(); ++up) {
+        if (isFolder(folder + "/assets")) return folder + "/assets";
+        const size_t slash = folder.find_last_of('/');
+        if (slash == std::string::npos || slash == 0) break;
+        folder.resize(slash);
+    }
+    return "assets";
+}
+
+void reportMissingAsset(const std::string& name) {
+    std::function<void(const std::string&)> hook;
+    {
+        std::lock_guard<std::mutex> hold(reportLock());
+        if (!reported().insert(name).second) return;
+        hook = missingHook();
+    }
+    std::fprintf(stderr, "missing asset: %s\n", name.c_str());
+    if (hook) hook(name);
+}
+
+void setMissingAssetHook(std::function<void(const std::string&)> hook) {
+    std::lock_guard<std::mutex> hold(reportLock());
+    missingHook() = std::move(hook);
+}
+
+} // namespace engine

@@ -1,0 +1,95 @@
+#include "RunnerInput.h"
+
+#include <cstring>
+
+#include "engine/Menu.h"
+#include "engine/Platform.h"
+
+namespace runner {
+
+using engine::TouchPhase;
+using engine::Vec2;
+
+namespace {
+
+void send(TouchPhase phase, Vec2 p) { engine::sceneManager().dispatchTouch(phase, p); }
+
+bool menuUsable(const engine::Node* n) {
+    for (; n; n = n->getParent())
+        if (const auto* menu = dynamic_cast<const engine::Menu*>(n); menu && !menu->isEnabled())
+            return false;
+    return true;
+}
+
+// Walks front to back (reverse drawing order) so the item drawn on top wins.
+engine::MenuItem* findIn(engine::Node* node, const std::string& image) {
+    if (!node->isVisible()) return nullptr;
+    const auto& children = node->getChildren();
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+        if (engine::MenuItem* found = findIn(it->get(), image)) return found;
+    auto* item = dynamic_cast<engine::MenuItem*>(node);
+    if (!item || !item->isEnabled() || !item->normalLook()) return nullptr;
+    const char* shown = item->normalLook()->shownImage();
+    if (!shown || image != shown) return nullptr;
+    return menuUsable(item) ? item : nullptr;
+}
+
+} // namespace
+
+void RunnerInput::tap(Vec2 p) {
+    if (mDown) touchUp();
+    send(TouchPhase::Began, p);
+    send(TouchPhase::Ended, p);
+    mAt = p;
+}
+
+void RunnerInput::drag(Vec2 from, Vec2 to, int steps) {
+    if (mDown) touchUp();
+    touchDown(from);
+    mDragFrom = from;
+    mDragTo = to;
+    mDragSteps = mDragStepsLeft = steps < 1 ? 1 : steps;
+}
+
+bool RunnerInput::press(const std::string& image) {
+    engine::MenuItem* item = findPressable(image);
+    if (!item) return false;
+    tap(item->worldPosition());
+    return true;
+}
+
+void RunnerInput::touchDown(Vec2 p) {
+    if (mDown) touchUp();
+    mDown = true;
+    mAt = p;
+    mDragStepsLeft = 0;
+    send(TouchPhase::Began, p);
+}
+
+void RunnerInput::touchMove(Vec2 p) {
+    if (!mDown) return;
+    mAt = p;
+    send(TouchPhase::Moved, p);
+}
+
+void RunnerInput::touchUp() {
+    if (!mDown) return;
+    mDown = false;
+    mDragStepsLeft = 0;
+    send(TouchPhase::Ended, mAt);
+}
+
+void RunnerInput::advanceFrame() {
+    if (mDragStepsLeft <= 0 || !mDown) return;
+    const int step = mDragSteps - --mDragStepsLeft;
+    const float k = static_cast<float>(step) / static_cast<float>(mDragSteps);
+    touchMove(step == mDragSteps ? mDragTo : mDragFrom + (mDragTo - mDragFrom) * k);
+    if (mDragStepsLeft == 0) touchUp();
+}
+
+engine::MenuItem* RunnerInput::findPressable(const std::string& image) {
+    engine::Node* scene = engine::sceneManager().runningScene();
+    return scene ? findIn(scene, image) : nullptr;
+}
+
+} // namespace runner
