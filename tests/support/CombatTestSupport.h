@@ -103,7 +103,7 @@ protected:
         for (int i = 0; i < n; ++i) engine::sceneManager().stepFrame();
     }
 
-    size_t effectCount(const std::string& file) const {
+    size_t effectCount(const std::string& file) {
         return env.audio().effectFrames(file).size();
     }
 
