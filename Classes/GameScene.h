@@ -1,0 +1,210 @@
+// The battle: one layer that owns everything a battle shows and every number
+// it keeps. Its fields are the shared record of the battle; the per-frame loop,
+// the controls, the enemy waves, the pickups and the homing missiles all read
+// and write them. The work is split over several sources by topic:
+//   GameScene.cpp        set-up, HUD, resources, teardown
+//   GameSceneLoop.cpp    the per-frame function and the end of the battle
+//   GameSceneHud.cpp     the player's helicopter, dragging, buttons, cool-downs
+//   GameSceneWaves.cpp   stages, waves, bosses, escorts, enemy hit tests
+//   GameScenePickups.cpp pickups and missile steering
+//
+// Time is whole frames at 60 per second; positions are points of the visible
+// area with the origin at the bottom left.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "HeliInfo.h"
+#include "HeliRes.h"
+#include "MyUtil.h"
+#include "SpriteHelicopter.h"
+#include "SpriteMissle.h"
+#include "SpriteToken.h"
+#include "engine/Label.h"
+#include "engine/Menu.h"
+#include "engine/Node.h"
+#include "engine/ProgressOverlay.h"
+#include "engine/Sprite.h"
+
+class GameScene : public engine::Layer {
+public:
+    static constexpr int kLayerTag = 1;
+    static constexpr int kWave1Slots = 16;
+    static constexpr int kWave2Slots = 20;
+    static constexpr int kBossGuardSlots = 8;
+    // A parked escort waits at this height until the boss calls it.
+    static constexpr float kParkedY = 100000;
+    // Frames a locked button's hint stays up.
+    static constexpr int kTipFrames = 180;
+
+    // An empty scene holding a new battle layer under tag 1.
+    static engine::RefPtr<engine::Scene> createScene();
+    // A new battle layer, set up; null when the layer's own set-up fails.
+    static engine::RefPtr<GameScene> create();
+    ~GameScene() override;
+
+    bool init() override;
+    // The per-frame function; the time argument is not used (fixed steps).
+    void update(float dt) override;
+
+    // --- Catalogue --------------------------------------------------------
+    _heliInfo getHeliInfo(int index, bool isBoss);
+    _heliRes getHeliRes(int id);
+    bool isRealBoss(int payload);
+    bool isRealBoss(SpriteHelicopter* heli);
+    void loadMissleRes();
+    void loadCrashRes();
+    void loadHeliRes();
+    void loadTokenRes();
+
+    void playBgMusicIfNeedBe();
+    void resetGame();
+    // Starts the player's crash; the hidden helicopter ends the battle.
+    void gameOver();
+
+    // --- The player and the controls --------------------------------------
+    SpriteHelicopter* createPlayerHeli(int heliIndex, int level);
+    bool onTouchBegan(const engine::Touch& touch);
+    void onTouchMoved(const engine::Touch& touch);
+    void onTouchEnded(const engine::Touch& touch);
+    void menuFireCallback(engine::MenuItem* sender);
+    void menuBigFireCallback(engine::MenuItem* sender);
+    void menuBigFire2Callback(engine::MenuItem* sender);
+    void menuBigFire3Callback(engine::MenuItem* sender);
+    void menuBigFire2LockedCallback(engine::MenuItem* sender);
+    void menuBigFire3LockedCallback(engine::MenuItem* sender);
+    void menuShieldCallback(engine::MenuItem* sender);
+    void bigFire1CDTimeOut();
+    void bigFire2CDTimeOut();
+    void bigFire3CDTimeOut();
+    void shieldCDTimeOut();
+    void shieldTimeOut();
+
+    // --- Enemies -----------------------------------------------------------
+    SpriteHelicopter* createEnemyHeli(int index, bool isBoss);
+    void updateEnemyHeli(SpriteHelicopter* heli, int index, bool isBoss);
+    void initEnemyHeli(SpriteHelicopter* heli, _heliInfo record, _heliRes set, bool isBoss);
+    void updateEnemyListAndBossAfterBossDown(bool firstTime);
+    void bossDown();
+    void updateEnemyList(SpriteHelicopter** list, int count);
+    // Launches and parks escorts, then steps the ones in play.
+    void updateBossGuards();
+
+    // --- Pickups -----------------------------------------------------------
+    void addToken(float x, float y, SpriteToken::TokenType type);
+    void addGoldToken(float x, float y);
+    void addMissleToken(float x, float y);
+    void addLifeToken(float x, float y);
+    void addTokenAfterEnemyCrash(SpriteHelicopter* enemy);
+    void addTokenAfterEnemyBossCrash();
+    void updateToken();
+    void hitToken(SpriteToken::TokenType type);
+
+    // Steers at most one of `missles` (a copy of the shooter's pool) at `target`.
+    void aimMissleToSprite(const MissleList& missles, SpriteHelicopter* shooter,
+                           SpriteHelicopter* target);
+
+    // --- The battle's record ------------------------------------------------
+    engine::TextLabel* mLevel2TipLabel = nullptr;
+    engine::TextLabel* mLevel5TipLabel = nullptr;
+    int32_t mLevel2TipFrames = 0;
+    int32_t mLevel5TipFrames = 0;
+    engine::Sprite* mBg1 = nullptr;
+    engine::Sprite* mBg2 = nullptr;
+    float mScale = 0;
+    bool mShieldCooling = false;
+    float mShieldInset = 0;
+    float mShieldScale = 0;
+    engine::ProgressOverlay* mShieldCDTimer = nullptr;
+    bool mBigFire1Cooling = false;
+    engine::ProgressOverlay* mBigFire1CDTimer = nullptr;
+    bool mBigFire2Cooling = false;
+    engine::ProgressOverlay* mBigFire2CDTimer = nullptr;
+    bool mBigFire3Cooling = false;
+    engine::ProgressOverlay* mBigFire3CDTimer = nullptr;
+    int32_t mScore = 0;
+    engine::TextLabel* mScoreLabel = nullptr;
+    int32_t mBulletNum = 0;
+    engine::TextLabel* mBulletLabel = nullptr;
+    int32_t mGold = 0;
+    engine::TextLabel* mGoldLabel = nullptr;
+    engine::Sprite* mGoldIcon = nullptr;
+    SpriteHelicopter* mPlayer = nullptr;
+    int32_t mEnemyIndex = 0;
+    int32_t mBossIndex = 0;
+    SpriteHelicopter* mEnemyWave1[kWave1Slots] = {};
+    SpriteHelicopter* mEnemyWave2[kWave2Slots] = {};
+    SpriteHelicopter* mBoss = nullptr;
+    SpriteHelicopter* mBossGuards[kBossGuardSlots] = {};
+    int32_t mBossFireFrames = 0;
+    int32_t mSpeedUnit = 0;
+    int32_t mVisibleWidth = 0;
+    int32_t mVisibleHeight = 0;
+    engine::Size mVisibleSize;
+    std::vector<engine::RefPtr<SpriteToken>> mTokenList;
+    int32_t mHitInsetX = 0;
+    int32_t mHitInsetY = 0;
+    int32_t mEnemyDiveX = 0;
+    int32_t mTokenAutoMoveMinDis = 0;
+    float mTokenMoveTime = 0;
+    float mTokenMinX = 0;
+    float mTokenMaxX = 0;
+    int32_t mManLevel = 0;
+    int32_t mSelectHeli = 0;
+    int32_t mBossRounds = 0;
+    int32_t mBossRound = 0;
+    MyUtil::FrameList mManDieFrames;
+    MyUtil::FrameList mBoomFrames;
+    MyUtil::FrameList mRedMissleFrames;
+    MyUtil::FrameList mBlueMissleFrames;
+    int32_t mHitSoundMute = 0;
+    bool mPlayHitSound = false;
+
+    // The HUD menu (fire, shield, big fire 1 or its lock, big fire 2, big fire 3
+    // or its lock, in that order); the autopilot finds its buttons here.
+    engine::Menu* mHudMenu = nullptr;
+
+protected:
+    GameScene() = default;
+
+private:
+    void buildBackground();
+    void buildButtons();
+    void buildCoolDownOverlays();
+    void buildGoldAndMissleDisplays();
+    void buildScoreDisplay();
+    void loadBattleFrames();
+    void setUpPickupConstants();
+    void setUpMissionStart();
+    void parkEscorts();
+    void layOutHudLabels();
+
+    // The end of the battle: results saved and flushed, result screen opened.
+    void endBattle();
+    void settleBossMisslesAgainstPlayer();
+    void settleBossRamming();
+    void settlePlayerMisslesAgainstBoss();
+    void runBossPhase();
+    void scrollBackground();
+    void countDownTips();
+    // The boss is down: its escorts fall with it, its score counts, it drops.
+    void rewardBossKill();
+
+    // One wave: `slots` created (first stage) or recycled, placed from a
+    // formation drawn afresh; slots from `visibleCount` on are hidden.
+    void buildWave(SpriteHelicopter** slots, int count, int enemyIndex, bool firstTime,
+                   float startX, int visibleCount);
+    void placeBoss(float y);
+    void diveAtPlayer(SpriteHelicopter* e, float duration);
+    // Which of the special attacks a button press is for.
+    void startBigFire(int n);
+
+    // Score and gold saturate at the largest 32-bit value instead of wrapping.
+    static int32_t addSaturating(int32_t value, int32_t amount);
+
+    // Reused every frame so the loop copies missile lists without allocating.
+    MissleList mMissleScratch;
+    MyUtil::FrameList mTokenFrameScratch;
+    SpriteHelicopter::CrashCall mBossDownCall;
+    bool mBattleOver = false;
+};

@@ -1,0 +1,300 @@
+// The per-frame function of the battle and its end.
+#include <cmath>
+#include <cstdio>
+
+#include "GameScene.h"
+#include "SavedKeys.h"
+#include "engine/Engine.h"
+
+#if __has_include("GameOverScene.h")
+#include "GameOverScene.h"
+#define ROTORFALL_HAS_GAME_OVER 1
+#endif
+
+namespace {
+
+void setNumber(engine::TextLabel* label, int32_t value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", value);
+    // Short texts stay in the string's own buffer: no allocation per frame.
+    label->setText(std::string(text));
+}
+
+int32_t damageOfPiercingHit(const SpriteMissle* m) {
+    int32_t d = m->mInitDamage / 6;
+    return d <= 0 ? 2 : d;
+}
+
+} // namespace
+
+void GameScene::update(float dt) {
+    (void)dt;
+    if (mBattleOver) return;
+
+    // 1. The player and its missiles.
+    mPlayer->updateHeliAndMissle();
+
+    // 2. Hit-sound switch: hits on the boss lower the counter, so a stream of
+    // hits mutes their sound until it has climbed back above 20.
+    if (mHitSoundMute > 20) {
+        mPlayHitSound = true;
+    } else if (mHitSoundMute >= 0) {
+        mPlayHitSound = false;
+    } else {
+        mHitSoundMute = 1000000;
+    }
+    mHitSoundMute -= 1;
+
+    // 3. The crash animation has hidden the player: the battle is over.
+    if (!mPlayer->isVisible()) {
+        endBattle();
+        return;
+    }
+
+    // 4. Enemy waves. 5. Pickups.
+    updateEnemyList(mEnemyWave1, kWave1Slots);
+    updateEnemyList(mEnemyWave2, kWave2Slots);
+    updateToken();
+
+    // 6. to 9. Boss missiles, ramming, escorts, player missiles on the boss.
+    settleBossMisslesAgainstPlayer();
+    settleBossRamming();
+    if (!mPlayer->mCrashed && mBoss->isVisible() && !mBoss->mCrashed &&
+        MyUtil::inScreen(mBoss, mVisibleSize)) {
+        updateBossGuards();
+    }
+    settlePlayerMisslesAgainstBoss();
+
+    // 10. to 14.
+    runBossPhase();
+    scrollBackground();
+    setNumber(mBulletLabel, mPlayer->mMisslePayload);
+    setNumber(mScoreLabel, mScore);
+    setNumber(mGoldLabel, mGold);
+    layOutHudLabels();
+    countDownTips();
+}
+
+void GameScene::gameOver() { mPlayer->crash(mManDieFrames, nullptr); }
+
+void GameScene::endBattle() {
+    mBattleOver = true;
+    MyUtil::setInt(SavedKeys::GOLD_NUM, mGold);
+
+    // Sums are formed in 32 bits; a sum that wrapped round is stored as the
+    // largest value instead.
+    int32_t stored = MyUtil::getInt(SavedKeys::KEY_TOTAL, 0);
+    auto total = static_cast<int32_t>(static_cast<uint32_t>(stored) + static_cast<uint32_t>(mScore));
+    if (total < 0) total = SavedKeys::SCORE_CAP;
+    MyUtil::setInt(SavedKeys::KEY_TOTAL, total);
+
+    MyUtil::setInt(SavedKeys::KEY_SCORE, mScore < 0 ? SavedKeys::SCORE_CAP : mScore);
+    MyUtil::setInt(SavedKeys::KEY_NEW_BEST, 0);
+    int32_t best = MyUtil::getInt(SavedKeys::KEY_BEST, 0);
+    if (static_cast<uint32_t>(mScore) > static_cast<uint32_t>(best)) {
+        MyUtil::setInt(SavedKeys::KEY_BEST, mScore);
+        MyUtil::setInt(SavedKeys::KEY_NEW_BEST, 1);
+    }
+    engine::store().flush();
+
+#ifdef ROTORFALL_HAS_GAME_OVER
+    engine::sceneManager().replaceScene(GameOverScene::createScene().get());
+#else
+    engine::sceneManager().replaceScene(engine::Scene::create().get());
+#endif
+}
+
+void GameScene::settleBossMisslesAgainstPlayer() {
+    mBoss->getMissleList(mMissleScratch);
+    aimMissleToSprite(mMissleScratch, mBoss, mPlayer);
+    const float s = mScale;
+    for (size_t i = 0; i < mBoss->mMissleList.size(); ++i) {
+        SpriteMissle* m = mBoss->mMissleList[i].get();
+        if (!m->isVisible()) continue;
+        float w = m->getContentSize().width;
+        float x = m->getPositionX();
+        if (x < -(w * s + w * s) || x > mVisibleSize.width + (w * s + w * s)) {
+            m->setVisible(false);
+            continue;
+        }
+        m->update();
+        if (m->mBoomed || !m->isVisible() || mPlayer->mCrashed) continue;
+
+        if (mPlayer->mShieldOn &&
+            MyUtil::hit(m, mPlayer->mShield.get(), s, mShieldScale, mHitInsetX + mShieldInset,
+                        mHitInsetY + mShieldInset)) {
+            m->mDamage = 0;
+            m->setLocalOrder(3);
+            m->boom(mBoomFrames);
+            continue;
+        }
+        if (!MyUtil::hit(mPlayer, m, s, mHitInsetX, mHitInsetY)) continue;
+        if (m->mPenetrate) {
+            int32_t d = damageOfPiercingHit(m);
+            mPlayer->onMissleHit(d, mManDieFrames, nullptr, mPlayHitSound);
+            m->mDamage -= d;
+            if (m->mDamage <= 0) m->boom(mBoomFrames);
+        } else {
+            mPlayer->onMissleHit(m->mDamage, mManDieFrames, nullptr, mPlayHitSound);
+            m->mDamage = 0;
+            m->boom(mBoomFrames);
+        }
+        m->setLocalOrder(3);
+        // At exactly 0 the hit itself started the crash.
+        if (mPlayer->mLife < 0) gameOver();
+    }
+}
+
+void GameScene::rewardBossKill() {
+    for (SpriteHelicopter* guard : mBossGuards) guard->crash(mManDieFrames, nullptr);
+    mScore = addSaturating(mScore, mBoss->mKillScore);
+    addTokenAfterEnemyBossCrash();
+}
+
+void GameScene::settleBossRamming() {
+    if (mPlayer->mCrashed || !mBoss->isVisible() || mBoss->mCrashed) return;
+    if (!MyUtil::hit(mBoss, mPlayer, mScale, mHitInsetX, mHitInsetY)) return;
+    int32_t d = mPlayer->mMaxLife / 10;
+    mBoss->onMissleHit(d, mManDieFrames, mBossDownCall, mPlayHitSound);
+    if (mBoss->mLife <= 0) rewardBossKill();
+    mPlayer->onMissleHit(d, mManDieFrames, nullptr, mPlayHitSound);
+    if (mPlayer->mLife <= 0) gameOver();
+}
+
+void GameScene::settlePlayerMisslesAgainstBoss() {
+    mPlayer->getMissleList(mMissleScratch);
+    aimMissleToSprite(mMissleScratch, mPlayer, mBoss);
+    const float s = mScale;
+    float bh = mBoss->getContentSize().height * s / 2;
+    float bw = mBoss->getContentSize().width * s / 2;
+    const auto& blue = mBlueMissleFrames;
+    float fw = blue[engine::randomInt() % blue.size()]->rect().size.width * s / 2;
+    float fh = blue[engine::randomInt() % blue.size()]->rect().size.height * s / 2;
+    float reachY = bh + fw - mHitInsetY;
+    float reachX = bw + fh - mHitInsetX;
+
+    for (size_t i = 0; i < mPlayer->mMissleList.size(); ++i) {
+        SpriteMissle* m = mPlayer->mMissleList[i].get();
+        if (!m->isVisible() || m->mBoomed || mBoss->mCrashed) continue;
+        float w = m->getContentSize().width;
+        float x = m->getPositionX();
+        if (x < -(w * s + w * s) || x > mVisibleSize.width + (w * s + w * s)) {
+            m->setVisible(false);
+            continue;
+        }
+        if (m->mPenetrate) {
+            // Left in force for the missiles after this one in the same frame.
+            reachY = m->getContentSize().height * s / 2 + bh - mHitInsetY;
+            reachX = m->getContentSize().width * s / 2 + bw - mHitInsetX;
+        }
+        if (MyUtil::hit(mBoss, m, reachX, reachY)) {
+            if (m->mPenetrate) {
+                int32_t d = damageOfPiercingHit(m);
+                mBoss->onMissleHit(d, mManDieFrames, mBossDownCall, mPlayHitSound);
+                m->mDamage -= d;
+                if (m->mDamage <= 0) m->boom(mBoomFrames);
+            } else {
+                mBoss->onMissleHit(m->mDamage, mManDieFrames, mBossDownCall, mPlayHitSound);
+                if (mHitSoundMute > 20) {
+                    mHitSoundMute = 20;
+                } else {
+                    mHitSoundMute -= 2;
+                }
+                m->mDamage = 0;
+                m->boom(mBoomFrames);
+            }
+            m->setLocalOrder(3);
+            if (mBoss->mLife <= 0) rewardBossKill();
+        }
+        if (m->mPenetrate) {
+            // Piercing shots clear the ordinary boss missiles they touch.
+            for (const auto& bossMissle : mBoss->mMissleList) {
+                SpriteMissle* b = bossMissle.get();
+                if (b->mPenetrate || b->mBoomed || !b->isVisible() ||
+                    !MyUtil::inScreen(b, mVisibleSize))
+                    continue;
+                if (MyUtil::hit(m, b, s, mHitInsetX, mHitInsetY)) {
+                    b->mDamage = 0;
+                    b->boom(mBoomFrames);
+                }
+            }
+        }
+    }
+}
+
+void GameScene::runBossPhase() {
+    int k = mBossIndex == 0 ? 10 : (mBossIndex == 1 ? 15 : 20);
+    bool active = mEnemyWave2[k - 1]->getPositionX() < 0.3 * mVisibleSize.width;
+    if (!active) {
+        for (auto* bar : {mBoss->mLifeBarBack.get(), mBoss->mLifeBarFrame.get(),
+                          mBoss->mLifeBarFill.get(), mBoss->mEnergyBarBack.get(),
+                          mBoss->mEnergyBarFrame.get(), mBoss->mEnergyBarFill.get()})
+            bar->setVisible(false);
+        return;
+    }
+    const float s = mScale;
+    mBoss->updateHeliOnly();
+
+    float hw = mBoss->getContentSize().width * s / 2;
+    if (static_cast<float>(mVisibleWidth / 10) > hw) hw = static_cast<float>(hw * 1.4);
+    if (mBoss->getPositionX() < mVisibleSize.width - hw) mBoss->mSpeedX = 0;
+
+    mBoss->mEnergy += 1;
+    if (mBoss->mEnergy > 10) {
+        if (mBoss->mEnergy > mBoss->mBigFireCDTime) mBoss->mEnergy = mBoss->mBigFireCDTime;
+        float t = mBoss->getContentSize().height * s / 3;
+        int32_t u = mSpeedUnit / 2;
+        float bossY = mBoss->getPositionY();
+        float playerY = mPlayer->getPositionY();
+        if (bossY < playerY - t) {
+            mBoss->mSpeedY = u * mBoss->mTrackSpeed;
+        } else if (bossY > playerY + t) {
+            mBoss->mSpeedY = -u * mBoss->mTrackSpeed;
+        } else if (!mBoss->mCrashed) {
+            mBoss->mSpeedY = 0;
+        }
+    }
+    if (mBoss->mEnergy >= mBoss->mBigFireCDTime && !mBoss->mCrashed) {
+        mBoss->mEnergy = 0;
+        mBoss->bigFire();
+    }
+    mBossFireFrames += 1;
+    if (mBossFireFrames > mBoss->mFireInterval && !mBoss->mCrashed) {
+        mBossFireFrames = 0;
+        mBoss->fire(mRedMissleFrames, mBlueMissleFrames);
+    }
+}
+
+void GameScene::scrollBackground() {
+    mBg1->setPositionX(mBg1->getPositionX() - 1);
+    mBg2->setPositionX(mBg2->getPositionX() - 1);
+    if (mBg1->getPositionX() + mBg1->getContentSize().width * mBg1->getScaleX() / 2 < 0)
+        mBg1->setPositionX(mBg2->getPositionX() + mBg2->getContentSize().width * mBg2->getScaleX());
+    if (mBg2->getPositionX() + mBg2->getContentSize().width * mBg2->getScaleX() / 2 < 0)
+        mBg2->setPositionX(mBg1->getPositionX() + mBg1->getContentSize().width * mBg1->getScaleX());
+}
+
+void GameScene::layOutHudLabels() {
+    const float s = mScale;
+    float iw = mGoldIcon->getContentSize().width;
+    float ih = mGoldIcon->getContentSize().height;
+    float left = mGoldIcon->getPositionX() - iw * s / 2;
+    float H = mVisibleSize.height;
+    mGoldLabel->setPosition(left - mGoldLabel->getContentSize().width * s / 2,
+                            static_cast<float>(H - 1.1 * ih * s));
+    mBulletLabel->setPosition(left - mBulletLabel->getContentSize().width * s / 2,
+                              static_cast<float>(H - 2.2 * ih * s));
+}
+
+void GameScene::countDownTips() {
+    mLevel2TipFrames -= 1;
+    if (mLevel2TipFrames < 1) {
+        mLevel2TipFrames = 0;
+        mLevel2TipLabel->setVisible(false);
+    }
+    mLevel5TipFrames -= 1;
+    if (mLevel5TipFrames < 1) {
+        mLevel5TipFrames = 0;
+        mLevel5TipLabel->setVisible(false);
+    }
+}

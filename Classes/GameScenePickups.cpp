@@ -1,0 +1,184 @@
+// Pickups (drops, drift, magnet, collection) and homing missiles.
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "GameScene.h"
+#include "engine/Engine.h"
+
+// --- Pickups -------------------------------------------------------------------
+
+void GameScene::addToken(float x, float y, SpriteToken::TokenType type) {
+    auto& cache = engine::frameCache();
+    MyUtil::FrameList& frames = mTokenFrameScratch;
+    frames.clear();
+    char name[32];
+    if (type == SpriteToken::TOKEN_GOLD) {
+        double r = engine::random01();
+        const char* prefix = r > 0.66 ? "gold_token1" : (r > 0.33 ? "gold_token2" : "gold_token3");
+        for (int d = 1; d <= 8; ++d) {
+            std::snprintf(name, sizeof name, "%s%d.png", prefix, d);
+            if (auto* f = cache.frame(name)) {
+                frames.emplace_back(f);
+            } else {
+                engine::log("sf null");
+            }
+        }
+    } else {
+        const char* prefix = type == SpriteToken::TOKEN_MISSLE ? "bullet_missle" : "life_token";
+        for (int d = 1; d <= 8; ++d) {
+            std::snprintf(name, sizeof name, "%s%d.png", prefix, d);
+            if (auto* f = cache.frame(name)) frames.emplace_back(f);
+        }
+    }
+
+    for (const auto& token : mTokenList) {
+        if (token->isVisible() && MyUtil::inScreen(token.get(), mVisibleSize)) continue;
+        // Reused as it is: its drift and bounds stay those of its first use.
+        token->mType = type;
+        token->stopAllActions();
+        token->setVisible(true);
+        token->setPosition(x, y);
+        MyUtil::playAnim(token.get(), frames, 0.1f, true);
+        return;
+    }
+
+    auto token = SpriteToken::createWithSpriteFrame(cache.frame("gold_token11.png"));
+    if (!token) return;
+    token->setPosition(x, y);
+    token->mType = type;
+    token->setScale(mScale);
+    mTokenList.push_back(token);
+    addChild(token.get(), 4);
+    MyUtil::playAnim(token.get(), frames, 0.1f, true);
+}
+
+void GameScene::addGoldToken(float x, float y) { addToken(x, y, SpriteToken::TOKEN_GOLD); }
+void GameScene::addMissleToken(float x, float y) { addToken(x, y, SpriteToken::TOKEN_MISSLE); }
+void GameScene::addLifeToken(float x, float y) { addToken(x, y, SpriteToken::TOKEN_LIFE); }
+
+void GameScene::addTokenAfterEnemyCrash(SpriteHelicopter* enemy) {
+    float x = enemy->getPositionX();
+    float y = enemy->getPositionY();
+    double r = engine::random01();
+    if (r < 0.6) return;
+    int gold = r < 0.7 ? 1 : (r < 0.8 ? 2 : (r < 0.95 ? 3 : 4));
+    addMissleToken(x, y);
+    for (int i = 0; i < gold; ++i) addGoldToken(x, y);
+    if (r >= 0.95 && mPlayer->mLife < mPlayer->mMaxLife) addLifeToken(x, y);
+}
+
+void GameScene::addTokenAfterEnemyBossCrash() {
+    float x = mBoss->getPositionX();
+    float y = mBoss->getPositionY();
+    bool real = isRealBoss(mBoss);
+    int32_t cap = real ? 36 : 24;
+    int32_t n = mBoss->mKillScore / 3500;
+    if (n > cap) n = cap;
+    for (int32_t i = 0; i < n; ++i) {
+        if (engine::random01() >= 0.7) {
+            addMissleToken(x, y);
+        } else {
+            addGoldToken(x, y);
+        }
+    }
+    if (real) addLifeToken(x, y);
+    if (engine::random01() >= 0.9) addLifeToken(x, y);
+}
+
+void GameScene::updateToken() {
+    const float s = mScale;
+    // Collecting a token may add none, so the list does not change under us.
+    for (size_t i = 0; i < mTokenList.size(); ++i) {
+        SpriteToken* t = mTokenList[i].get();
+        float tx = t->getPositionX();
+        if (!t->isVisible() || tx < mTokenMinX || tx > mTokenMaxX) continue;
+        t->update();
+        if (mPlayer->mCrashed || !t->isVisible()) continue;
+        if (MyUtil::hit(t, mPlayer, s, mHitInsetX, mHitInsetY)) {
+            t->setVisible(false);
+            hitToken(t->mType);
+            continue;
+        }
+        int32_t dx = std::abs(static_cast<int32_t>(mPlayer->getPositionX() - t->getPositionX()));
+        int32_t dy = std::abs(static_cast<int32_t>(mPlayer->getPositionY() - t->getPositionY()));
+        if (mTokenAutoMoveMinDis > dx && mTokenAutoMoveMinDis > dy)
+            t->runAction(engine::MoveTo::create(mTokenMoveTime, mPlayer->getPosition()).get());
+    }
+}
+
+void GameScene::hitToken(SpriteToken::TokenType type) {
+    switch (type) {
+    case SpriteToken::TOKEN_GOLD: {
+        int32_t g = mEnemyIndex <= 120 ? (mEnemyIndex / 4) * 10 + 50
+                                       : ((mEnemyIndex - 120) / 8) * 10 + 350;
+        mGold = addSaturating(mGold, g);
+        break;
+    }
+    case SpriteToken::TOKEN_MISSLE:
+        mPlayer->mMisslePayload += 10;
+        if (mPlayer->mMisslePayload > mPlayer->mInitMisslePayload)
+            mPlayer->mMisslePayload = mPlayer->mInitMisslePayload;
+        break;
+    case SpriteToken::TOKEN_LIFE:
+        mPlayer->mLife += mPlayer->mMaxLife / 2;
+        if (mPlayer->mLife > mPlayer->mMaxLife) mPlayer->mLife = mPlayer->mMaxLife;
+        mPlayer->updateLifeBar();
+        break;
+    }
+    engine::audio().playEffect("add_life.mp3");
+}
+
+// --- Homing missiles -----------------------------------------------------------
+
+void GameScene::aimMissleToSprite(const MissleList& missles, SpriteHelicopter* shooter,
+                                  SpriteHelicopter* target) {
+    float dx = target->getPositionX() - shooter->getPositionX();
+    if (shooter == mPlayer && dx < 0) return;
+    if (!MyUtil::inScreen(target, mVisibleSize) || target->mCrashed || !target->isVisible() ||
+        !(shooter->getContentSize().width / 2 < std::fabs(dx)))
+        return;
+    // A regular enemy draws at most as many homing missiles as its full life.
+    if (target->mAimedMissleCount >= target->mMaxLife && target != mBoss && target != mPlayer)
+        return;
+
+    SpriteMissle* m = nullptr;
+    for (const auto& candidate : missles) {
+        if (candidate->mCanAim && !candidate->mAimed && !candidate->mBoomed &&
+            candidate->isVisible()) {
+            m = candidate.get();
+            break;
+        }
+    }
+    if (!m) return;
+
+    const float W = mVisibleSize.width;
+    const float H = mVisibleSize.height;
+    const float s = mScale;
+    float farX = dx < 0 ? -0.5f * W : 1.5f * W;
+    engine::Vec2 mp = m->getPosition();
+    float t = std::fabs(farX - mp.x) / (std::fabs(m->mSpeedX) * 60);
+    t = static_cast<float>(t * (shooter == mPlayer ? 0.6 : 0.7));
+    float a = 50 * s;
+    float b = 80 * s;
+    if (dx < 0) a = -a;
+    float halfH = target->getContentSize().height * s / 2;
+    float rise = target->getPositionY() - mp.y;
+
+    engine::RefPtr<engine::Action> path;
+    if (rise > halfH) {
+        engine::Vec2 end = target == mBoss ? engine::Vec2(farX, H - b) : engine::Vec2(farX, H + 100);
+        path = engine::BezierTo::create(t, {mp.x + a, mp.y}, {target->getPositionX(), mp.y}, end);
+    } else if (rise < -halfH) {
+        engine::Vec2 end = target == mBoss ? engine::Vec2(farX, b) : engine::Vec2(farX, -100);
+        path = engine::BezierTo::create(t, {mp.x + a, mp.y}, {target->getPositionX(), mp.y}, end);
+    } else {
+        auto straight = static_cast<float>(t * (shooter == mPlayer ? 1.1 : 1.4));
+        float y = mp.y + rise * (farX - target->getPositionX()) / (farX - mp.x);
+        path = engine::MoveTo::create(straight, {farX, y});
+    }
+    m->runAction(engine::Sequence::create({path.get()}).get());
+    m->mSpeedX = 0;
+    m->mAimed = true;
+    target->mAimedMissleCount += 1;
+}

@@ -1,0 +1,321 @@
+// Stages, waves, bosses and escorts, and the per-frame work of every enemy list:
+// movement, dives, the player's missiles and ramming.
+#include <algorithm>
+#include <cmath>
+
+#include "EnemyFormations.h"
+#include "GameScene.h"
+#include "SavedKeys.h"
+#include "engine/Engine.h"
+
+namespace {
+
+// Later missions dive faster.
+float diveDuration(int32_t enemyIndex) {
+    if (enemyIndex <= 6) return 1.9f;
+    if (enemyIndex <= 10) return 1.8f;
+    if (enemyIndex <= 14) return 1.7f;
+    if (enemyIndex <= 18) return 1.6f;
+    if (enemyIndex <= 22) return 1.5f;
+    return 1.4f;
+}
+
+const FormationSlot* drawFormation() {
+    return enemyFormations[engine::randomInt() % enemyFormationCount()];
+}
+
+} // namespace
+
+// --- Making and recycling helicopters ----------------------------------------
+
+SpriteHelicopter* GameScene::createEnemyHeli(int index, bool isBoss) {
+    _heliInfo record = getHeliInfo(index, isBoss);
+    _heliRes set = getHeliRes(record.heliResId);
+    auto heli = SpriteHelicopter::createWithSpriteFrame(engine::frameCache().frame(set.frames[0]));
+    addChild(heli.get(), 2);
+    for (engine::Node* part : {static_cast<engine::Node*>(heli->mLifeBarBack.get()),
+                               static_cast<engine::Node*>(heli->mLifeBarFrame.get()),
+                               static_cast<engine::Node*>(heli->mLifeBarFill.get()),
+                               static_cast<engine::Node*>(heli->mShield.get()),
+                               static_cast<engine::Node*>(heli->mEnergyBarBack.get()),
+                               static_cast<engine::Node*>(heli->mEnergyBarFrame.get()),
+                               static_cast<engine::Node*>(heli->mEnergyBarFill.get())})
+        addChild(part, 2);
+    initEnemyHeli(heli.get(), record, set, isBoss);
+    return heli.get();
+}
+
+void GameScene::updateEnemyHeli(SpriteHelicopter* heli, int index, bool isBoss) {
+    _heliInfo record = getHeliInfo(index, isBoss);
+    _heliRes set = getHeliRes(record.heliResId);
+    heli->stopAllActions();
+    if (auto* frame = engine::frameCache().frame(set.frames[0])) heli->setFrame(frame);
+    initEnemyHeli(heli, record, set, isBoss);
+}
+
+void GameScene::initEnemyHeli(SpriteHelicopter* heli, _heliInfo record, _heliRes set, bool isBoss) {
+    MyUtil::FrameList frames;
+    auto& cache = engine::frameCache();
+    for (int i = 0; set.frames[i][0] != '\0'; ++i) {
+        if (auto* f = cache.frame(set.frames[i])) frames.emplace_back(f);
+    }
+    MyUtil::playAnim(heli, frames, 0.02f, true);
+
+    heli->mDive = record.dive;
+    heli->mInitMisslePayload = heli->mMisslePayload = record.misslePayload;
+    heli->mMissleNumber = record.missleNumber;
+    heli->mKillScore = record.score;
+    heli->mLife = heli->mMaxLife = record.life;
+    heli->mFireInterval = record.fireInterval;
+    heli->mTrackSpeed = record.trackSpeed;
+    heli->mBigFireCDTime = record.bigFireCDTime;
+    heli->mBigFire2CDTime = record.bigFire2CDTime;
+    heli->mBigFire3CDTime = record.bigFire3CDTime;
+    heli->mEnergy = 0;
+    heli->mAimedMissleCount = 0;
+    heli->mBigFirePower = record.bigFirePower;
+    heli->mMisslePower = record.misslePower;
+
+    int32_t u = mSpeedUnit;
+    if (isBoss) {
+        heli->mSpeedX = static_cast<float>(-3 * u);
+        heli->mMoveType = 3;
+    } else {
+        heli->mSpeedX = static_cast<float>(-u);
+        heli->mMoveType = 1;
+    }
+
+    heli->setScale(mScale);
+    heli->setVisible(true);
+    heli->mCrashed = false;
+    heli->mLifeBarFrame->setVisible(false);
+    heli->mLifeBarBack->setVisible(false);
+    heli->mLifeBarFill->setVisible(false);
+
+    float hw = heli->getContentSize().width;
+    float sw = heli->mShield->getContentSize().width;
+    float ratio = hw / (sw * 5 / 6);
+    auto k = static_cast<float>(1.3 * ratio);
+    heli->mShield->setScale(mScale * k);
+}
+
+// --- Stages --------------------------------------------------------------------
+
+void GameScene::placeBoss(float y) {
+    auto x = static_cast<float>(static_cast<int32_t>(1.5 * mVisibleSize.width));
+    mBoss->mBossNumber = mBossIndex;
+    mBoss->setPosition(x, y);
+    mBoss->mSpeedX = static_cast<float>(-5 * mSpeedUnit);
+    mBoss->mMoveType = 3;
+    mBoss->setScale(mScale);
+    mBoss->mSpeedY = 0;
+    mBoss->mCrashed = false;
+    mBoss->setVisible(true);
+    mBossFireFrames = 0;
+}
+
+void GameScene::buildWave(SpriteHelicopter** slots, int count, int enemyIndex, bool firstTime,
+                          float startX, int visibleCount) {
+    const FormationSlot* formation = drawFormation();
+    bool wide = engine::random01() > 0.7;
+    for (int i = 0; i < count; ++i) {
+        if (firstTime) {
+            slots[i] = createEnemyHeli(enemyIndex, false);
+        } else {
+            updateEnemyHeli(slots[i], enemyIndex, false);
+        }
+        SpriteHelicopter* e = slots[i];
+        auto w = static_cast<int32_t>(e->getContentSize().width * mScale);
+        auto spacing = static_cast<int32_t>(1.5 * w);
+        if (wide) {
+            spacing = static_cast<int32_t>(1.7 * w);
+            if (engine::random01() > 0.6) {
+                auto r = static_cast<float>(engine::random01());
+                spacing = static_cast<int32_t>(static_cast<float>(spacing) -
+                                               r * static_cast<float>(w / 5));
+            }
+        } else if (engine::random01() > 0.3) {
+            auto r = static_cast<float>(engine::random01());
+            spacing = static_cast<int32_t>(static_cast<float>(spacing) + r * static_cast<float>(w / 5));
+        }
+        e->setPosition(startX + static_cast<float>(spacing) * formation[i].column,
+                       mVisibleSize.height * formation[i].height);
+        if (i >= visibleCount) e->setVisible(false);
+    }
+}
+
+void GameScene::updateEnemyListAndBossAfterBossDown(bool firstTime) {
+    const float W = mVisibleSize.width;
+    const float H = mVisibleSize.height;
+    const float s = mScale;
+    mBossRounds = mBossIndex / 80 + 3;
+    if (!firstTime) {
+        mBossRound += 1;
+        if (mBossRound < mBossRounds) {
+            // The boss comes back alone; its last return is the next boss row.
+            if (mBossRound + 1 >= mBossRounds) mBossIndex += 1;
+            float bh = mBoss->getContentSize().height;
+            auto y = static_cast<float>(engine::random01() * (H - bh * s) + bh * s / 2);
+            updateEnemyHeli(mBoss, mBossIndex, true);
+            placeBoss(y);
+            return;
+        }
+    }
+    mBossRound = 0;
+    if (!firstTime) mEnemyIndex += 2;
+    engine::log("mEnemyIndex %d", mEnemyIndex);
+
+    int visible1 = mBossIndex == 0 ? 8 : (mBossIndex == 2 ? 12 : kWave1Slots);
+    float startX = firstTime ? static_cast<float>(static_cast<int32_t>(W))
+                             : static_cast<float>(static_cast<int32_t>(1.8 * W));
+    buildWave(mEnemyWave1, kWave1Slots, mEnemyIndex, firstTime, startX, visible1);
+
+    int visible2 = mBossIndex == 0 ? 10 : (mBossIndex == 1 ? 15 : kWave2Slots);
+    SpriteHelicopter* last = mEnemyWave1[visible1 - 1];
+    auto startX2 = static_cast<float>(
+        static_cast<int32_t>(last->getPositionX() + 2 * last->getContentSize().width * s));
+    buildWave(mEnemyWave2, kWave2Slots, mEnemyIndex + 1, firstTime, startX2, visible2);
+
+    if (firstTime) {
+        mBoss = createEnemyHeli(mBossIndex, true);
+    } else {
+        mBossIndex += 1;
+        updateEnemyHeli(mBoss, mBossIndex, true);
+    }
+    placeBoss(H / 2);
+    // The boss that arrives with the waves charges its special attack half
+    // again as slowly as its lone returns.
+    if (mBossRound < mBossRounds)
+        mBoss->mBigFireCDTime = static_cast<int32_t>(1.5 * mBoss->mBigFireCDTime);
+}
+
+void GameScene::bossDown() {
+    int32_t saved = MyUtil::getInt(SavedKeys::COMPLETED_MISSION_COUNT, 0);
+    // mBossIndex is still the row just destroyed: a real boss (odd row 2m + 1)
+    // completes mission m.
+    int32_t completed = (mBossIndex + 1) / 2;
+    if (completed > saved) {
+        MyUtil::setInt(SavedKeys::COMPLETED_MISSION_COUNT, completed);
+        engine::store().flush();
+    }
+    updateEnemyListAndBossAfterBossDown(false);
+}
+
+// --- Per frame -------------------------------------------------------------------
+
+void GameScene::diveAtPlayer(SpriteHelicopter* e, float duration) {
+    // Along the line from the enemy through the player until past the far edge.
+    engine::Vec2 p = mPlayer->getPosition();
+    engine::Vec2 ep = e->getPosition();
+    float ew = e->getContentSize().width;
+    int k = 2;
+    float tx = p.x - k * (ep.x - p.x);
+    while (tx > -2 * ew && k <= 29) {
+        k += 1;
+        tx = p.x - k * (ep.x - p.x);
+    }
+    float ty = p.y - k * (ep.y - p.y);
+    float ph = mPlayer->getContentSize().height;
+    double r = engine::random01();
+    engine::Vec2 target(tx, ty);
+    if (r > 0.6) {
+        target = {tx, ty};
+    } else if (r > 0.3) {
+        target = {tx, static_cast<float>(ty + engine::random01() * ph / 2)};
+    } else {
+        target = {tx, static_cast<float>(ty - engine::random01() * ph / 2)};
+    }
+    e->runAction(engine::MoveTo::create(duration, target).get());
+    e->mDive = false;
+    e->mSpeedX = 0;
+}
+
+void GameScene::updateEnemyList(SpriteHelicopter** list, int count) {
+    const float s = mScale;
+    const float W = mVisibleSize.width;
+    // While the boss is on screen the player's shots act only on it and its escorts.
+    bool engaged = !(MyUtil::inScreen(mBoss, mVisibleSize) && list != mBossGuards);
+    float duration = diveDuration(mEnemyIndex);
+
+    for (int i = 0; i < count; ++i) {
+        SpriteHelicopter* e = list[i];
+        if (e->mDive && e->getPositionX() <= static_cast<float>(mEnemyDiveX)) {
+            diveAtPlayer(e, duration);
+        } else {
+            if (!e->isVisible()) e->mSpeedX = static_cast<float>(-mSpeedUnit);
+            e->updateHeliAndMissle();
+        }
+
+        if (engaged) {
+            mPlayer->getMissleList(mMissleScratch);
+            aimMissleToSprite(mMissleScratch, mPlayer, e);
+            for (size_t j = 0; j < mPlayer->mMissleList.size(); ++j) {
+                SpriteMissle* m = mPlayer->mMissleList[j].get();
+                if (!m->isVisible()) continue;
+                float mw = m->getContentSize().width;
+                float mx = m->getPositionX();
+                if (mx < -2 * mw * s || mx > W + 2 * mw * s) {
+                    m->setVisible(false);
+                    continue;
+                }
+                if (m->mBoomed || !e->isVisible() || e->mCrashed ||
+                    !MyUtil::hit(e, m, s, mHitInsetX, mHitInsetY))
+                    continue;
+                if (m->mPenetrate) {
+                    int32_t d = std::max(1, m->mInitDamage / 6);
+                    e->onMissleHit(d, mManDieFrames, nullptr, mPlayHitSound);
+                    m->mDamage -= d;
+                    if (m->mDamage <= 0) m->boom(mBoomFrames);
+                } else {
+                    e->onMissleHit(m->mDamage, mManDieFrames, nullptr, mPlayHitSound);
+                    m->mDamage = 0;
+                    m->boom(mBoomFrames);
+                }
+                m->setLocalOrder(3);
+                if (e->mLife <= 0) {
+                    mScore = addSaturating(mScore, e->mKillScore);
+                    addTokenAfterEnemyCrash(e);
+                }
+            }
+        }
+
+        if (mPlayer->mCrashed || !e->isVisible() || e->mCrashed) continue;
+        int32_t d = std::max(1, e->mMaxLife / 2);
+        if (mPlayer->mShieldOn &&
+            MyUtil::hit(e, mPlayer->mShield.get(), s, mShieldScale, mHitInsetX + mShieldInset,
+                        mHitInsetY + mShieldInset)) {
+            e->onMissleHit(d, mManDieFrames, nullptr, mPlayHitSound);
+            if (e->mLife <= 0) {
+                mScore = addSaturating(mScore, e->mKillScore);
+                addTokenAfterEnemyCrash(e);
+            }
+        } else if (MyUtil::hit(e, mPlayer, s, mHitInsetX, mHitInsetY)) {
+            e->onMissleHit(d, mManDieFrames, nullptr, mPlayHitSound);
+            // Rammed enemies count but drop nothing.
+            if (e->mLife <= 0) mScore = addSaturating(mScore, e->mKillScore);
+            mPlayer->onMissleHit(d, mManDieFrames, nullptr, mPlayHitSound);
+            if (mPlayer->mLife <= 0) gameOver();
+        }
+    }
+}
+
+void GameScene::updateBossGuards() {
+    int n = std::clamp(mBossIndex / 2, 1, kBossGuardSlots);
+    const float s = mScale;
+    for (int i = 0; i < n; ++i) {
+        SpriteHelicopter* g = mBossGuards[i];
+        float gw = g->getContentSize().width;
+        if (g->getPositionY() == kParkedY) {
+            updateEnemyHeli(g, 1, false);
+            g->mLife = g->mMaxLife = static_cast<int32_t>(0.3 * mPlayer->mMaxLife);
+            g->mSpeedX = 1.5f * static_cast<float>(-mSpeedUnit);
+            int pair = i;
+            float x = static_cast<float>(3.5 * mVisibleWidth + escortFormation[i].column * gw * s);
+            if (i == n - 1 && engine::random01() > 0.5) pair = i + 1;
+            float y = escortFormation[pair].height * static_cast<float>(mVisibleHeight);
+            g->setPosition(x, y);
+        }
+        if (g->getPositionX() + gw < 0) g->setPosition(g->getPositionX(), kParkedY);
+    }
+    updateEnemyList(mBossGuards, n);
+}

@@ -1,0 +1,34 @@
+// A pickup dropped by a shot-down enemy: it drifts, bounces off the right,
+// top and bottom edges of the screen and is collected by the player's
+// helicopter. The battle scene keeps every token it made and reuses them.
+#pragma once
+#include <cstdint>
+
+#include "engine/Sprite.h"
+
+class SpriteToken : public engine::Sprite {
+public:
+    enum TokenType : int32_t {
+        TOKEN_LIFE = 0,
+        TOKEN_GOLD = 1,
+        TOKEN_MISSLE = 2,
+    };
+
+    // A token showing `frame` with a random drift, or null when the frame
+    // cannot be shown. Takes two random draws (x then y speed).
+    static engine::RefPtr<SpriteToken> createWithSpriteFrame(engine::SpriteFrame* frame);
+
+    // One step of drift; the scene calls it for tokens in play.
+    using engine::Node::update;
+    void update();
+
+    float mSpeedX = 0;
+    float mSpeedY = 0;
+    float mBoundWidth = 0;  // right wall: the visible width at creation
+    float mBoundHeight = 0; // top wall: the visible height at creation
+    bool mSpeedScaled = false;
+    TokenType mType = TOKEN_LIFE;
+
+protected:
+    SpriteToken() = default;
+};
