@@ -53,6 +53,7 @@ public:
 
     // Frame bookkeeping used by the scene manager.
     uint32_t elapsedFrames = 0;
+    bool scheduled = false; // registered with the scene manager right now
 
 protected:
     Node* mTarget = nullptr;

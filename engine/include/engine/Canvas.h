@@ -17,7 +17,7 @@ class Canvas {
 public:
     virtual ~Canvas() = default;
     virtual void beginFrame(Size visibleSize) { (void)visibleSize; }
-    // Triangles, three vertices each; `texture` null draws plain colour.
+    // `count` vertices, three per triangle; `texture` null draws plain colour.
     virtual void drawTriangles(Texture* texture, const Vertex* vertices, int count) = 0;
     virtual void endFrame() {}
 

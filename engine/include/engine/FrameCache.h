@@ -16,6 +16,7 @@
 //
 // A sheet that cannot be read adds nothing and reports one line on stderr.
 #pragma once
+#include <memory>
 #include <string>
 #include <unordered_map>
 
@@ -23,17 +24,28 @@
 
 namespace engine {
 
+struct FontRegistry; // label fonts: TrueType faces per (file, size), parsed .fnt files
+
 class TextureCache {
 public:
+    TextureCache();
+    ~TextureCache();
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+
     // Null (and one "missing asset" line on stderr) when the file is absent or
     // not a picture.
     Texture* texture(const std::string& file);
     // A texture with pixels made in memory (labels); not cached by name.
     static RefPtr<Texture> fromPixels(std::string name, int w, int h, std::vector<uint8_t> rgba);
+    // Forgets the cached pictures (nodes keep the ones they hold); fonts stay.
     void clear();
     size_t size() const { return mTextures.size(); }
+    // The fonts of labels live as long as this cache.
+    FontRegistry& fonts() { return *mFonts; }
 private:
     std::unordered_map<std::string, RefPtr<Texture>> mTextures;
+    std::unique_ptr<FontRegistry> mFonts;
 };
 
 class FrameCache {

@@ -41,6 +41,7 @@ protected:
     bool mShadow = false;
     bool mDirty = true;
     RefPtr<Texture> mPicture;
+    Vec2 mPictureOrigin; // where the picture's bottom-left sits in the content box
     struct FontFace* mFace = nullptr; // shared, owned by the font registry
 };
 
@@ -71,6 +72,7 @@ struct BitmapFont {
     std::vector<std::string> pages;           // picture files, relative to the .fnt
     std::vector<BitmapFontChar> chars;        // sorted by id
     std::vector<RefPtr<Texture>> textures;    // loaded pages
+    std::vector<RefPtr<SpriteFrame>> frames;  // one per entry of `chars`, once loaded
     const BitmapFontChar* find(int id) const;
 };
 // Returns false with `error` set (and the line number in it) on bad input.

@@ -78,7 +78,7 @@ public:
 protected:
     Menu();
     bool mEnabled = true;
-    MenuItem* mTracked = nullptr;
+    RefPtr<MenuItem> mTracked; // held: a call-back may remove the item mid-touch
 };
 
 } // namespace engine

@@ -23,6 +23,7 @@ namespace engine {
 class Action;
 class Canvas;
 class Scene;
+class SceneManager;
 
 class Node : public RefCounted {
 public:
@@ -129,6 +130,9 @@ public:
     }
     void visit(Canvas& canvas, const Affine& parentWorld, float parentOpacity);
 
+    // Nodes alive right now (a debug counter for leak tests).
+    static int liveNodeCount();
+
     // Kind as the tree dump names it: "node", "scene", "layer", "sprite", ...
     virtual const char* kindName() const { return "node"; }
     // The file or frame name it shows now, or null.
@@ -139,7 +143,11 @@ protected:
     Node();
 
     friend class Scene;
+    friend class SceneManager;
     void setRunningRecursive(bool running);
+    // Stops actions and updates of this node and its subtree; with
+    // `dropTouch` also forgets their touch listeners (a scene being replaced).
+    void cleanupRecursive(bool dropTouch);
 
     Vec2 mPosition;
     Vec2 mAnchor{0.5f, 0.5f};
@@ -158,6 +166,8 @@ protected:
     Node* mParent = nullptr;
     std::vector<RefPtr<Node>> mChildren;
     TouchListener mTouch;
+    SceneManager* mScheduler = nullptr; // where this node's actions/update are registered
+    int mActionEntries = 0;             // live action entries of this node there
 };
 
 class Scene : public Node {

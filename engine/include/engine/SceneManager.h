@@ -77,6 +77,8 @@ public:
 private:
     struct ActionEntry { Node* target; RefPtr<Action> action; RefPtr<Node> hold; bool dead; };
     void stepActions();
+    void markDead(ActionEntry& e);
+    void compactActions();
     void collectTouchTargets(Node* node);
 
     Size mVisibleSize{1136, 640};
@@ -88,7 +90,9 @@ private:
     bool mShowStats = false, mStopped = false;
     uint64_t mFrames = 0;
 
-    std::vector<ActionEntry> mActions;
+    std::vector<ActionEntry> mActions; // dead entries are dropped after the pass
+    std::vector<RefPtr<Action>> mGraveyard; // released outside the entry list
+    bool mInActionPass = false, mCompacting = false;
     std::vector<Node*> mUpdates; // null entries are removed after the pass
     bool mInUpdatePass = false;
 
@@ -97,6 +101,7 @@ private:
 
     std::vector<Node*> mTouchOrder;   // reused between touches
     std::vector<RefPtr<Node>> mTouchClaimed;
+    std::vector<RefPtr<Node>> mTouchHeld; // listeners being called right now
     Touch mTouch;
 };
 

@@ -55,7 +55,7 @@ struct Color4F {
 struct Affine {
     float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
     constexpr Vec2 apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
-    // this ∘ o: apply o first, then this.
+    // This transform followed by `o` (apply this first, then o).
     constexpr Affine then(const Affine& o) const {
         return {o.a * a + o.c * b,   o.b * a + o.d * b,   o.a * c + o.c * d,
                 o.b * c + o.d * d,   o.a * tx + o.c * ty + o.tx, o.b * tx + o.d * ty + o.ty};

@@ -1,0 +1,272 @@
+// Nodes, scenes, layers and colour layers: geometry, the child list and the
+// running state that decides whether actions and updates step.
+#include "engine/Node.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+
+#include "engine/Actions.h"
+#include "engine/Canvas.h"
+#include "engine/Platform.h"
+#include "engine/SceneManager.h"
+
+namespace engine {
+
+namespace {
+int gLiveNodes = 0;
+uint32_t gArrivals = 0;
+
+// Children stay sorted by (order, arrival); a new arrival always goes after
+// every child of the same order, so equal orders keep insertion order.
+void insertSorted(std::vector<RefPtr<Node>>& list, RefPtr<Node> child) {
+    const int order = child->getLocalOrder();
+    auto at = std::upper_bound(list.begin(), list.end(), order,
+                               [](int o, const RefPtr<Node>& n) { return o < n->getLocalOrder(); });
+    list.insert(at, std::move(child));
+}
+} // namespace
+
+int Node::liveNodeCount() { return gLiveNodes; }
+
+Node::Node() { ++gLiveNodes; }
+
+Node::~Node() {
+    --gLiveNodes;
+    if (mScheduler) {
+        if (mActionEntries > 0) mScheduler->removeActions(this);
+        if (mUpdateScheduled) mScheduler->unscheduleUpdate(this);
+    }
+    for (auto& c : mChildren) c->mParent = nullptr;
+}
+
+RefPtr<Node> Node::create() {
+    RefPtr<Node> n(new Node());
+    return n->init() ? n : nullptr;
+}
+
+Affine Node::localToParent() const {
+    // Clockwise on screen means negative in the usual counter-clockwise sense.
+    const double rad = -static_cast<double>(mRotation) * std::numbers::pi / 180.0;
+    const float cs = static_cast<float>(std::cos(rad)), sn = static_cast<float>(std::sin(rad));
+    Affine t;
+    t.a = cs * mScaleX;
+    t.b = sn * mScaleX;
+    t.c = -sn * mScaleY;
+    t.d = cs * mScaleY;
+    const float ax = mAnchor.x * mContentSize.width, ay = mAnchor.y * mContentSize.height;
+    t.tx = mPosition.x - (t.a * ax + t.c * ay);
+    t.ty = mPosition.y - (t.b * ax + t.d * ay);
+    return t;
+}
+
+Affine Node::localToWorld() const {
+    Affine t = localToParent();
+    for (const Node* p = mParent; p; p = p->mParent) t = t.then(p->localToParent());
+    return t;
+}
+
+Vec2 Node::worldPosition() const {
+    if (!mParent) return mPosition;
+    return mParent->localToWorld().apply(mPosition);
+}
+
+Vec2 Node::toLocal(Vec2 world) const {
+    const Affine t = localToWorld();
+    const float det = t.a * t.d - t.b * t.c;
+    if (det == 0.0f) return {0, 0}; // a zero scale collapses the node: nothing is inside it
+    const float x = world.x - t.tx, y = world.y - t.ty;
+    return {(t.d * x - t.c * y) / det, (-t.b * x + t.a * y) / det};
+}
+
+bool Node::isVisibleOnScreen() const {
+    for (const Node* n = this; n; n = n->mParent)
+        if (!n->mVisible) return false;
+    return true;
+}
+
+void Node::addChild(Node* child) { addChild(child, child ? child->mLocalOrder : 0); }
+
+void Node::addChild(Node* child, int order) { addChild(child, order, child ? child->mTag : -1); }
+
+void Node::addChild(Node* child, int order, int tag) {
+    if (!child || child == this) return;
+    if (child->mParent) {
+        std::fprintf(stderr, "node: addChild of a node that already has a parent (ignored)\n");
+        return;
+    }
+    child->mLocalOrder = order;
+    child->mTag = tag;
+    child->mArrival = ++gArrivals;
+    child->mParent = this;
+    insertSorted(mChildren, RefPtr<Node>(child));
+    if (mRunning) child->onEnter();
+}
+
+void Node::removeChild(Node* child) {
+    if (!child || child->mParent != this) return;
+    auto it = std::find_if(mChildren.begin(), mChildren.end(),
+                           [child](const RefPtr<Node>& n) { return n.get() == child; });
+    if (it == mChildren.end()) return;
+    RefPtr<Node> hold = *it; // released last, after the list no longer names it
+    mChildren.erase(it);
+    if (child->mRunning) child->onExit();
+    child->cleanupRecursive(false);
+    child->mParent = nullptr;
+}
+
+void Node::removeAllChildren() {
+    // Detach the whole list first so call-outs cannot see a half-cleared list.
+    std::vector<RefPtr<Node>> old;
+    old.swap(mChildren);
+    for (auto& c : old) {
+        if (c->mRunning) c->onExit();
+        c->cleanupRecursive(false);
+        c->mParent = nullptr;
+    }
+    old.clear();
+    if (mChildren.empty()) mChildren.swap(old); // keep the capacity
+}
+
+void Node::removeFromParent() {
+    if (mParent) mParent->removeChild(this);
+}
+
+Node* Node::getChildByTag(int tag) const {
+    for (auto& c : mChildren)
+        if (c->mTag == tag) return c.get();
+    return nullptr;
+}
+
+void Node::setLocalOrder(int order) {
+    if (!mParent) {
+        mLocalOrder = order;
+        return;
+    }
+    auto& list = mParent->mChildren;
+    auto it = std::find_if(list.begin(), list.end(),
+                           [this](const RefPtr<Node>& n) { return n.get() == this; });
+    if (it == list.end()) return;
+    RefPtr<Node> self = std::move(*it);
+    list.erase(it);
+    mLocalOrder = order;
+    mArrival = ++gArrivals;
+    insertSorted(list, std::move(self));
+}
+
+void Node::onEnter() {
+    mRunning = true;
+    for (size_t i = 0; i < mChildren.size(); ++i) {
+        Node* c = mChildren[i].get();
+        if (!c->mRunning) c->onEnter();
+    }
+}
+
+void Node::onExit() {
+    mRunning = false;
+    for (size_t i = 0; i < mChildren.size(); ++i) {
+        Node* c = mChildren[i].get();
+        if (c->mRunning) c->onExit();
+    }
+}
+
+void Node::setRunningRecursive(bool running) {
+    if (running && !mRunning) onEnter();
+    else if (!running && mRunning) onExit();
+}
+
+void Node::cleanupRecursive(bool dropTouch) {
+    stopAllActions();
+    unscheduleUpdate();
+    if (dropTouch) clearTouchListener();
+    for (size_t i = 0; i < mChildren.size(); ++i) mChildren[i]->cleanupRecursive(dropTouch);
+}
+
+Action* Node::runAction(Action* action) {
+    if (!action) return nullptr;
+    RefPtr<Action> run(action);
+    // One action object runs in one place; a second run gets its own copy.
+    if (action->scheduled) run = action->clone();
+    sceneManager().addAction(this, run.get());
+    return run.get();
+}
+
+void Node::stopAllActions() {
+    if (mScheduler && mActionEntries > 0) mScheduler->removeActions(this);
+}
+
+void Node::stopAction(Action* action) {
+    if (mScheduler && mActionEntries > 0 && action && action->target() == this)
+        mScheduler->removeAction(action);
+}
+
+int Node::runningActionCount() const { return mActionEntries; }
+
+void Node::scheduleUpdate() {
+    if (!mUpdateScheduled) sceneManager().scheduleUpdate(this);
+}
+
+void Node::unscheduleUpdate() {
+    if (mUpdateScheduled && mScheduler) mScheduler->unscheduleUpdate(this);
+    mUpdateScheduled = false;
+}
+
+void Node::setTouchListener(const TouchListener& listener) {
+    mTouch = listener;
+    mHasTouch = true;
+}
+
+void Node::clearTouchListener() {
+    mHasTouch = false;
+    mTouch = TouchListener{};
+}
+
+void Node::visit(Canvas& canvas, const Affine& parentWorld, float parentOpacity) {
+    if (!mVisible) return;
+    const Affine world = localToParent().then(parentWorld);
+    const float opacity = parentOpacity * (static_cast<float>(mOpacity) / 255.0f);
+    draw(canvas, world, opacity);
+    for (size_t i = 0; i < mChildren.size(); ++i) mChildren[i]->visit(canvas, world, opacity);
+}
+
+// --- Scene, Layer, ColorLayer ----------------------------------------------
+
+Scene::Scene() {
+    mAnchor = {0, 0};
+    if (Platform::installed()) mContentSize = sceneManager().visibleSize();
+}
+
+RefPtr<Scene> Scene::create() {
+    RefPtr<Scene> s(new Scene());
+    return s->init() ? s : nullptr;
+}
+
+Layer::Layer() { mAnchor = {0, 0}; }
+
+bool Layer::init() {
+    if (!Node::init()) return false;
+    if (Platform::installed()) mContentSize = sceneManager().visibleSize();
+    return true;
+}
+
+RefPtr<Layer> Layer::create() {
+    RefPtr<Layer> l(new Layer());
+    return l->init() ? l : nullptr;
+}
+
+RefPtr<ColorLayer> ColorLayer::create(Color4B color) {
+    RefPtr<ColorLayer> l(new ColorLayer(color));
+    return l->init() ? l : nullptr;
+}
+
+void ColorLayer::draw(Canvas& canvas, const Affine& world, float opacity) {
+    const Vec2 corners[4] = {world.apply({0, 0}), world.apply({mContentSize.width, 0}),
+                             world.apply({mContentSize.width, mContentSize.height}),
+                             world.apply({0, mContentSize.height})};
+    Color4B c = mFill;
+    c.a = static_cast<uint8_t>(std::lround(static_cast<float>(mFill.a) * opacity));
+    canvas.fillQuad(corners, c);
+}
+
+} // namespace engine

@@ -1,0 +1,81 @@
+// Textures, frames and sprites.
+#include "engine/Sprite.h"
+
+#include <cmath>
+
+#include "engine/Assets.h"
+#include "engine/Canvas.h"
+#include "engine/FrameCache.h"
+#include "engine/Platform.h"
+
+namespace engine {
+
+Texture::~Texture() {
+    if (releaseHandle && backendHandle) releaseHandle(backendHandle);
+}
+
+RefPtr<SpriteFrame> SpriteFrame::create(Texture* texture, Rect rect, std::string name) {
+    if (!texture) return nullptr;
+    RefPtr<SpriteFrame> f(new SpriteFrame());
+    f->mTexture = texture;
+    f->mRect = rect;
+    f->mName = name.empty() ? texture->path() : std::move(name);
+    return f;
+}
+
+Sprite::Sprite() = default;
+
+RefPtr<Sprite> Sprite::create(const std::string& file) {
+    RefPtr<Sprite> s(new Sprite());
+    return s->initWithFile(file) ? s : nullptr;
+}
+
+RefPtr<Sprite> Sprite::createWithFrame(SpriteFrame* frame) {
+    RefPtr<Sprite> s(new Sprite());
+    return s->initWithFrame(frame) ? s : nullptr;
+}
+
+RefPtr<Sprite> Sprite::createWithFrameName(const std::string& frameName) {
+    SpriteFrame* frame = frameCache().frame(frameName);
+    if (!frame) {
+        reportMissingAsset(frameName);
+        return nullptr;
+    }
+    return createWithFrame(frame);
+}
+
+bool Sprite::initWithFile(const std::string& file) {
+    if (!Node::init()) return false;
+    Texture* texture = textureCache().texture(file);
+    if (!texture) return false;
+    setFrame(SpriteFrame::create(texture, Rect(0, 0, static_cast<float>(texture->width()),
+                                               static_cast<float>(texture->height())),
+                                 file).get());
+    return true;
+}
+
+bool Sprite::initWithFrame(SpriteFrame* frame) {
+    if (!Node::init() || !frame) return false;
+    setFrame(frame);
+    return true;
+}
+
+void Sprite::setFrame(SpriteFrame* frame) {
+    if (frame == mFrame.get()) return;
+    mFrame = frame;
+    if (frame) mContentSize = frame->rect().size;
+}
+
+const char* Sprite::shownImage() const { return mFrame ? mFrame->name().c_str() : nullptr; }
+
+void Sprite::draw(Canvas& canvas, const Affine& world, float opacity) {
+    if (!mFrame) return;
+    const float w = mContentSize.width, h = mContentSize.height;
+    const Vec2 corners[4] = {world.apply({0, 0}), world.apply({w, 0}), world.apply({w, h}),
+                             world.apply({0, h})};
+    const Color4B tint{mColor.r, mColor.g, mColor.b,
+                       static_cast<uint8_t>(std::lround(255.0f * opacity))};
+    canvas.drawImage(mFrame->texture(), mFrame->rect(), corners, tint, mFlipX);
+}
+
+} // namespace engine
