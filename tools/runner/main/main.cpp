@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "Autopilot.h"
 #include "Runner.h"
 
 #if __has_include("GameApp.h")
@@ -23,7 +24,7 @@ int main(int argc, char** argv) {
 #ifdef ROTORFALL_HAS_HOST_BRIDGE
     hooks.grantGold = [] { requestGoldGrant(); };
 #endif
-    // --bot: hooks.makeBot returns the Autopilot (tools/runner/Autopilot.h).
+    hooks.makeBot = [] { return std::unique_ptr<runner::Bot>(new runner::Autopilot()); };
     // The window: hooks.runWindow calls runDesktop (desktop/).
     return runner::runRunner(args, hooks);
 }

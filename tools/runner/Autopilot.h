@@ -1,0 +1,52 @@
+// `rotorfall --bot`: a program that plays the battle as a fair player would.
+//
+// It looks at the screen (the running scene's nodes) and answers with the
+// touches a finger would make: one finger held down drags the helicopter
+// towards a safe lane that lines it up with the nearest target, and the same
+// finger lifts to press the HUD buttons (fire at a steady cadence while a
+// target is lined up, the special attacks and the shield when they are ready
+// and worth it). On any screen with a resume button (the result screen, the
+// title) it presses resume after a short look, so a long run plays battle
+// after battle.
+#pragma once
+#include <cstdint>
+#include <unordered_map>
+
+#include "Bot.h"
+#include "engine/Types.h"
+
+class GameScene;
+namespace engine { class Node; }
+
+namespace runner {
+
+class Autopilot : public Bot {
+public:
+    void onFrame(uint64_t frame, RunnerInput& input) override;
+
+    // Frames between two presses of fire while a target is lined up.
+    static constexpr int kFireCadence = 9;
+    // Frames the autopilot looks at a menu screen before pressing resume.
+    static constexpr int kMenuPause = 30;
+    // Points the finger moves per frame at most.
+    static constexpr float kMaxStep = 14;
+
+private:
+    void playBattle(GameScene* battle, RunnerInput& input);
+    // The lane (player y) to fly to: safe first, lined up with a target second.
+    float chooseLane(GameScene* battle, float aimY, bool& threatened);
+    // How dangerous it is to sit at height `y` over the next second or so.
+    float dangerAt(GameScene* battle, float y, float playerX) const;
+    void noteThreat(const engine::Node* node, engine::Vec2 now);
+    engine::Vec2 velocityOf(const engine::Node* node, engine::Vec2 now) const;
+    bool pressButton(GameScene* battle, int index, RunnerInput& input);
+
+    struct Seen { engine::Vec2 at; uint64_t frame; };
+    std::unordered_map<const engine::Node*, Seen> mLast;
+    uint64_t mFrame = 0;
+    int mMenuFrames = 0;
+    int mSinceFire = 0;
+    GameScene* mBattle = nullptr;
+};
+
+} // namespace runner
