@@ -59,6 +59,8 @@ struct FontRegistry {
     FT_Stroker stroker = nullptr;
     std::unordered_map<std::string, std::unique_ptr<FontFace>> faces;
     std::unordered_map<std::string, std::unique_ptr<BitmapFont>> bitmapFonts;
+    // Coverage buffers shared by every label's rasterization (main thread).
+    std::vector<uint8_t> scratchFill, scratchOutline;
 };
 
 // UTF-8 to code points; invalid bytes become U+FFFD. Advances `pos`.

@@ -6,8 +6,14 @@
 // A timed action is done at the first step whose elapsed time reaches its
 // duration; a 0-second action is done at its first step. A sequence starts its
 // next action at the step where the previous one ended, and instant actions
-// (call-backs) in a row all run in that same step. A repeated action loops on
-// the exact time of its length, so its cadence never drifts.
+// (call-backs) in a row all run in that same step. The next action's clock
+// starts at the exact end time of the previous one (not at the step), so a
+// sequence keeps the sum of its lengths. A repeated action loops on the exact
+// time of its length, so its cadence never drifts. Durations are taken to the
+// nearest microsecond (0.05f means 0.05 s).
+//
+// An action object runs on one node at a time; running one that is already
+// running elsewhere runs a copy (runAction returns the one it runs).
 //
 // Frame animations show their first frame when they start; after each step
 // they show frame min(n - 1, floor(elapsed / delay)). Six frames at 0.05 s
