@@ -307,7 +307,7 @@ void KeyValueStore::load() {
     std::string text;
     const int fd = ::open(mPath.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        if (errno == ENOENT) return; // first run
+        if (errno == ENOENT || errno == ENOTDIR) return; // first run: nothing there
         mProblem = "store " + mPath + ": cannot open: " + std::strerror(errno) +
                    " (the file is left alone and not written)";
         mReadOnly = true;

@@ -13,8 +13,9 @@ namespace engine {
 namespace {
 Platform* gCurrent = nullptr;
 
-// "zh_CN.UTF-8", "zh-Hans", "ZH" -> "zh"; "en_US" -> "en"; "", "C" -> "en".
+// "zh_CN.UTF-8", "zh-Hans", "ZH" -> "zh"; "en_US" -> "en"; "", "C", "POSIX" -> "en".
 std::string languageCode(const std::string& raw) {
+    if (raw.rfind("POSIX", 0) == 0) return "en";
     std::string code;
     for (char c : raw) {
         if (!std::isalpha(static_cast<unsigned char>(c))) break;

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <string>
 
 namespace runner {
 
@@ -97,6 +98,7 @@ std::string defaultStorePath() {
 
 std::string languageFromEnvironment() {
     const char* lang = std::getenv("LANG");
+    if (lang && std::string(lang).rfind("POSIX", 0) == 0) return "en";
     std::string code;
     for (const char* p = lang ? lang : ""; *p && code.size() < 2; ++p) {
         const char c = *p;

@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Sets up, builds and runs every test; prints ctest's summary.
+#   scripts/test.sh              the normal build in build/
+#   scripts/test.sh --sanitize   also an ASan+UBSan build in build-asan/ (always when CI=true)
+# Extra arguments after -- go to ctest (e.g. -- -R KeyValueStore).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+sanitize=0
+[[ "${CI:-}" == "true" ]] && sanitize=1
+ctest_args=()
+while [[ $# -gt 0 ]]; do
+  case "$1" in
+    --sanitize) sanitize=1 ;;
+    --) shift; ctest_args=("$@"); break ;;
+    *) echo "usage: scripts/test.sh [--sanitize] [-- CTEST_ARGS...]" >&2; exit 2 ;;
+  esac
+  shift
+done
+
+scripts/deps.sh
+
+jobs=$(nproc 2>/dev/null || echo 4)
+# Window tests need a display; give them a virtual one when there is none.
+run=()
+if [[ -z "${DISPLAY:-}" ]] && command -v xvfb-run >/dev/null; then
+  run=(xvfb-run -a -s "-screen 0 1280x720x24")
+fi
+
+status=0
+build_and_test() {
+  local dir="$1"; shift
+  echo "== $dir: configure and build" >&2
+  cmake -S . -B "$dir" -G "Unix Makefiles" "$@" >/dev/null
+  cmake --build "$dir" -j "$jobs"
+  echo "== $dir: tests" >&2
+  "${run[@]}" ctest --test-dir "$dir" --output-on-failure -j "$jobs" "${ctest_args[@]}" || status=1
+}
+
+build_and_test build
+if [[ $sanitize -eq 1 ]]; then
+  export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
+  export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+  build_and_test build-asan -DROTORFALL_SANITIZE=ON -DROTORFALL_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
+fi
+exit $status
