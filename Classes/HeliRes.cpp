@@ -3,80 +3,181 @@
 
 namespace {
 // Frame lists, named after the set id; each ends with "".
-const char* const kFrames0[] = {"boss_medium_red_1.png", "boss_medium_red_3.png", "boss_medium_red_5.png", ""};
+const char* const kFrames0[] = {
+    "boss_medium_red_1.png", "boss_medium_red_3.png", "boss_medium_red_5.png", "",
+};
 const char* const kFrames1[] = {"boss_orange_2.png", "boss_orange_3.png", "boss_orange_5.png", ""};
 const char* const kFrames2[] = {"boss_yellow2.png", "boss_yellow3.png", "boss_yellow5.png", ""};
-const char* const kFrames3[] = {"boss_black_1.png", "boss_black_2.png", "boss_black_3.png", "boss_black_4.png", "boss_black_5.png", ""};
+const char* const kFrames3[] = {
+    "boss_black_1.png", "boss_black_2.png", "boss_black_3.png", "boss_black_4.png",
+    "boss_black_5.png", "",
+};
 const char* const kFrames4[] = {"boss_big_red3.png", "boss_big_red4.png", "boss_big_red5.png", ""};
-const char* const kFrames5[] = {"boss_big_blue2.png", "boss_big_blue3.png", "boss_big_blue4.png", ""};
-const char* const kFrames6[] = {"boss_big_black2.png", "boss_big_black3.png", "boss_big_black4.png", ""};
-const char* const kFrames7[] = {"boss_big_yellow1.png", "boss_big_yellow2.png", "boss_big_yellow3.png", ""};
-const char* const kFrames8[] = {"heli_yellow_big_1.png", "heli_yellow_big_2.png", "heli_yellow_big_3.png", ""};
-const char* const kFrames100[] = {"enemy_silver1.png", "enemy_silver2.png", "enemy_silver3.png", ""};
-const char* const kFrames101[] = {"enemy_red_1.png", "enemy_red_2.png", "enemy_red_3.png", "enemy_red_4.png", "enemy_red_5.png", ""};
-const char* const kFrames102[] = {"enemy_silver11.png", "enemy_silver22.png", "enemy_silver33.png", ""};
-const char* const kFrames103[] = {"enemy_orange_1.png", "enemy_orange_2.png", "enemy_orange_3.png", "enemy_orange_4.png", "enemy_orange_5.png", ""};
-const char* const kFrames104[] = {"enemy_blue1.png", "enemy_blue2.png", "enemy_blue3.png", "enemy_blue4.png", "enemy_blue5.png", ""};
-const char* const kFrames105[] = {"enemy_yellow1.png", "enemy_yellow2.png", "enemy_yellow3.png", "enemy_yellow4.png", "enemy_yellow5.png", ""};
-const char* const kFrames106[] = {"enemy_green1.png", "enemy_green2.png", "enemy_green3.png", "enemy_green4.png", "enemy_green5.png", ""};
-const char* const kFrames107[] = {"enemy_purple1.png", "enemy_purple2.png", "enemy_purple3.png", "enemy_purple4.png", "enemy_purple5.png", ""};
-const char* const kFrames108[] = {"enemy_dark_yellow1.png", "enemy_dark_yellow2.png", "enemy_dark_yellow3.png", "enemy_dark_yellow4.png", "enemy_dark_yellow5.png", ""};
-const char* const kFrames109[] = {"heli_smart_green11.png", "heli_smart_green22.png", "heli_smart_green33.png", ""};
-const char* const kFrames110[] = {"heli_smart_litegreen1.png", "heli_smart_litegreen2.png", "heli_smart_litegreen3.png", ""};
-const char* const kFrames111[] = {"heli_smart_litepurple1.png", "heli_smart_litepurple2.png", "heli_smart_litepurple3.png", ""};
-const char* const kFrames112[] = {"heli_smart_pink1.png", "heli_smart_pink2.png", "heli_smart_pink3.png", ""};
-const char* const kFrames113[] = {"heli_smart_yellow1.png", "heli_smart_yellow2.png", "heli_smart_yellow3.png", ""};
-const char* const kFrames114[] = {"heli_smart_black1.png", "heli_smart_black2.png", "heli_smart_black2.png", ""};
-const char* const kFrames115[] = {"heli_smart_orange1.png", "heli_smart_orange2.png", "heli_smart_orange3.png", ""};
-const char* const kFrames117[] = {"heli_smart_purple1.png", "heli_smart_purple2.png", "heli_smart_purple3.png", ""};
+const char* const kFrames5[] = {
+    "boss_big_blue2.png", "boss_big_blue3.png", "boss_big_blue4.png", "",
+};
+const char* const kFrames6[] = {
+    "boss_big_black2.png", "boss_big_black3.png", "boss_big_black4.png", "",
+};
+const char* const kFrames7[] = {
+    "boss_big_yellow1.png", "boss_big_yellow2.png", "boss_big_yellow3.png", "",
+};
+const char* const kFrames8[] = {
+    "heli_yellow_big_1.png", "heli_yellow_big_2.png", "heli_yellow_big_3.png", "",
+};
+const char* const kFrames100[] = {
+    "enemy_silver1.png", "enemy_silver2.png", "enemy_silver3.png", "",
+};
+const char* const kFrames101[] = {
+    "enemy_red_1.png", "enemy_red_2.png", "enemy_red_3.png", "enemy_red_4.png", "enemy_red_5.png",
+    "",
+};
+const char* const kFrames102[] = {
+    "enemy_silver11.png", "enemy_silver22.png", "enemy_silver33.png", "",
+};
+const char* const kFrames103[] = {
+    "enemy_orange_1.png", "enemy_orange_2.png", "enemy_orange_3.png", "enemy_orange_4.png",
+    "enemy_orange_5.png", "",
+};
+const char* const kFrames104[] = {
+    "enemy_blue1.png", "enemy_blue2.png", "enemy_blue3.png", "enemy_blue4.png", "enemy_blue5.png",
+    "",
+};
+const char* const kFrames105[] = {
+    "enemy_yellow1.png", "enemy_yellow2.png", "enemy_yellow3.png", "enemy_yellow4.png",
+    "enemy_yellow5.png", "",
+};
+const char* const kFrames106[] = {
+    "enemy_green1.png", "enemy_green2.png", "enemy_green3.png", "enemy_green4.png",
+    "enemy_green5.png", "",
+};
+const char* const kFrames107[] = {
+    "enemy_purple1.png", "enemy_purple2.png", "enemy_purple3.png", "enemy_purple4.png",
+    "enemy_purple5.png", "",
+};
+const char* const kFrames108[] = {
+    "enemy_dark_yellow1.png", "enemy_dark_yellow2.png", "enemy_dark_yellow3.png",
+    "enemy_dark_yellow4.png", "enemy_dark_yellow5.png", "",
+};
+const char* const kFrames109[] = {
+    "heli_smart_green11.png", "heli_smart_green22.png", "heli_smart_green33.png", "",
+};
+const char* const kFrames110[] = {
+    "heli_smart_litegreen1.png", "heli_smart_litegreen2.png", "heli_smart_litegreen3.png", "",
+};
+const char* const kFrames111[] = {
+    "heli_smart_litepurple1.png", "heli_smart_litepurple2.png", "heli_smart_litepurple3.png", "",
+};
+const char* const kFrames112[] = {
+    "heli_smart_pink1.png", "heli_smart_pink2.png", "heli_smart_pink3.png", "",
+};
+const char* const kFrames113[] = {
+    "heli_smart_yellow1.png", "heli_smart_yellow2.png", "heli_smart_yellow3.png", "",
+};
+const char* const kFrames114[] = {
+    "heli_smart_black1.png", "heli_smart_black2.png", "heli_smart_black2.png", "",
+};
+const char* const kFrames115[] = {
+    "heli_smart_orange1.png", "heli_smart_orange2.png", "heli_smart_orange3.png", "",
+};
+const char* const kFrames117[] = {
+    "heli_smart_purple1.png", "heli_smart_purple2.png", "heli_smart_purple3.png", "",
+};
 const char* const kFrames118[] = {"tiny_red_s1.png", "tiny_red_s2.png", "tiny_red_s3.png", ""};
-const char* const kFrames119[] = {"heli_yellow3_1.png", "heli_yellow3_2.png", "heli_yellow3_3.png", ""};
-const char* const kFrames120[] = {"heli_white3_1.png", "heli_white3_2.png", "heli_white3_3.png", ""};
-const char* const kFrames121[] = {"heli_white4_1.png", "heli_white4_2.png", "heli_white4_3.png", ""};
-const char* const kFrames122[] = {"heli_green3_1.png", "heli_green3_2.png", "heli_green3_3.png", ""};
-const char* const kFrames123[] = {"heli_green4_1.png", "heli_green4_2.png", "heli_green4_3.png", ""};
+const char* const kFrames119[] = {
+    "heli_yellow3_1.png", "heli_yellow3_2.png", "heli_yellow3_3.png", "",
+};
+const char* const kFrames120[] = {
+    "heli_white3_1.png", "heli_white3_2.png", "heli_white3_3.png", "",
+};
+const char* const kFrames121[] = {
+    "heli_white4_1.png", "heli_white4_2.png", "heli_white4_3.png", "",
+};
+const char* const kFrames122[] = {
+    "heli_green3_1.png", "heli_green3_2.png", "heli_green3_3.png", "",
+};
+const char* const kFrames123[] = {
+    "heli_green4_1.png", "heli_green4_2.png", "heli_green4_3.png", "",
+};
 const char* const kFrames124[] = {"heli_blue2_1.png", "heli_blue2_2.png", "heli_blue2_3.png", ""};
-const char* const kFrames125[] = {"heli_brown1_1.png", "heli_brown1_2.png", "heli_brown1_3.png", ""};
-const char* const kFrames126[] = {"heli_orange3_1.png", "heli_orange3_2.png", "heli_orange3_3.png", ""};
+const char* const kFrames125[] = {
+    "heli_brown1_1.png", "heli_brown1_2.png", "heli_brown1_3.png", "",
+};
+const char* const kFrames126[] = {
+    "heli_orange3_1.png", "heli_orange3_2.png", "heli_orange3_3.png", "",
+};
 const char* const kFrames127[] = {"heli_pink1_1.png", "heli_pink1_2.png", "heli_pink1_3.png", ""};
 const char* const kFrames128[] = {"mine1.png", "mine2.png", "mine3.png", ""};
-const char* const kFrames130[] = {"heli_orange4_1.png", "heli_orange4_2.png", "heli_orange4_3.png", ""};
-const char* const kFrames129[] = {"mine2_1.png", "mine2_2.png", "mine2_3.png", "mine2_4.png", "mine2_5.png", "mine2_6.png", ""};
-const char* const kFrames132[] = {"mine3_1.png", "mine3_2.png", "mine3_3.png", "mine3_4.png", "mine3_5.png", "mine3_6.png", ""};
+const char* const kFrames130[] = {
+    "heli_orange4_1.png", "heli_orange4_2.png", "heli_orange4_3.png", "",
+};
+const char* const kFrames129[] = {
+    "mine2_1.png", "mine2_2.png", "mine2_3.png", "mine2_4.png", "mine2_5.png", "mine2_6.png", "",
+};
+const char* const kFrames132[] = {
+    "mine3_1.png", "mine3_2.png", "mine3_3.png", "mine3_4.png", "mine3_5.png", "mine3_6.png", "",
+};
 const char* const kFrames133[] = {"mine4_1.png", "mine4_2.png", "mine4_3.png", ""};
 const char* const kFrames134[] = {"mine5_1.png", "mine5_2.png", "mine5_3.png", ""};
 const char* const kFrames131[] = {"boss_green1.png", "boss_green2.png", "boss_green3.png", ""};
-const char* const kFrames135[] = {"heli_boss_silver4_1.png", "heli_boss_silver4_2.png", "heli_boss_silver4_3.png", "heli_boss_silver4_4.png", "heli_boss_silver4_5.png", ""};
+const char* const kFrames135[] = {
+    "heli_boss_silver4_1.png", "heli_boss_silver4_2.png", "heli_boss_silver4_3.png",
+    "heli_boss_silver4_4.png", "heli_boss_silver4_5.png", "",
+};
 const char* const kFrames136[] = {"hema1.png", "hema2.png", "hema3.png", ""};
 const char* const kFrames138[] = {"raza1.png", "raza2.png", "raza3.png", ""};
 const char* const kFrames137[] = {"snake1.png", "snake2.png", "snake3.png", ""};
-const char* const kFrames139[] = {"heli_smart_blue1.png", "heli_smart_blue2.png", "heli_smart_blue3.png", ""};
-const char* const kFrames140[] = {"heli_car1_1.png", "heli_car1_2.png", "heli_car1_3.png", "heli_car1_4.png", ""};
-const char* const kFrames10008[] = {"man_big_blue2.png", "man_big_blue3.png", "man_big_blue4.png", ""};
+const char* const kFrames139[] = {
+    "heli_smart_blue1.png", "heli_smart_blue2.png", "heli_smart_blue3.png", "",
+};
+const char* const kFrames140[] = {
+    "heli_car1_1.png", "heli_car1_2.png", "heli_car1_3.png", "heli_car1_4.png", "",
+};
+const char* const kFrames10008[] = {
+    "man_big_blue2.png", "man_big_blue3.png", "man_big_blue4.png", "",
+};
 const char* const kFrames10009[] = {"man_silver_big_sample.png", ""};
 const char* const kFrames10010[] = {"man_big_red1.png", "man_big_red2.png", "man_big_red3.png", ""};
 const char* const kFrames10011[] = {"man_red_big_sample.png", ""};
-const char* const kFrames10012[] = {"man_big_yellow1.png", "man_big_yellow2.png", "man_big_yellow3.png", ""};
+const char* const kFrames10012[] = {
+    "man_big_yellow1.png", "man_big_yellow2.png", "man_big_yellow3.png", "",
+};
 const char* const kFrames10013[] = {"man_big_yellow_sample.png", ""};
 const char* const kFrames10002[] = {"man_green1.png", "man_green2.png", "man_green3.png", ""};
 const char* const kFrames10003[] = {"man_green_sample.png", ""};
-const char* const kFrames10004[] = {"man_red1.png", "man_red2.png", "man_red3.png", "man_red4.png", "man_red5.png", ""};
+const char* const kFrames10004[] = {
+    "man_red1.png", "man_red2.png", "man_red3.png", "man_red4.png", "man_red5.png", "",
+};
 const char* const kFrames10005[] = {"man_red_sample.png", ""};
-const char* const kFrames10000[] = {"man_white2.png", "man_white3.png", "man_white4.png", "man_white5.png", ""};
+const char* const kFrames10000[] = {
+    "man_white2.png", "man_white3.png", "man_white4.png", "man_white5.png", "",
+};
 const char* const kFrames10001[] = {"man_white_sample.png", ""};
 const char* const kFrames10006[] = {"man_yellow5.png", "man_yellow1.png", "man_yellow3.png", ""};
 const char* const kFrames10007[] = {"man_yellow_sample.png", ""};
-const char* const kFrames10014[] = {"man_heli_smart_green11.png", "man_heli_smart_green22.png", "man_heli_smart_green33.png", ""};
+const char* const kFrames10014[] = {
+    "man_heli_smart_green11.png", "man_heli_smart_green22.png", "man_heli_smart_green33.png", "",
+};
 const char* const kFrames10015[] = {"man_heli_smart_green_icon.png", ""};
-const char* const kFrames10016[] = {"man_heli_smart_orange1.png", "man_heli_smart_orange2.png", "man_heli_smart_orange3.png", ""};
+const char* const kFrames10016[] = {
+    "man_heli_smart_orange1.png", "man_heli_smart_orange2.png", "man_heli_smart_orange3.png", "",
+};
 const char* const kFrames10017[] = {"man_heli_smart_orange_icon.png", ""};
 const char* const kFrames10018[] = {"man_snake1.png", "man_snake2.png", "man_snake3.png", ""};
 const char* const kFrames10019[] = {"man_hema1.png", "man_hema2.png", "man_hema3.png", ""};
 const char* const kFrames10020[] = {"man_orange_2.png", "man_orange_3.png", "man_orange_5.png", ""};
-const char* const kFrames10021[] = {"man_heli_black1.png", "man_heli_black2.png", "man_heli_black3.png", ""};
-const char* const kFrames10022[] = {"car1_1.png", "car1_2.png", "car1_3.png", "car1_4.png", "car1_5.png", ""};
-const char* const kFrames10023[] = {"car2_1.png", "car2_2.png", "car2_3.png", "car2_4.png", "car2_5.png", ""};
-const char* const kFrames10024[] = {"man_heli_smart_blue1.png", "man_heli_smart_blue2.png", "man_heli_smart_blue3.png", ""};
+const char* const kFrames10021[] = {
+    "man_heli_black1.png", "man_heli_black2.png", "man_heli_black3.png", "",
+};
+const char* const kFrames10022[] = {
+    "car1_1.png", "car1_2.png", "car1_3.png", "car1_4.png", "car1_5.png", "",
+};
+const char* const kFrames10023[] = {
+    "car2_1.png", "car2_2.png", "car2_3.png", "car2_4.png", "car2_5.png", "",
+};
+const char* const kFrames10024[] = {
+    "man_heli_smart_blue1.png", "man_heli_smart_blue2.png", "man_heli_smart_blue3.png", "",
+};
 } // namespace
 
 // Ids 0..8 and 100..140 are enemy and boss looks (there is no 116), 10000..10024

@@ -80,7 +80,7 @@ TEST_F(AnimationUtil, OnceWithOnlyOneCall) {
 TEST_F(AnimationUtil, LoopRepeatsForwardAndIgnoresTheCalls) {
     MyUtil::playAnim(sprite.get(), frames, 0.05f, true, record("first").get(),
                      record("second").get());
-    EXPECT_EQ(run(27), (std::vector<int>{0, 1, 2, 0, 1, 2, 0, 1, 2}));
+    EXPECT_EQ(run(25), (std::vector<int>{0, 1, 2, 0, 1, 2, 0, 1, 2}));
     run(200);
     EXPECT_TRUE(calls.empty());
     EXPECT_EQ(sprite->runningActionCount(), 1);

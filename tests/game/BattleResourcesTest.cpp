@@ -2,6 +2,7 @@
 // rectangle measured from its group's first picture.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <iterator>
 #include <set>
 #include <string>
@@ -13,7 +14,8 @@
 
 namespace {
 
-using gametest::GameTest;
+class BattleFrames : public gametest::GameTest {};
+using gametest::TestPlatform;
 
 const char* const kMissleFrames[] = {
     "bullet_gray_1.png", "bullet_gray_2.png", "bullet_pink_1.png", "bullet_pink_2.png",
@@ -73,7 +75,7 @@ engine::Rect wholeImage(const std::string& file) {
     return {0, 0, static_cast<float>(t->width()), static_cast<float>(t->height())};
 }
 
-TEST_F(GameTest, LoadersRegisterExactlyTheBattleFrames) {
+TEST_F(BattleFrames, LoadersRegisterExactlyTheBattleFrames) {
     ASSERT_EQ(engine::frameCache().size(), 0u);
     loadAll();
     const std::vector<std::string> names = engine::frameCache().names();
@@ -88,7 +90,7 @@ TEST_F(GameTest, LoadersRegisterExactlyTheBattleFrames) {
     EXPECT_TRUE(engine::frameCache().has("heli_smart_black2.png"));
 }
 
-TEST_F(GameTest, LoadingAgainKeepsOneFramePerName) {
+TEST_F(BattleFrames, LoadingAgainKeepsOneFramePerName) {
     loadAll();
     const size_t once = engine::frameCache().size();
     loadAll();
@@ -109,7 +111,7 @@ std::vector<std::string> numbered(const std::string& prefix, int last) {
     return out;
 }
 
-TEST_F(GameTest, EveryFrameIsCutToItsGroupsMeasure) {
+TEST_F(BattleFrames, EveryFrameIsCutToItsGroupsMeasure) {
     loadAll();
     std::vector<Group> groups = {
         {"bullet_gray_1.png", {"bullet_gray_2.png"}},
@@ -146,6 +148,46 @@ TEST_F(GameTest, EveryFrameIsCutToItsGroupsMeasure) {
     // The point of sharing: a second-kind gold picture keeps the first kind's cut.
     EXPECT_EQ(engine::frameCache().frame("gold_token21.png")->rect(),
               engine::frameCache().frame("gold_token11.png")->rect());
+}
+
+// The shared gold rectangle must hold even when a second-kind picture is
+// larger than the first kind's: run the loaders on a copy of the asset tree
+// whose gold_token21.png is a bigger picture.
+TEST(BattleFramesSharedRect, GoldKindsKeepTheFirstKindsCutWhenLarger) {
+    namespace fs = std::filesystem;
+    engine::Rect gold;
+    std::string bigger;
+    {
+        TestPlatform env;
+        gold = wholeImage("gold_token11.png");
+        for (const std::string& name : expectedNames()) {
+            const engine::Rect r = wholeImage(name);
+            if (r.size.width > gold.size.width && r.size.height > gold.size.height) {
+                bigger = name;
+                break;
+            }
+        }
+    }
+    ASSERT_FALSE(bigger.empty()) << "no battle picture larger than gold_token11.png";
+
+    const fs::path root = fs::path(::testing::TempDir()) / "rotorfall-gold-assets";
+    fs::remove_all(root);
+    fs::create_directories(root);
+    for (const fs::directory_entry& e : fs::directory_iterator(ROTORFALL_ASSET_DIR)) {
+        if (e.path().filename() == "gold_token21.png") continue;
+        fs::create_symlink(fs::absolute(e.path()), root / e.path().filename());
+    }
+    fs::create_symlink(fs::absolute(fs::path(ROTORFALL_ASSET_DIR) / bigger), root / "gold_token21.png");
+
+    auto options = TestPlatform::defaultOptions();
+    options.assetRoot = root.string();
+    TestPlatform env(options);
+    ASSERT_GT(wholeImage("gold_token21.png").size.width, gold.size.width);
+    BattleResources::loadTokenRes();
+    ASSERT_NE(engine::frameCache().frame("gold_token21.png"), nullptr);
+    EXPECT_EQ(engine::frameCache().frame("gold_token21.png")->rect(), gold);
+    EXPECT_EQ(engine::frameCache().frame("gold_token38.png")->rect(), gold);
+    fs::remove_all(root);
 }
 
 } // namespace

@@ -11,7 +11,7 @@
 
 namespace {
 
-using gametest::GameTest;
+class CheckedStoreOnPlatform : public gametest::GameTest {};
 using gametest::TestPlatform;
 
 std::vector<std::string> verifyFailedLines(const std::string& stored) {
@@ -44,7 +44,7 @@ TEST(CheckedStore, ChecksumDependsOnTheKeyByteSum) {
     EXPECT_EQ(MyUtil::calChecksum(7, "AB"), MyUtil::calChecksum(7, "BA"));
 }
 
-TEST_F(GameTest, FirstReadWritesTheDefaultWithItsChecksum) {
+TEST_F(CheckedStoreOnPlatform, FirstReadWritesTheDefaultWithItsChecksum) {
     const uint64_t flushes = env.store().flushCount();
     EXPECT_EQ(MyUtil::getInt(SavedKeys::GOLD_NUM, 0), 0);
     EXPECT_EQ(env.logLines(), verifyFailedLines(""));
@@ -60,7 +60,7 @@ TEST_F(GameTest, FirstReadWritesTheDefaultWithItsChecksum) {
     EXPECT_EQ(env.store().flushCount(), flushes + 1);
 }
 
-TEST_F(GameTest, WrittenValuesReadBackWithoutAFlush) {
+TEST_F(CheckedStoreOnPlatform, WrittenValuesReadBackWithoutAFlush) {
     const uint64_t flushes = env.store().flushCount();
     for (int32_t v : {0, 1, -1, 1000000, 2147483647, -2147483647 - 1}) {
         MyUtil::setInt("KEY_SCORE", v);
@@ -71,7 +71,7 @@ TEST_F(GameTest, WrittenValuesReadBackWithoutAFlush) {
     EXPECT_EQ(env.store().flushCount(), flushes) << "setInt leaves flushing to its caller";
 }
 
-TEST_F(GameTest, TamperedEntriesRevertToTheDefault) {
+TEST_F(CheckedStoreOnPlatform, TamperedEntriesRevertToTheDefault) {
     struct Tamper {
         const char* what;
         void (*apply)(engine::KeyValueStore&);
@@ -99,7 +99,7 @@ TEST_F(GameTest, TamperedEntriesRevertToTheDefault) {
     }
 }
 
-TEST_F(GameTest, SameValueUnderTwoKeysIsNotInterchangeable) {
+TEST_F(CheckedStoreOnPlatform, SameValueUnderTwoKeysIsNotInterchangeable) {
     MyUtil::setInt("KEY_BEST", 900);
     MyUtil::setInt("KEY_TOTAL", 900);
     EXPECT_NE(env.store().getText("KEY_BEST_checksum"), env.store().getText("KEY_TOTAL_checksum"));
@@ -152,7 +152,7 @@ TEST(SavedKeys, DefaultLevelsOfTheKinds) {
     EXPECT_EQ(SavedKeys::defaultLevelOf(16), 0);
 }
 
-TEST_F(GameTest, UnwrittenLevelReadsAsTheKindsDefault) {
+TEST_F(CheckedStoreOnPlatform, UnwrittenLevelReadsAsTheKindsDefault) {
     // Kind 7 starts at level 6 (shown as level 7); the read stores it.
     EXPECT_EQ(MyUtil::getInt(SavedKeys::levelOf(7), SavedKeys::defaultLevelOf(7)), 6);
     EXPECT_EQ(env.store().getInt("level_of_7"), 6);
@@ -175,7 +175,7 @@ TEST(SavedKeys, OwnListItemsDoNotMatchInsideEachOther) {
     for (int kind : {2, 4, 11, 13, 15}) EXPECT_FALSE(SavedKeys::ownListHas(list, kind)) << kind;
 }
 
-TEST_F(GameTest, LocalizedPicturesFollowTheDeviceLanguage) {
+TEST_F(CheckedStoreOnPlatform, LocalizedPicturesFollowTheDeviceLanguage) {
     struct Case { const char* language; const char* name; };
     const Case cases[] = {{"zh", "btn_start_cn.png"}, {"en", "btn_start_en.png"},
                           {"fr", "btn_start_en.png"}, {"ja", "btn_start_en.png"}};

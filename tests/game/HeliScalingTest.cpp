@@ -11,7 +11,7 @@
 
 namespace {
 
-using gametest::GameTest;
+class HeliScaling : public gametest::GameTest {};
 
 // Whether two records agree in every field except the ones listed.
 bool sameExcept(const _heliInfo& a, const _heliInfo& b, std::vector<size_t> skip) {
@@ -38,7 +38,7 @@ struct EnemyCase {
     int32_t life, score;
 };
 
-TEST_F(GameTest, EnemyRecordsGrowWithEachPassThroughTheTable) {
+TEST_F(HeliScaling, EnemyRecordsGrowWithEachPassThroughTheTable) {
     const EnemyCase cases[] = {
         {0, 1, 100},          // first row unchanged
         {39, 20, 30000},      // last row unchanged
@@ -59,7 +59,7 @@ TEST_F(GameTest, EnemyRecordsGrowWithEachPassThroughTheTable) {
     EXPECT_TRUE(env.logLines().empty()) << "enemy records log nothing";
 }
 
-TEST_F(GameTest, BossRecordsOfTheFirstPassAreTheTableRows) {
+TEST_F(HeliScaling, BossRecordsOfTheFirstPassAreTheTableRows) {
     for (int index : {0, 1, 38, 39}) {
         const _heliInfo hi = HeliCatalog::getHeliInfo(index, true, 60);
         EXPECT_TRUE(sameExcept(hi, bossHeliInfo[index], {})) << "index " << index;
@@ -75,7 +75,7 @@ struct BossCase {
     int32_t bigFireCDTime, fireInterval;
 };
 
-TEST_F(GameTest, BossRecordsScaleByCycleAgainstTheirReferenceRow) {
+TEST_F(HeliScaling, BossRecordsScaleByCycleAgainstTheirReferenceRow) {
     const BossCase cases[] = {
         // real boss, reference row 39
         {41, 1, 391, 4, 580000, 79, 8, 3.0f, 400, 40},
@@ -111,7 +111,7 @@ TEST_F(GameTest, BossRecordsScaleByCycleAgainstTheirReferenceRow) {
     }
 }
 
-TEST_F(GameTest, BossComputationIsLogged) {
+TEST_F(HeliScaling, BossComputationIsLogged) {
     HeliCatalog::getHeliInfo(41, true, 1);
     const std::vector<std::string> expected = {
         "index: 41, time: 1, len: 40",
@@ -122,7 +122,7 @@ TEST_F(GameTest, BossComputationIsLogged) {
     EXPECT_EQ(env.logLines(), expected);
 }
 
-TEST_F(GameTest, OutOfPlayIndexesStayInsideTheTable) {
+TEST_F(HeliScaling, OutOfPlayIndexesStayInsideTheTable) {
     // Never produced by play, but must not read outside the table or overflow.
     const _heliInfo negative = HeliCatalog::getHeliInfo(-7, false, 1);
     EXPECT_TRUE(sameExcept(negative, enemyHeliInfo[0], {}));

@@ -7,7 +7,7 @@
 
 namespace {
 
-using gametest::GameTest;
+class HitTest : public gametest::GameTest {};
 
 engine::RefPtr<engine::Node> box(float w, float h, float x, float y) {
     engine::RefPtr<engine::Node> n = engine::Node::create();
@@ -21,7 +21,7 @@ struct ReachCase {
     bool hits;
 };
 
-TEST_F(GameTest, ReachHitIsStrictAfterTruncation) {
+TEST_F(HitTest, ReachHitIsStrictAfterTruncation) {
     const float reachX = 30, reachY = 20;
     const ReachCase cases[] = {
         {0, 0, true},
@@ -45,7 +45,7 @@ TEST_F(GameTest, ReachHitIsStrictAfterTruncation) {
     }
 }
 
-TEST_F(GameTest, FractionalDistancesCountAsTheirWholePart) {
+TEST_F(HitTest, FractionalDistancesCountAsTheirWholePart) {
     auto a = box(0, 0, 0, 0);
     for (float dx : {10.9f, -10.9f}) {
         auto b = box(0, 0, dx, 0);
@@ -55,7 +55,7 @@ TEST_F(GameTest, FractionalDistancesCountAsTheirWholePart) {
     }
 }
 
-TEST_F(GameTest, ScaledBoxesUseHalfSizesMinusInsets) {
+TEST_F(HitTest, ScaledBoxesUseHalfSizesMinusInsets) {
     // a 40x20, b 60x30, both at scale 0.5, insets (2, 1):
     // reachX = 10 + 15 - 2 = 23, reachY = 5 + 7.5 - 1 = 11.5
     struct Case { float dx, dy; bool hits; };
@@ -69,7 +69,7 @@ TEST_F(GameTest, ScaledBoxesUseHalfSizesMinusInsets) {
     }
 }
 
-TEST_F(GameTest, EachBoxUsesItsOwnScale) {
+TEST_F(HitTest, EachBoxUsesItsOwnScale) {
     // a 40x20 at 1.0, b 60x30 at 2.0, no insets: reachX = 20 + 60 = 80, reachY = 10 + 30 = 40
     auto a = box(40, 20, 0, 0);
     EXPECT_TRUE(MyUtil::hit(a, box(60, 30, 79, 0), 1, 2, 0, 0));
@@ -80,7 +80,7 @@ TEST_F(GameTest, EachBoxUsesItsOwnScale) {
     EXPECT_FALSE(MyUtil::hit(a, box(60, 30, 79, 0), 2, 1, 0, 0)); // 40 + 30 = 70
 }
 
-TEST_F(GameTest, NegativeReachNeverHits) {
+TEST_F(HitTest, NegativeReachNeverHits) {
     auto a = box(20, 20, 50, 50);
     auto b = box(20, 20, 50, 50); // same centre
     EXPECT_FALSE(MyUtil::hit(a, b, 1, 25, 0));   // insetX above the half-sizes
@@ -91,7 +91,7 @@ TEST_F(GameTest, NegativeReachNeverHits) {
     EXPECT_FALSE(MyUtil::hit(a, b, 0.0f, 0.0f)); // zero reach: 0 < 0 fails too
 }
 
-TEST_F(GameTest, OnScreenUntilOneWholeSizePastAnEdge) {
+TEST_F(HitTest, OnScreenUntilOneWholeSizePastAnEdge) {
     const engine::Size area{1136, 640};
     const float W = area.width, H = area.height;
     // 20x10 at scale 2: scaled 40 wide, 20 high.
