@@ -235,9 +235,13 @@ void Delay::advanceTo(double t) {
     if (reached(t, seconds(mSeconds))) mDone = true;
 }
 
+double Delay::duration() const { return seconds(mSeconds); }
+
 RefPtr<Action> Delay::clone() const { return create(mSeconds); }
 
 // --- Timed interpolations -----------------------------------------------------
+
+double TimedAction::duration() const { return seconds(mSeconds); }
 
 void TimedAction::advanceTo(double t) {
     const double d = seconds(mSeconds);

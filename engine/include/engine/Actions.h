@@ -126,7 +126,7 @@ class Delay : public Action {
 public:
     static RefPtr<Delay> create(float seconds);
     void advanceTo(double t) override;
-    double duration() const override { return mSeconds; }
+    double duration() const override;
     RefPtr<Action> clone() const override;
 private:
     float mSeconds = 0;
@@ -136,7 +136,7 @@ private:
 class TimedAction : public Action {
 public:
     void advanceTo(double t) override;
-    double duration() const override { return mSeconds; }
+    double duration() const override;
 protected:
     explicit TimedAction(float seconds) : mSeconds(seconds) {}
     virtual void apply(float progress) = 0; // 0..1

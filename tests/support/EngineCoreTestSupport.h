@@ -1,0 +1,86 @@
+// Scene-side engine tests: a Platform over a temporary asset folder, small
+// pictures written on demand, and a canvas that keeps what it was given.
+#pragma once
+#include <stb/stb_image_write.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "PlatformTestSupport.h"
+#include "engine/Canvas.h"
+#include "engine/Engine.h"
+#include "engine/TreeDump.h"
+
+namespace coretest {
+
+// A solid picture; the file header is all the engine reads of it.
+inline void writePicture(const std::string& path, int w, int h, engine::Color4B c = {200, 80, 40, 255}) {
+    std::vector<uint8_t> px(static_cast<size_t>(w * h * 4));
+    for (size_t i = 0; i < px.size(); i += 4) {
+        px[i] = c.r; px[i + 1] = c.g; px[i + 2] = c.b; px[i + 3] = c.a;
+    }
+    ASSERT_NE(stbi_write_png(path.c_str(), w, h, 4, px.data(), w * 4), 0) << path;
+}
+
+inline void writeText(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}
+
+// Everything a scene test needs: services installed over an asset folder of
+// its own, a running scene, and a way to step frames.
+class SceneTest : public ::testing::Test {
+protected:
+    SceneTest() {
+        engine::PlatformOptions options;
+        options.assetRoot = dir.path();
+        options.visibleSize = {1136, 640};
+        platform = std::make_unique<engine::Platform>(options);
+    }
+
+    engine::SceneManager& scenes() { return platform->scenes(); }
+    void step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) scenes().stepFrame();
+    }
+    engine::Scene* runScene() {
+        auto s = engine::Scene::create();
+        scenes().runWithScene(s.get());
+        return s.get();
+    }
+    std::string asset(const std::string& name) const { return dir.file(name); }
+    // A picture in the asset folder, named as the game would name it.
+    std::string picture(const std::string& name, int w, int h) {
+        writePicture(asset(name), w, h);
+        return name;
+    }
+
+    platformtest::TempFolder dir;
+    std::unique_ptr<engine::Platform> platform;
+};
+
+// Keeps every triangle batch it is handed.
+struct RecordingCanvas : engine::Canvas {
+    struct Batch { engine::Texture* texture; std::vector<engine::Vertex> vertices; };
+    std::vector<Batch> batches;
+    void drawTriangles(engine::Texture* t, const engine::Vertex* v, int count) override {
+        batches.push_back({t, std::vector<engine::Vertex>(v, v + count)});
+    }
+    // Area on screen covered by the batch's triangles.
+    static float area(const Batch& b) {
+        float sum = 0;
+        for (size_t i = 0; i + 2 < b.vertices.size(); i += 3) {
+            const auto p = b.vertices[i].position, q = b.vertices[i + 1].position,
+                       r = b.vertices[i + 2].position;
+            sum += std::abs((q.x - p.x) * (r.y - p.y) - (r.x - p.x) * (q.y - p.y)) / 2;
+        }
+        return sum;
+    }
+};
+
+} // namespace coretest
