@@ -1,16 +1,15 @@
-// Temporary folders for the platform services' tests: each test gets a fresh
+// Temporary folders for the platform services' tests and benchmarks: each test gets a fresh
 // folder under the system's temp folder, removed with all it holds at the end.
 #pragma once
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
-
-#include <gtest/gtest.h>
 
 namespace platformtest {
 
@@ -33,8 +32,11 @@ public:
     TempFolder() {
         const char* base = std::getenv("TMPDIR");
         std::string pattern = std::string(base && *base ? base : "/tmp") + "/rotorfall-test-XXXXXX";
-        if (::mkdtemp(pattern.data())) mPath = pattern;
-        EXPECT_FALSE(mPath.empty()) << "cannot make a temporary folder";
+        if (!::mkdtemp(pattern.data())) {
+            std::perror("cannot make a temporary folder");
+            std::abort();
+        }
+        mPath = pattern;
     }
     ~TempFolder() { if (!mPath.empty()) removeTree(mPath); }
     TempFolder(const TempFolder&) = delete;
