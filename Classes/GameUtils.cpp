@@ -1,13 +1,20 @@
 #include "GameUtils.h"
 
+#include "GameScene.h"
+#include "MyUtil.h"
+#include "SavedKeys.h"
+#include "engine/Log.h"
 #include "engine/Platform.h"
 
 float GameUtils::getVisibleWidth() { return engine::sceneManager().visibleSize().width; }
 
 float GameUtils::getVisibleHeight() { return engine::sceneManager().visibleSize().height; }
 
-// ---------------------------------------------------------------------------
-// GameUtils::startGameByLevel(int level) is defined below by the level-select
-// side once the battle scene exists (it writes START_MISSION_INDEX and opens
-// the battle). Nothing in this file defines it yet.
-// ---------------------------------------------------------------------------
+// Levels count from 1 on the buttons, missions from 0 in the battle.
+void GameUtils::startGameByLevel(int level) {
+    engine::log("start level:%d", level);
+    MyUtil::setInt(SavedKeys::START_MISSION_INDEX, level - 1);
+    engine::store().flush();
+    engine::sceneManager().replaceScene(GameScene::createScene().get());
+    engine::audio().playEffect("btn_click3.mp3");
+}

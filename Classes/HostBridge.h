@@ -1,0 +1,44 @@
+// Everything the game says to its host activity, and the host's gold grant.
+//
+// The seven outgoing calls are static methods of the host class; each looks
+// its method up through the engine's Java bridge and logs what happened
+// ("... was not found", "... function", "... was not called", "... was called").
+// A host without the method only costs the log line.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/JavaBridge.h"
+
+// Leaderboard: best score, total score, gold and the displayed level.
+void showRank(int32_t best, int32_t total, int32_t gold, int32_t level);
+void showAds2();    // advertising banner on
+void hideAds2();    // advertising banner off
+void shareGame();
+void rateGame();
+void hideProduct(); // the product panel shown beside the store
+void showProduct();
+
+// Crystals per host grant, whatever the host offered.
+constexpr int32_t kGoldGrant = 1000000;
+
+// The grant itself, on the main thread: GOLD_NUM += kGoldGrant (held at
+// 2147483647 rather than wrapping), the store's refresh flag raised, flushed.
+void addGoldNow();
+// Thread-safe entry for the host (JNI), the runner and the desktop: hands
+// addGoldNow to the main thread, where it runs before the next frame's updates,
+// so its read-add-write of GOLD_NUM never interleaves with a purchase, an
+// upgrade or the end of a battle.
+void requestGoldGrant();
+
+// The host class and its methods (name, JNI signature), as the game calls them.
+extern const char* const kHostActivityClass;
+const std::vector<std::pair<std::string, std::string>>& hostActivityMethods();
+
+// Registers `host` on `bridge` for every host method except those named in
+// `without` (a host that lacks them), so tests and headless runs have a host
+// that answers and records the calls.
+void attachRecordingHost(engine::RegistryJavaBridge& bridge, engine::RecordingJavaHost& host,
+                         const std::vector<std::string>& without = {});

@@ -1,0 +1,48 @@
+#include "LevelSelectContent.h"
+
+#include "GameUtils.h"
+#include "LevelSelectItem.h"
+#include "engine/Actions.h"
+
+engine::RefPtr<LevelSelectContent> LevelSelectContent::create() {
+    engine::RefPtr<LevelSelectContent> layer(new LevelSelectContent());
+    if (!layer->init()) return nullptr;
+    return layer;
+}
+
+bool LevelSelectContent::init() { return Layer::init(); }
+
+void LevelSelectContent::initAllLevels(int page) {
+    removeAllChildren();
+    auto menu = engine::Menu::create();
+    mLevelMenu = menu.get();
+    addChild(menu.get());
+
+    const double W = GameUtils::getVisibleWidth(), H = GameUtils::getVisibleHeight();
+    const double k = W / 791;       // button scale
+    const double d = k * 113;       // column pitch
+    const double b = H / 565 * 134; // row pitch
+    // Whole points, truncated toward zero, as every step below.
+    const int x0 = static_cast<int>(W * 0.5 - d * 1.5);
+    int y = static_cast<int>(H * 0.5 + b);
+    int x = x0;
+
+    const int first = page * kLevelsPerPage;
+    for (int i = first; i < first + kLevelsPerPage; ++i) {
+        if (i >= kLevelCount) continue;
+        if (i != first && i % kColumns == 0) {
+            x = x0;
+            y = static_cast<int>(y - b);
+        }
+        if (auto item = LevelSelectItem::create(i + 1)) {
+            item->setScale(static_cast<float>(k));
+            mLevelMenu->addItem(item.get());
+            item->setPosition(static_cast<float>(x), static_cast<float>(y));
+        }
+        x = static_cast<int>(x + d);
+    }
+
+    mLevelMenu->setPosition(0, 0);
+    mLevelMenu->setOpacity(0);
+    mLevelMenu->runAction(engine::FadeIn(0.5f).get());
+}

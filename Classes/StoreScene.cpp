@@ -1,0 +1,392 @@
+#include "StoreScene.h"
+
+#include <cstdio>
+
+#include "EntryScene.h"
+#include "GameUtils.h"
+#include "HeliRes.h"
+#include "HostBridge.h"
+#include "MyUtil.h"
+#include "SavedKeys.h"
+#include "UpgradeScene.h"
+#include "engine/DrawingNode.h"
+#include "engine/Log.h"
+#include "engine/Platform.h"
+
+namespace {
+
+const char* const kClick = "btn_click3.mp3";
+const char* const kFont = "fonts/Marker Felt.ttf";
+
+// The saved level of a kind as the stats table may index it.
+int32_t tableLevelOf(int kind) {
+    int32_t level = MyUtil::getInt(SavedKeys::levelOf(kind), SavedKeys::defaultLevelOf(kind));
+    if (level > MAX_PLAYER_LEVEL) level = MAX_PLAYER_LEVEL;
+    // A forged negative level must not index before the table.
+    if (level < 0) level = 0;
+    return level;
+}
+
+} // namespace
+
+std::string StoreScene::statText(const _heliInfo& row, int k, int32_t shownLevel) {
+    char text[48];
+    switch (k) {
+    case 0: std::snprintf(text, sizeof text, "%d", shownLevel); break;
+    case 1: std::snprintf(text, sizeof text, "%d", row.misslePower); break;
+    case 2: std::snprintf(text, sizeof text, "%d", row.misslePayload); break;
+    case 3: std::snprintf(text, sizeof text, "%d", row.missleNumber); break;
+    case 4: std::snprintf(text, sizeof text, "%d", row.life); break;
+    case 5: std::snprintf(text, sizeof text, "%.2f sec", static_cast<double>(row.shieldTime) / 60.0); break;
+    case 6: std::snprintf(text, sizeof text, "%d sec", row.shieldCDTime / 60); break;
+    default: std::snprintf(text, sizeof text, "%d", shownLevel); break;
+    }
+    return text;
+}
+
+engine::RefPtr<engine::Scene> StoreScene::createScene() {
+    auto scene = engine::Scene::create();
+    if (auto layer = StoreScene::create()) scene->addChild(layer.get());
+    return scene;
+}
+
+engine::RefPtr<StoreScene> StoreScene::create() {
+    engine::RefPtr<StoreScene> layer(new StoreScene());
+    if (!layer->init()) return nullptr;
+    return layer;
+}
+
+bool StoreScene::init() {
+    if (!Layer::init()) return false;
+    const engine::Size visible = engine::sceneManager().visibleSize();
+    const float W = visible.width, H = visible.height;
+    const float m = H / 40;
+
+    auto bg = engine::Sprite::create("bg1.png");
+    if (!bg) return false;
+    const engine::Size bgSize = bg->getContentSize();
+    mScale = H / bgSize.height;
+    const float s = mScale;
+    bg->setScale(s);
+    bg->setPosition(bgSize.width * s / 2, H / 2);
+    addChild(bg.get(), 0);
+
+    auto dim = engine::DrawingNode::create();
+    dim->drawSolidRect({0, 0}, {W, H}, {0, 0, 0, 0.8235294f});
+    addChild(dim.get(), 0);
+
+    const auto button = [this, s](const std::string& normal, const std::string& selected,
+                                  void (StoreScene::*handler)(engine::MenuItem*)) {
+        auto item = engine::MenuItem::createWithImages(
+            normal, selected, [this, handler](engine::MenuItem* sender) { (this->*handler)(sender); });
+        if (item) item->setScale(s);
+        return item;
+    };
+    auto back = button(MyUtil::getLocalizedImage("btn_back"), MyUtil::getLocalizedImage("btn_back_sel"),
+                       &StoreScene::menuBackCallback);
+    auto last = button("last.png", "last_sel.png", &StoreScene::menuLastHeliCallback);
+    auto next = button("next.png", "next_sel.png", &StoreScene::menuNextHeliCallback);
+    auto buyButton = button(MyUtil::getLocalizedImage("btn_buy"), MyUtil::getLocalizedImage("btn_buy_sel"),
+                            &StoreScene::menuBuyCallback);
+    auto select = button(MyUtil::getLocalizedImage("btn_select"),
+                         MyUtil::getLocalizedImage("btn_select_sel"), &StoreScene::menuSelectCallback);
+    auto upgrade = button(MyUtil::getLocalizedImage("btn_upgrade"),
+                          MyUtil::getLocalizedImage("btn_upgrade_sel"), &StoreScene::menuUpgradeCallback);
+    auto frame = engine::Sprite::create("frame.png");
+    if (!back || !last || !next || !buyButton || !select || !upgrade || !frame) return false;
+    mLastButton = last.get();
+    mNextButton = next.get();
+    mBuyButton = buyButton.get();
+    mSelectButton = select.get();
+    mUpgradeButton = upgrade.get();
+
+    const engine::Size backSize = back->getContentSize();
+    back->setPosition(backSize.width * s / 2, H - backSize.height * s / 2);
+    const float arrowY = (H - backSize.height * s) / 2;
+    mLastButton->setPosition(mLastButton->getContentSize().width * s / 2 + m, arrowY);
+    const float nextW = mNextButton->getContentSize().width * s;
+    mNextButton->setPosition(W - (nextW / 2 + m), arrowY);
+
+    // The frame is stretched to the space between the arrows, not scaled by s.
+    const float frameW = W - 2 * (nextW + m);
+    const float frameH = H - backSize.height * s - 2 * m;
+    const engine::Size frameSize = frame->getContentSize();
+    frame->setScaleX(frameW / frameSize.width);
+    frame->setScaleY(frameH / frameSize.height);
+    frame->setPosition(frameW / 2 + nextW + m, mNextButton->getPositionY());
+    addChild(frame.get(), 1);
+    const float frameX = frame->getPositionX(), frameY = frame->getPositionY();
+    const float frameLeft = frameX - frameW / 2, frameBottom = frameY - frameH / 2;
+
+    mSelectIndex = MyUtil::getInt(SavedKeys::SELECT_HELI, 0);
+    // A selection outside the hangar (an edited file) shows the first kind.
+    if (mSelectIndex < 0 || mSelectIndex >= kKindCount) mSelectIndex = 0;
+    mCurrentIndex = mSelectIndex;
+
+    for (int i = 0; i < kKindCount; ++i) {
+        const std::string& name = playerApperanceTable[i].sampleImage;
+        engine::frameCache().addImageAsFrame(name);
+        engine::log("%s", name.c_str());
+        if (i == mSelectIndex) mCurrentImage = name;
+    }
+
+    auto preview = engine::Sprite::createWithFrameName(mCurrentImage);
+    if (!preview) return false;
+    mPreview = preview.get();
+    mPreview->setPosition(frameX + frameW / 4 - m, frameY);
+    if (mPreview->getContentSize().width > frameW / 2)
+        mPreview->setScale(frameW / 2 / mPreview->getContentSize().width);
+    addChild(mPreview, 0);
+
+    auto priceLabel = engine::TextLabel::create("100", kFont, 22);
+    mPriceLabel = priceLabel.get();
+    mPriceLabel->setScale(s);
+    mPriceLabel->setPosition(
+        mPreview->getPositionX(),
+        mPreview->getPositionY() - mPreview->getContentSize().height * mPreview->getScale() / 2 - 2 * m);
+    addChild(mPriceLabel, 0);
+
+    auto priceIcon = engine::Sprite::create("ic_gold.png");
+    auto goldIcon = engine::Sprite::create("ic_gold.png");
+    if (!priceIcon || !goldIcon) return false;
+    mPriceIcon = priceIcon.get();
+    mPriceIcon->setScale(s);
+    mPriceIcon->setPosition(mPriceLabel->getPositionX() + mPriceLabel->getContentSize().width * s / 2 +
+                                mPriceIcon->getContentSize().width * s / 2,
+                            mPriceLabel->getPositionY());
+    addChild(mPriceIcon, 0);
+
+    auto notEnough = engine::TextLabel::create("Not enough crystal.", kFont, 16);
+    mNotEnoughLabel = notEnough.get();
+    mNotEnoughLabel->setScale(s);
+    mNotEnoughLabel->setPosition(mPriceLabel->getPositionX(),
+                                 mPriceLabel->getPositionY() - mPriceLabel->getContentSize().height * s);
+    mNotEnoughLabel->setVisible(false);
+    addChild(mNotEnoughLabel, 0);
+
+    mGoldIcon = goldIcon.get();
+    const engine::Size iconSize = mGoldIcon->getContentSize();
+    mGoldIcon->setScale(s);
+    mGoldIcon->setPosition(W - iconSize.width * s, H - 1.1f * iconSize.height * s);
+    addChild(mGoldIcon, 5);
+    auto goldLabel = engine::TextLabel::create(std::to_string(MyUtil::getInt(SavedKeys::GOLD_NUM, 0)),
+                                               kFont, 24);
+    mGoldLabel = goldLabel.get();
+    mGoldLabel->setScale(s);
+    mGoldLabel->setPositionY(mGoldIcon->getPositionY());
+    placeGoldLabel();
+    addChild(mGoldLabel, 5);
+
+    back->setPositionY(mGoldLabel->getPositionY() + 2 * s);
+
+    auto panel = engine::Sprite::create(MyUtil::getLocalizedImage("level_data"));
+    if (!panel) return false;
+    mLevelPanel = panel.get();
+    mLevelPanel->setScale(s);
+    mLevelPanel->setPosition(mLevelPanel->getContentSize().width * s / 2 + frameLeft + 2 * m,
+                             frameY + 1.3f * m);
+    addChild(mLevelPanel, 0);
+
+    // Placeholder texts: the first refresh puts the bare values in.
+    const struct { engine::TextLabel** label; const char* text; float size; } rows[kStatRows] = {
+        {&mLevelValue, "Current level: 2", 26},
+        {&mPowerValue, "Missle power: 4", 22},
+        {&mPayloadValue, "Missle payload: 400", 22},
+        {&mNumberValue, "Missle number on launch: 4", 22},
+        {&mArmorValue, "Armor thickness: 83", 22},
+        {&mShieldValue, "Shield time: 8.88 sec", 22},
+        {&mShieldCDValue, "Shield CD time: 180 sec", 22},
+        {&mLaserValue, "Laser level: 2", 22},
+    };
+    for (const auto& row : rows) {
+        auto label = engine::TextLabel::create(row.text, kFont, row.size);
+        label->setScale(s);
+        *row.label = label.get();
+        addChild(label.get(), 1);
+    }
+
+    const float buyW = mBuyButton->getContentSize().width * s, buyH = mBuyButton->getContentSize().height * s;
+    mBuyButton->setPosition(W / 2 + buyW + 2 * m, buyH / 2 + frameBottom + m);
+    const float selW = mSelectButton->getContentSize().width * s,
+                selH = mSelectButton->getContentSize().height * s;
+    mSelectButton->setPosition(W / 2 + selW + 2 * m, selH / 2 + frameBottom + m);
+    const float upW = mUpgradeButton->getContentSize().width * s,
+                upH = mUpgradeButton->getContentSize().height * s;
+    mUpgradeButton->setPosition(W / 2 - upW - 2 * m, upH / 2 + frameBottom + m);
+
+    auto menu = engine::Menu::create();
+    for (engine::MenuItem* item :
+         {back.get(), mLastButton, mNextButton, mBuyButton, mSelectButton, mUpgradeButton})
+        menu->addItem(item);
+    menu->setPosition(0, 0);
+    addChild(menu.get(), 1);
+
+    updateUI();
+    scheduleUpdate();
+    showProduct();
+    return true;
+}
+
+void StoreScene::placeGoldLabel() {
+    mGoldLabel->setPositionX(mGoldIcon->getPositionX() - mGoldLabel->getContentSize().width * mScale / 2 -
+                             mGoldIcon->getContentSize().width * mScale / 2);
+}
+
+void StoreScene::placeRow(engine::TextLabel* label, int k, float right, float top) {
+    const float s = mScale;
+    label->setPosition(right - label->getContentSize().width * s / 2, top - 14 * s - k * 32.5f * s);
+}
+
+void StoreScene::updateUI() {
+    if (mCurrentIndex > kKindCount - 1 || mCurrentIndex < 0) mCurrentIndex = 0;
+    if (mCurrentIndex == 0) mLastButton->setVisible(false);
+    else if (mCurrentIndex > kKindCount - 2) mNextButton->setVisible(false);
+
+    const float s = mScale;
+    const float m = GameUtils::getVisibleHeight() / 40;
+    const float frameW = GameUtils::getVisibleWidth() - 2 * (mNextButton->getContentSize().width * s + m);
+
+    const _playerApperance& kind = playerApperanceTable[mCurrentIndex];
+    mCurrentImage = kind.sampleImage;
+    if (engine::SpriteFrame* picture = engine::frameCache().frame(mCurrentImage)) {
+        mPreview->setFrame(picture);
+        const float width = mPreview->getContentSize().width;
+        if (width > frameW / 2) mPreview->setScale(frameW / 2 / width);
+    }
+
+    mPriceLabel->setText(std::to_string(kind.price));
+    mPriceIcon->setPositionX(mPriceLabel->getPositionX() +
+                             mPriceLabel->getContentSize().width * mPriceLabel->getScale() * 0.5f + m);
+
+    const int32_t level = tableLevelOf(mCurrentIndex);
+    const _heliInfo& row = playerHeliInfo[level];
+    const float top = mLevelPanel->getPositionY() + mLevelPanel->getContentSize().height * s / 2;
+    const float right = mLevelPanel->getPositionX() + mLevelPanel->getContentSize().width * s / 2 + 45 * s;
+    engine::TextLabel* labels[kStatRows] = {mLevelValue, mPowerValue,  mPayloadValue,  mNumberValue,
+                                            mArmorValue, mShieldValue, mShieldCDValue, mLaserValue};
+    for (int k = 0; k < kStatRows; ++k) {
+        labels[k]->setText(statText(row, k, level + 1));
+        placeRow(labels[k], k, right, top);
+    }
+
+    if (mCurrentIndex == mSelectIndex) {
+        mBuyButton->setVisible(false);
+        mSelectButton->setVisible(false);
+        mPriceIcon->setVisible(false);
+        mPriceLabel->setVisible(false);
+        mUpgradeButton->setVisible(true);
+    } else if (inOwnList(mCurrentIndex)) {
+        mBuyButton->setVisible(false);
+        mSelectButton->setVisible(true);
+        mPriceIcon->setVisible(false);
+        mPriceLabel->setVisible(false);
+        mUpgradeButton->setVisible(tableLevelOf(mCurrentIndex) < MAX_PLAYER_LEVEL);
+    } else {
+        mBuyButton->setVisible(true);
+        mSelectButton->setVisible(false);
+        mPriceIcon->setVisible(true);
+        mPriceLabel->setVisible(true);
+        mUpgradeButton->setVisible(false);
+    }
+}
+
+bool StoreScene::inOwnList(int index) {
+    if (index == 0) return true;
+    const std::string list = engine::store().getText(SavedKeys::OWN_HELI);
+    const std::string item = SavedKeys::ownItem(index);
+    engine::log("ownList-- %s", list.c_str());
+    engine::log("str    -- %s", item.c_str());
+    return list.find(item) != std::string::npos;
+}
+
+void StoreScene::buy(int index) {
+    engine::audio().playEffect("buy.mp3");
+    std::string list = engine::store().getText(SavedKeys::OWN_HELI);
+    list += SavedKeys::ownItem(index);
+    engine::store().setText(SavedKeys::OWN_HELI, list);
+    engine::store().flush();
+    MyUtil::setInt(SavedKeys::SELECT_HELI, mSelectIndex);
+    engine::store().flush();
+}
+
+void StoreScene::menuLastHeliCallback(engine::MenuItem*) {
+    if (mCurrentIndex <= 0) {
+        mCurrentIndex = 0;
+        return;
+    }
+    mCurrentIndex -= 1;
+    if (mCurrentIndex == 0) mLastButton->setVisible(false);
+    mNextButton->setVisible(true);
+    mNotEnoughLabel->setVisible(false);
+    updateUI();
+    engine::audio().playEffect(kClick);
+}
+
+void StoreScene::menuNextHeliCallback(engine::MenuItem*) {
+    if (mCurrentIndex >= kKindCount - 1) {
+        mCurrentIndex = kKindCount - 1;
+        return;
+    }
+    mCurrentIndex += 1;
+    if (mCurrentIndex == kKindCount - 1) mNextButton->setVisible(false);
+    mLastButton->setVisible(true);
+    mNotEnoughLabel->setVisible(false);
+    updateUI();
+    engine::audio().playEffect(kClick);
+}
+
+void StoreScene::menuBuyCallback(engine::MenuItem*) {
+    engine::log("buy");
+    int32_t gold = MyUtil::getInt(SavedKeys::GOLD_NUM, 0);
+    const int32_t price = playerApperanceTable[mCurrentIndex].price;
+    if (price > gold) {
+        mNotEnoughLabel->setVisible(true);
+        return;
+    }
+    gold -= price;
+    MyUtil::setInt(SavedKeys::GOLD_NUM, gold);
+    mGoldLabel->setText(std::to_string(gold));
+    placeGoldLabel();
+    mSelectIndex = mCurrentIndex;
+    mSelectButton->setVisible(false);
+    mBuyButton->setVisible(false);
+    mUpgradeButton->setVisible(true);
+    mNotEnoughLabel->setVisible(false);
+    buy(mCurrentIndex);
+}
+
+void StoreScene::menuSelectCallback(engine::MenuItem*) {
+    mSelectIndex = mCurrentIndex;
+    mSelectButton->setVisible(false);
+    MyUtil::setInt(SavedKeys::SELECT_HELI, mSelectIndex);
+    engine::store().flush();
+    engine::audio().playEffect(kClick);
+}
+
+void StoreScene::menuUpgradeCallback(engine::MenuItem*) {
+    hideProduct();
+    MyUtil::setInt(SavedKeys::UPGRADE_HELI_INDEX, mCurrentIndex);
+    engine::store().flush();
+    engine::sceneManager().replaceScene(UpgradeScene::createScene().get());
+    engine::audio().playEffect(kClick);
+}
+
+void StoreScene::menuBackCallback(engine::MenuItem*) {
+    engine::log("BACK");
+    hideProduct();
+    engine::sceneManager().replaceScene(EntryScene::createScene().get());
+    engine::audio().playEffect(kClick);
+}
+
+void StoreScene::update(float) {
+    // Made once: an idle frame of the store allocates nothing.
+    static const std::string kRefreshKey = SavedKeys::KEY_STORE_SCENE_NEED_REFRESH;
+    engine::KeyValueStore& store = engine::store();
+    const int32_t flag =
+        store.hasKey(kRefreshKey) ? store.getInt(kRefreshKey) : SavedKeys::STORE_REFRESH_DEFAULT;
+    if (flag != 1) return;
+    store.setInt(kRefreshKey, 0);
+    store.flush();
+    mGoldLabel->setText(std::to_string(MyUtil::getInt(SavedKeys::GOLD_NUM, 0)));
+    placeGoldLabel();
+}
