@@ -100,6 +100,19 @@ public:
     void updateToken();
     void hitToken(SpriteToken::TokenType type);
 
+    // The drop rules as plain numbers (the scene draws the random values).
+    struct EnemyDrop {
+        int missles;
+        int gold;
+        int life;
+    };
+    // What a shot-down regular enemy drops for the draw r in [0, 1).
+    static EnemyDrop enemyDropFor(double r, bool playerLifeBelowMax);
+    // Gold or missile pickups a destroyed boss scatters (a life pickup aside).
+    static int32_t bossDropCount(int32_t killScore, bool realBoss);
+    // Gold one pickup is worth at an enemy index.
+    static int32_t goldPerToken(int32_t enemyIndex);
+
     // Steers at most one of `missles` (a copy of the shooter's pool) at `target`.
     void aimMissleToSprite(const MissleList& missles, SpriteHelicopter* shooter,
                            SpriteHelicopter* target);

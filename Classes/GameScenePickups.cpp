@@ -57,24 +57,40 @@ void GameScene::addGoldToken(float x, float y) { addToken(x, y, SpriteToken::TOK
 void GameScene::addMissleToken(float x, float y) { addToken(x, y, SpriteToken::TOKEN_MISSLE); }
 void GameScene::addLifeToken(float x, float y) { addToken(x, y, SpriteToken::TOKEN_LIFE); }
 
+GameScene::EnemyDrop GameScene::enemyDropFor(double r, bool playerLifeBelowMax) {
+    if (r < 0.6) return {0, 0, 0};
+    if (r < 0.7) return {1, 1, 0};
+    if (r < 0.8) return {1, 2, 0};
+    if (r < 0.95) return {1, 3, 0};
+    return {1, 4, playerLifeBelowMax ? 1 : 0};
+}
+
+int32_t GameScene::bossDropCount(int32_t killScore, bool realBoss) {
+    int32_t cap = realBoss ? 36 : 24;
+    int32_t n = killScore / 3500;
+    return n > cap ? cap : n;
+}
+
+int32_t GameScene::goldPerToken(int32_t enemyIndex) {
+    if (enemyIndex <= 120) return (enemyIndex / 4) * 10 + 50;
+    return ((enemyIndex - 120) / 8) * 10 + 350;
+}
+
 void GameScene::addTokenAfterEnemyCrash(SpriteHelicopter* enemy) {
     float x = enemy->getPositionX();
     float y = enemy->getPositionY();
-    double r = engine::random01();
-    if (r < 0.6) return;
-    int gold = r < 0.7 ? 1 : (r < 0.8 ? 2 : (r < 0.95 ? 3 : 4));
-    addMissleToken(x, y);
-    for (int i = 0; i < gold; ++i) addGoldToken(x, y);
-    if (r >= 0.95 && mPlayer->mLife < mPlayer->mMaxLife) addLifeToken(x, y);
+    EnemyDrop drop = enemyDropFor(engine::random01(), mPlayer->mLife < mPlayer->mMaxLife);
+    // Missiles first, then gold, then life; all spread by their own drift.
+    for (int i = 0; i < drop.missles; ++i) addMissleToken(x, y);
+    for (int i = 0; i < drop.gold; ++i) addGoldToken(x, y);
+    for (int i = 0; i < drop.life; ++i) addLifeToken(x, y);
 }
 
 void GameScene::addTokenAfterEnemyBossCrash() {
     float x = mBoss->getPositionX();
     float y = mBoss->getPositionY();
     bool real = isRealBoss(mBoss);
-    int32_t cap = real ? 36 : 24;
-    int32_t n = mBoss->mKillScore / 3500;
-    if (n > cap) n = cap;
+    int32_t n = bossDropCount(mBoss->mKillScore, real);
     for (int32_t i = 0; i < n; ++i) {
         if (engine::random01() >= 0.7) {
             addMissleToken(x, y);
@@ -110,9 +126,7 @@ void GameScene::updateToken() {
 void GameScene::hitToken(SpriteToken::TokenType type) {
     switch (type) {
     case SpriteToken::TOKEN_GOLD: {
-        int32_t g = mEnemyIndex <= 120 ? (mEnemyIndex / 4) * 10 + 50
-                                       : ((mEnemyIndex - 120) / 8) * 10 + 350;
-        mGold = addSaturating(mGold, g);
+        mGold = addSaturating(mGold, goldPerToken(mEnemyIndex));
         break;
     }
     case SpriteToken::TOKEN_MISSLE:

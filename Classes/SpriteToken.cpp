@@ -3,17 +3,13 @@
 #include "engine/Platform.h"
 #include "engine/Random.h"
 
-namespace {
-
 // A drift step of magnitude below one point would leave the token hanging in
 // place; such a step becomes a plain 2.5 to the right or up.
-float driftStep(double r) {
+float SpriteToken::driftStep(double r) {
     float step = static_cast<float>(r * 5 - 2.5);
     if (static_cast<int32_t>(step) == 0) step = 2.5f;
     return step;
 }
-
-} // namespace
 
 engine::RefPtr<SpriteToken> SpriteToken::createWithSpriteFrame(engine::SpriteFrame* frame) {
     engine::RefPtr<SpriteToken> token(new SpriteToken());

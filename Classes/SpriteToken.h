@@ -18,6 +18,10 @@ public:
     // cannot be shown. Takes two random draws (x then y speed).
     static engine::RefPtr<SpriteToken> createWithSpriteFrame(engine::SpriteFrame* frame);
 
+    // A drift step for the draw r in [0, 1): r x 5 - 2.5, but 2.5 when that
+    // is less than one point either way.
+    static float driftStep(double r);
+
     // One step of drift; the scene calls it for tokens in play.
     using engine::Node::update;
     void update();

@@ -1,0 +1,173 @@
+// Dragging the helicopter and the HUD buttons: cool-downs, the shield's
+// time-out and the hints of the locked buttons.
+#include "BattleTestSupport.h"
+
+namespace {
+
+class BattleControlsTest : public battletest::BattleTest {
+protected:
+    void SetUp() override {
+        startBattle();
+        makePlayerTough();
+    }
+
+    // A finger that goes down at `from` and moves once by `d`.
+    void dragOnce(engine::Vec2 from, engine::Vec2 d) {
+        auto& scenes = engine::sceneManager();
+        scenes.dispatchTouch(engine::TouchPhase::Began, from);
+        scenes.dispatchTouch(engine::TouchPhase::Moved, from + d);
+        scenes.dispatchTouch(engine::TouchPhase::Ended, from + d);
+    }
+};
+
+TEST_F(BattleControlsTest, DragMovesByTheFingersStepAndDropsBigStepsRightOrUp) {
+    const engine::Vec2 start(400, 300);
+    struct Case { engine::Vec2 step; engine::Vec2 expected; };
+    const Case cases[] = {
+        {{100, 100}, {500, 400}},   // the largest step allowed
+        {{101, 0}, {400, 300}},     // too far right: dropped
+        {{0, 100.5f}, {400, 300}},  // too far up: dropped
+        {{-350, 0}, {50, 300}},     // any step left applies
+        {{0, -280}, {400, 20}},     // any step down applies
+        {{-600, -600}, {0, 0}},     // clamped at the bottom-left corner
+        {{101, -50}, {400, 300}},   // one axis too far drops the whole step
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.step.x << "," << c.step.y);
+        battle->mPlayer->setPosition(start);
+        // The finger may be anywhere away from the buttons.
+        dragOnce({600, 400}, c.step);
+        EXPECT_EQ(battle->mPlayer->getPosition(), c.expected);
+    }
+}
+
+TEST_F(BattleControlsTest, DragAgainstTheTopRightKeepsTheCentreOnTheEdge) {
+    const engine::Size screen = battle->mVisibleSize;
+    battle->mPlayer->setPosition(screen.width - 30, screen.height - 30);
+    dragOnce({300, 200}, {90, 90});
+    EXPECT_EQ(battle->mPlayer->getPosition(), engine::Vec2(screen.width, screen.height));
+    EXPECT_TRUE(env.logged("BEGGG"));
+}
+
+TEST_F(BattleControlsTest, TouchOnAButtonPressesItAndDoesNotDrag) {
+    const auto& items = battle->mHudMenu->getChildren();
+    engine::Vec2 fire = items[0]->worldPosition();
+    engine::Vec2 before = battle->mPlayer->getPosition();
+    int fired = effectCount("fire.mp3");
+    dragOnce(fire, {-3, -3});
+    // Ended off the button's centre but still on it: the press counts.
+    EXPECT_EQ(effectCount("fire.mp3"), fired + 1);
+    EXPECT_EQ(battle->mPlayer->getPosition(), before);
+}
+
+// The first player row: shieldTime 225, shieldCDTime 4500, big fire cool-downs
+// 960 and 1320 frames; cool-downs are whole seconds.
+TEST_F(BattleControlsTest, CoolDownsOfTheFirstRowLastWholeSeconds) {
+    struct Case {
+        const char* name;
+        void (GameScene::*press)(engine::MenuItem*);
+        bool GameScene::*cooling;
+        engine::ProgressOverlay* GameScene::*overlay;
+        int frames;
+    };
+    const Case cases[] = {
+        {"big fire 1", &GameScene::menuBigFireCallback, &GameScene::mBigFire1Cooling,
+         &GameScene::mBigFire1CDTimer, 16 * 60},
+        {"big fire 2", &GameScene::menuBigFire2Callback, &GameScene::mBigFire2Cooling,
+         &GameScene::mBigFire2CDTimer, 22 * 60},
+        {"big fire 3", &GameScene::menuBigFire3Callback, &GameScene::mBigFire3Cooling,
+         &GameScene::mBigFire3CDTimer, 22 * 60},
+        {"shield", &GameScene::menuShieldCallback, &GameScene::mShieldCooling,
+         &GameScene::mShieldCDTimer, 75 * 60},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::ProgressOverlay* overlay = battle->*c.overlay;
+        (battle->*c.press)(nullptr);
+        EXPECT_TRUE(battle->*c.cooling);
+        EXPECT_TRUE(overlay->isVisible());
+        stepFrames(c.frames / 2);
+        EXPECT_NEAR(overlay->getPercentage(), 50, 1);
+        stepFrames(c.frames / 2 - 1);
+        EXPECT_TRUE(battle->*c.cooling);
+        stepFrames(1);
+        EXPECT_FALSE(battle->*c.cooling);
+        EXPECT_FALSE(overlay->isVisible());
+    }
+}
+
+TEST_F(BattleControlsTest, TwoQuickPressesStartOneAttack) {
+    struct Case { void (GameScene::*press)(engine::MenuItem*); const char* sound; };
+    const Case cases[] = {
+        {&GameScene::menuBigFireCallback, "skill1.mp3"},
+        {&GameScene::menuBigFire2Callback, "skill2.mp3"},
+        {&GameScene::menuShieldCallback, "skill3.mp3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sound);
+        int before = effectCount(c.sound);
+        (battle->*c.press)(nullptr);
+        stepFrames(1);
+        (battle->*c.press)(nullptr);
+        EXPECT_EQ(effectCount(c.sound), before + 1);
+    }
+}
+
+TEST_F(BattleControlsTest, CoolDownUnderOneSecondIsReadyOnTheNextFrame) {
+    struct Case { int coolDown; int framesToReady; };
+    for (const Case& c : {Case{59, 1}, Case{1, 1}, Case{60, 60}, Case{119, 60}}) {
+        SCOPED_TRACE(c.coolDown);
+        battle->mPlayer->mBigFire2CDTime = c.coolDown;
+        battle->menuBigFire2Callback(nullptr);
+        stepFrames(c.framesToReady - 1);
+        EXPECT_TRUE(battle->mBigFire2Cooling);
+        stepFrames(1);
+        EXPECT_FALSE(battle->mBigFire2Cooling);
+    }
+}
+
+TEST_F(BattleControlsTest, ShieldTimesOutAfterItsWholeSecondsPlusOne) {
+    SpriteHelicopter* p = battle->mPlayer;
+    // Long enough that the helicopter's own timeline would not end it first.
+    p->mShieldTime = 100000;
+    battle->menuShieldCallback(nullptr);
+    EXPECT_TRUE(p->mShieldOn);
+    stepFrames((100000 / 60 + 1) * 60 - 1);
+    EXPECT_TRUE(p->mShieldOn);
+    stepFrames(1);
+    EXPECT_FALSE(p->mShieldOn);
+    EXPECT_FALSE(p->mShield->isVisible());
+}
+
+TEST_F(BattleControlsTest, LockedButtonsShowTheirHintFor180Frames) {
+    battle->menuBigFire2LockedCallback(nullptr);
+    EXPECT_TRUE(battle->mLevel2TipLabel->isVisible());
+    EXPECT_FALSE(battle->mLevel5TipLabel->isVisible());
+    EXPECT_EQ(battle->mLevel2TipLabel->getText(), "Unlocked on level 2");
+    stepFrames(179);
+    EXPECT_TRUE(battle->mLevel2TipLabel->isVisible());
+    stepFrames(1);
+    EXPECT_FALSE(battle->mLevel2TipLabel->isVisible());
+
+    battle->menuBigFire2LockedCallback(nullptr);
+    stepFrames(10);
+    // The other hint replaces it at once.
+    battle->menuBigFire3LockedCallback(nullptr);
+    EXPECT_FALSE(battle->mLevel2TipLabel->isVisible());
+    EXPECT_TRUE(battle->mLevel5TipLabel->isVisible());
+    EXPECT_EQ(battle->mLevel5TipFrames, GameScene::kTipFrames);
+    // The lock buttons play nothing.
+    EXPECT_TRUE(env.audio().effectFrames("btn_click3.mp3").empty());
+}
+
+TEST_F(BattleControlsTest, FireButtonLaunchesAVolleyFromThePayload) {
+    SpriteHelicopter* p = battle->mPlayer;
+    int payload = p->mMisslePayload;
+    battle->menuFireCallback(nullptr);
+    EXPECT_EQ(p->mMisslePayload, payload - p->mMissleNumber);
+    EXPECT_EQ(static_cast<int>(p->mMissleList.size()), p->mMissleNumber);
+    stepFrames(1);
+    EXPECT_EQ(battle->mBulletLabel->getText(), std::to_string(payload - p->mMissleNumber));
+}
+
+} // namespace

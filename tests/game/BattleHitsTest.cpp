@@ -1,0 +1,213 @@
+// Missiles against enemies, the boss and the player, and missile steering.
+#include <cmath>
+
+#include "BattleTestSupport.h"
+
+namespace {
+
+class BattleHitsTest : public battletest::BattleTest {
+protected:
+    void SetUp() override {
+        startBattle();
+        freezeLoop();
+        makePlayerTough();
+    }
+
+    // A wave-1 enemy set up on screen at `at` (after this frame's step of -u).
+    SpriteHelicopter* enemyAt(engine::Vec2 at, int life) {
+        SpriteHelicopter* e = battle->mEnemyWave1[0];
+        e->setPosition(at + engine::Vec2(static_cast<float>(battle->mSpeedUnit), 0));
+        e->mLife = e->mMaxLife = life;
+        return e;
+    }
+
+    SpriteMissle* playerMissle(engine::Vec2 at, int damage, bool penetrate, bool canAim = false) {
+        SpriteMissle* m = battle->mPlayer->addMissle(nullptr, battle->mRedMissleFrames, at.x, at.y,
+                                                     damage, canAim, penetrate);
+        m->mSpeedX = 0; // stays where the test put it
+        return m;
+    }
+
+    SpriteMissle* bossMissle(engine::Vec2 at, bool canAim) {
+        return battle->mBoss->addMissle(nullptr, battle->mBlueMissleFrames, at.x, at.y, 1, canAim,
+                                        false);
+    }
+};
+
+TEST_F(BattleHitsTest, PiercingMissleWearsBySixthsOfItsLaunchDamage) {
+    struct Case { int damage; int perContact; int contacts; };
+    for (const Case& c : {Case{12, 2, 6}, Case{3, 1, 3}, Case{25, 4, 7}}) {
+        SCOPED_TRACE(c.damage);
+        engine::Vec2 at(700, 300);
+        SpriteHelicopter* e = enemyAt(at, 1000);
+        SpriteMissle* m = playerMissle(at, c.damage, true);
+        for (int i = 1; i <= c.contacts; ++i) {
+            e->setPositionX(at.x + battle->mSpeedUnit);
+            battle->updateEnemyList(battle->mEnemyWave1, 1);
+            EXPECT_EQ(e->mLife, 1000 - i * c.perContact);
+            EXPECT_EQ(m->mBoomed, i == c.contacts) << "contact " << i;
+        }
+        m->setVisible(false);
+    }
+}
+
+TEST_F(BattleHitsTest, NormalMissleIsSpentOnItsFirstHitAndTheKillCounts) {
+    engine::Vec2 at(700, 300);
+    SpriteHelicopter* e = enemyAt(at, 2);
+    SpriteMissle* m = playerMissle(at, 1, false);
+    battle->updateEnemyList(battle->mEnemyWave1, 1);
+    EXPECT_EQ(e->mLife, 1);
+    EXPECT_TRUE(m->mBoomed);
+    EXPECT_EQ(m->mDamage, 0);
+    EXPECT_EQ(m->getLocalOrder(), 3);
+    playerMissle(at, 5, false);
+    e->setPositionX(at.x + battle->mSpeedUnit);
+    battle->updateEnemyList(battle->mEnemyWave1, 1);
+    EXPECT_TRUE(e->mCrashed);
+    EXPECT_EQ(battle->mScore, e->mKillScore);
+}
+
+TEST_F(BattleHitsTest, WithTheBossOnScreenMisslesPassThroughWaveEnemiesThatStillRam) {
+    battle->mBoss->setPosition(battle->mVisibleSize.width * 0.8f, 300);
+    SpriteHelicopter* p = battle->mPlayer;
+    engine::Vec2 at(700, 300);
+    SpriteHelicopter* e = enemyAt(at, 1000);
+    SpriteMissle* m = playerMissle(at, 1, false);
+    battle->updateEnemyList(battle->mEnemyWave1, 1);
+    EXPECT_EQ(e->mLife, 1000);
+    EXPECT_FALSE(m->mBoomed);
+
+    // The same enemy over the player: both take half its full life.
+    int life = p->mLife;
+    enemyAt(p->getPosition(), 10);
+    battle->updateEnemyList(battle->mEnemyWave1, 1);
+    EXPECT_EQ(e->mLife, 5);
+    EXPECT_EQ(p->mLife, life - 5);
+}
+
+TEST_F(BattleHitsTest, ShieldTakesTheRamAndTheBossMissle) {
+    SpriteHelicopter* p = battle->mPlayer;
+    battle->menuShieldCallback(nullptr);
+    p->updateHeliOnly(); // the shield follows the helicopter
+    int life = p->mLife;
+    SpriteHelicopter* e = enemyAt(p->getPosition(), 4);
+    battle->updateEnemyList(battle->mEnemyWave1, 1);
+    EXPECT_EQ(e->mLife, 2);
+    EXPECT_EQ(p->mLife, life);
+
+    SpriteMissle* b = bossMissle(p->getPosition(), false);
+    battle->update(0);
+    EXPECT_TRUE(b->mBoomed);
+    EXPECT_EQ(b->mDamage, 0);
+    EXPECT_EQ(p->mLife, life);
+}
+
+TEST_F(BattleHitsTest, BossMissleHitsThePlayerBody) {
+    SpriteHelicopter* p = battle->mPlayer;
+    p->mLife = 6;
+    SpriteMissle* b = bossMissle(p->getPosition(), false);
+    b->mDamage = 2;
+    battle->update(0);
+    EXPECT_TRUE(b->mBoomed);
+    EXPECT_EQ(p->mLife, 4);
+    // A piercing boss missile of launch damage 5 loses 2 (its sixth is 0) per contact.
+    SpriteMissle* pierce = battle->mBoss->addMissle(nullptr, battle->mBlueMissleFrames,
+                                                    p->getPositionX(), p->getPositionY(), 5, false, true);
+    pierce->mSpeedX = 0;
+    battle->update(0);
+    EXPECT_EQ(p->mLife, 2);
+    EXPECT_EQ(pierce->mDamage, 3);
+    EXPECT_FALSE(pierce->mBoomed);
+}
+
+TEST_F(BattleHitsTest, HomingSteersOneMisslePerCallInListOrder) {
+    SpriteHelicopter* boss = battle->mBoss;
+    boss->setPosition(1000, 300);
+    SpriteMissle* m1 = bossMissle({900, 320}, true);
+    SpriteMissle* m2 = bossMissle({900, 340}, true);
+    SpriteMissle* skip = bossMissle({900, 360}, false);
+    (void)skip;
+    battle->aimMissleToSprite(boss->mMissleList, boss, battle->mPlayer);
+    EXPECT_TRUE(m1->mAimed);
+    EXPECT_FALSE(m2->mAimed);
+    EXPECT_EQ(m1->mSpeedX, 0);
+    battle->aimMissleToSprite(boss->mMissleList, boss, battle->mPlayer);
+    EXPECT_TRUE(m2->mAimed);
+    battle->aimMissleToSprite(boss->mMissleList, boss, battle->mPlayer);
+    EXPECT_EQ(battle->mPlayer->mAimedMissleCount, 2);
+}
+
+TEST_F(BattleHitsTest, BossShootingLeftAtALevelPlayerFliesStraightToHalfAScreenBeyond) {
+    SpriteHelicopter* boss = battle->mBoss;
+    SpriteHelicopter* p = battle->mPlayer;
+    const float W = battle->mVisibleSize.width;
+    boss->setPosition(1000, p->getPositionY());
+    SpriteMissle* m = bossMissle({900, p->getPositionY()}, true);
+    float speed = std::fabs(m->mSpeedX);
+    battle->aimMissleToSprite(boss->mMissleList, boss, p);
+    ASSERT_TRUE(m->mAimed);
+    // |farX - x| / (|speed| x 60) x 0.7, then x 1.4 for the straight path.
+    float t = static_cast<float>(std::fabs(-0.5f * W - 900) / (speed * 60) * 0.7);
+    int frames = static_cast<int>(std::ceil(static_cast<float>(t * 1.4) * 60));
+    stepFrames(frames - 1);
+    EXPECT_GT(m->getPositionX(), -0.5f * W);
+    stepFrames(1);
+    EXPECT_NEAR(m->getPositionX(), -0.5f * W, 0.01f);
+    EXPECT_NEAR(m->getPositionY(), p->getPositionY(), 0.01f);
+}
+
+TEST_F(BattleHitsTest, SteeringAboveAndBelowEndsBeyondTheScreen) {
+    SpriteHelicopter* boss = battle->mBoss;
+    SpriteHelicopter* p = battle->mPlayer;
+    const float W = battle->mVisibleSize.width;
+    const float H = battle->mVisibleSize.height;
+    boss->setPosition(1000, 300);
+    struct Case { float playerY; float endY; };
+    for (const Case& c : {Case{H - 60, H + 100}, Case{60, -100}}) {
+        p->setPositionY(c.playerY);
+        SpriteMissle* m = bossMissle({900, 300}, true);
+        battle->aimMissleToSprite(boss->mMissleList, boss, p);
+        ASSERT_TRUE(m->mAimed);
+        stepFrames(400);
+        EXPECT_NEAR(m->getPositionX(), -0.5f * W, 0.01f);
+        EXPECT_NEAR(m->getPositionY(), c.endY, 0.01f);
+    }
+}
+
+TEST_F(BattleHitsTest, HomingLimits) {
+    SpriteHelicopter* p = battle->mPlayer;
+    SpriteHelicopter* e = enemyAt({800, 300}, 3);
+    e->setPositionX(800);
+    for (int i = 0; i < 5; ++i) playerMissle({p->getPositionX(), 300.0f + 10 * i}, 1, false, true);
+    // A regular enemy draws homing missiles on at most its full life of calls.
+    for (int i = 0; i < 5; ++i) battle->aimMissleToSprite(p->mMissleList, p, e);
+    EXPECT_EQ(e->mAimedMissleCount, 3);
+    // The player never steers at a target behind it.
+    e->mAimedMissleCount = 0;
+    e->setPositionX(p->getPositionX() - 200);
+    battle->aimMissleToSprite(p->mMissleList, p, e);
+    EXPECT_EQ(e->mAimedMissleCount, 0);
+    // Nor within half its own width.
+    e->setPositionX(p->getPositionX() + p->getContentSize().width / 2);
+    battle->aimMissleToSprite(p->mMissleList, p, e);
+    EXPECT_EQ(e->mAimedMissleCount, 0);
+    // Nor at a crashed one.
+    e->setPositionX(800);
+    e->mCrashed = true;
+    battle->aimMissleToSprite(p->mMissleList, p, e);
+    EXPECT_EQ(e->mAimedMissleCount, 0);
+}
+
+TEST_F(BattleHitsTest, RammingTheBossCostsBothATenthOfThePlayersFullLife) {
+    SpriteHelicopter* p = battle->mPlayer;
+    SpriteHelicopter* boss = battle->mBoss;
+    p->mMaxLife = 60;
+    p->mLife = 60;
+    boss->setPosition(p->getPosition());
+    int bossLife = boss->mLife;
+    battle->update(0);
+    EXPECT_EQ(boss->mLife, bossLife - 6);
+    EXPECT_EQ(p->mLife, 54);
+}
+
+} // namespace

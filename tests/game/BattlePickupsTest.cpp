@@ -1,0 +1,201 @@
+// Pickups: what drops, how a token drifts, the pool, and what collecting gives.
+#include "BattleTestSupport.h"
+
+namespace {
+
+class BattlePickupsTest : public battletest::BattleTest {
+protected:
+    void SetUp() override {
+        startBattle();
+        freezeLoop();
+    }
+    int visibleTokens() {
+        int n = 0;
+        for (const auto& t : battle->mTokenList) n += t->isVisible() ? 1 : 0;
+        return n;
+    }
+    int visibleTokens(SpriteToken::TokenType type) {
+        int n = 0;
+        for (const auto& t : battle->mTokenList) n += (t->isVisible() && t->mType == type) ? 1 : 0;
+        return n;
+    }
+};
+
+TEST(EnemyDropTest, DropTableByDraw) {
+    struct Case { double r; bool hurt; int missles, gold, life; };
+    const Case cases[] = {
+        {0.0, true, 0, 0, 0},    {0.5999, true, 0, 0, 0},  {0.6, false, 1, 1, 0},
+        {0.6999, true, 1, 1, 0}, {0.7, true, 1, 2, 0},     {0.8, true, 1, 3, 0},
+        {0.9499, true, 1, 3, 0}, {0.95, true, 1, 4, 1},    {0.95, false, 1, 4, 0},
+        {0.9999, true, 1, 4, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "r=" << c.r << " hurt=" << c.hurt);
+        GameScene::EnemyDrop drop = GameScene::enemyDropFor(c.r, c.hurt);
+        EXPECT_EQ(drop.missles, c.missles);
+        EXPECT_EQ(drop.gold, c.gold);
+        EXPECT_EQ(drop.life, c.life);
+    }
+}
+
+TEST(EnemyDropTest, BossDropsAreCappedByKind) {
+    struct Case { int score; bool real; int count; };
+    for (const Case& c : {Case{200000, false, 24}, Case{200000, true, 36}, Case{10000, false, 2},
+                          Case{3499, true, 0}, Case{84000, false, 24}, Case{83999, false, 23}}) {
+        SCOPED_TRACE(c.score);
+        EXPECT_EQ(GameScene::bossDropCount(c.score, c.real), c.count);
+    }
+}
+
+TEST(EnemyDropTest, GoldPerPickupGrowsWithTheEnemyIndex) {
+    struct Case { int index; int gold; };
+    for (const Case& c : {Case{0, 50}, Case{3, 50}, Case{4, 60}, Case{40, 150}, Case{120, 350},
+                          Case{127, 350}, Case{128, 360}, Case{200, 450}}) {
+        SCOPED_TRACE(c.index);
+        EXPECT_EQ(GameScene::goldPerToken(c.index), c.gold);
+    }
+}
+
+TEST(TokenDriftTest, StepsUnderOnePointBecomeTwoAndAHalf) {
+    struct Case { double r; float step; };
+    for (const Case& c : {Case{0.5, 2.5f}, Case{0.1, -2.0f}, Case{0.0, -2.5f}, Case{0.35, 2.5f},
+                          Case{0.55, 2.5f}, Case{0.25, -1.25f}, Case{0.8, 1.5f},
+                          Case{0.99, 2.45f}}) {
+        SCOPED_TRACE(c.r);
+        EXPECT_NEAR(SpriteToken::driftStep(c.r), c.step, 1e-5);
+    }
+}
+
+TEST_F(BattlePickupsTest, TokenBouncesOffRightTopAndBottomButNotLeft) {
+    battle->addGoldToken(100, 100);
+    SpriteToken* t = battle->mTokenList.back().get();
+    const float s = battle->mScale;
+    const float w = t->getContentSize().width * s;
+    const float h = t->getContentSize().height * s;
+    t->mSpeedScaled = true;
+    struct Case { engine::Vec2 at, speed, wantAt, wantSpeed; };
+    const float W = t->mBoundWidth, H = t->mBoundHeight;
+    const Case cases[] = {
+        {{W - w / 2 - 1, 300}, {2.5f, 0}, {W - w / 2, 300}, {-2.5f, 0}},
+        {{300, h / 2 + 1}, {0, -2.5f}, {300, h / 2}, {0, 2.5f}},
+        {{300, H - h / 2 - 1}, {0, 2.5f}, {300, H - h / 2}, {0, -2.5f}},
+        {{-500, 300}, {-2.5f, 0}, {-502.5f, 300}, {-2.5f, 0}},
+    };
+    for (const Case& c : cases) {
+        t->setPosition(c.at);
+        t->mSpeedX = c.speed.x;
+        t->mSpeedY = c.speed.y;
+        t->update();
+        EXPECT_EQ(t->getPosition(), c.wantAt);
+        EXPECT_EQ(engine::Vec2(t->mSpeedX, t->mSpeedY), c.wantSpeed);
+    }
+}
+
+TEST_F(BattlePickupsTest, FirstStepScalesTheDriftOnce) {
+    battle->addMissleToken(300, 300);
+    SpriteToken* t = battle->mTokenList.back().get();
+    float sx = t->mSpeedX;
+    t->update();
+    EXPECT_FLOAT_EQ(t->mSpeedX, sx * battle->mScale);
+    t->update();
+    EXPECT_FLOAT_EQ(t->mSpeedX, sx * battle->mScale);
+}
+
+TEST_F(BattlePickupsTest, PoolReusesHiddenAndLostTokens) {
+    for (int i = 0; i < 3; ++i) battle->addGoldToken(400, 300);
+    ASSERT_EQ(battle->mTokenList.size(), 3u);
+    battle->mTokenList[1]->setVisible(false);
+    battle->mTokenList[2]->setPosition(-5000, 300); // drifted away on the left
+    battle->addLifeToken(500, 200);
+    battle->addMissleToken(600, 200);
+    ASSERT_EQ(battle->mTokenList.size(), 3u);
+    EXPECT_EQ(battle->mTokenList[1]->mType, SpriteToken::TOKEN_LIFE);
+    EXPECT_EQ(battle->mTokenList[1]->getPosition(), engine::Vec2(500, 200));
+    EXPECT_TRUE(battle->mTokenList[1]->isVisible());
+    EXPECT_EQ(battle->mTokenList[2]->mType, SpriteToken::TOKEN_MISSLE);
+    battle->addGoldToken(1, 1);
+    EXPECT_EQ(battle->mTokenList.size(), 4u);
+    EXPECT_EQ(battle->mTokenList[3]->getScale(), battle->mScale);
+}
+
+TEST_F(BattlePickupsTest, RealBossDropsItsCapAndALifePickup) {
+    struct Case { int32_t payload; int scattered; int lifeAtLeast; };
+    for (const Case& c : {Case{50000000, 24, 0}, Case{100000000, 36, 1}}) {
+        SCOPED_TRACE(c.payload);
+        for (const auto& t : battle->mTokenList) t->setVisible(false);
+        battle->mBoss->mInitMisslePayload = c.payload;
+        battle->mBoss->mKillScore = 200000;
+        battle->mBoss->setPosition(800, 300);
+        battle->addTokenAfterEnemyBossCrash();
+        int life = visibleTokens(SpriteToken::TOKEN_LIFE);
+        EXPECT_EQ(visibleTokens() - life, c.scattered);
+        EXPECT_GE(life, c.lifeAtLeast);
+        EXPECT_LE(life, c.lifeAtLeast + 1);
+    }
+}
+
+TEST_F(BattlePickupsTest, CollectingEachKind) {
+    SpriteHelicopter* p = battle->mPlayer;
+    int sounds = effectCount("add_life.mp3");
+
+    p->mMisslePayload = p->mInitMisslePayload;
+    battle->hitToken(SpriteToken::TOKEN_MISSLE);
+    EXPECT_EQ(p->mMisslePayload, p->mInitMisslePayload); // full: unchanged
+    p->mMisslePayload = 3;
+    battle->hitToken(SpriteToken::TOKEN_MISSLE);
+    EXPECT_EQ(p->mMisslePayload, 13);
+
+    p->mLife = 1;
+    battle->hitToken(SpriteToken::TOKEN_LIFE);
+    EXPECT_EQ(p->mLife, 1 + p->mMaxLife / 2);
+    battle->hitToken(SpriteToken::TOKEN_LIFE);
+    EXPECT_EQ(p->mLife, p->mMaxLife);
+
+    struct Case { int index; int gold; };
+    for (const Case& c : {Case{0, 50}, Case{40, 150}, Case{128, 360}}) {
+        battle->mEnemyIndex = c.index;
+        int before = battle->mGold;
+        battle->hitToken(SpriteToken::TOKEN_GOLD);
+        EXPECT_EQ(battle->mGold - before, c.gold);
+    }
+    EXPECT_EQ(effectCount("add_life.mp3"), sounds + 7);
+}
+
+TEST_F(BattlePickupsTest, TokenTouchingThePlayerIsCollectedAndNearOnesFlyToIt) {
+    SpriteHelicopter* p = battle->mPlayer;
+    battle->addGoldToken(p->getPositionX(), p->getPositionY());
+    SpriteToken* touching = battle->mTokenList.back().get();
+    touching->mSpeedX = touching->mSpeedY = 0;
+    float near = static_cast<float>(battle->mTokenAutoMoveMinDis) - 5;
+    battle->addMissleToken(p->getPositionX() + near, p->getPositionY() - near);
+    SpriteToken* close = battle->mTokenList.back().get();
+    close->mSpeedX = close->mSpeedY = 0;
+    battle->addMissleToken(p->getPositionX() + battle->mTokenAutoMoveMinDis + 40, p->getPositionY());
+    SpriteToken* far = battle->mTokenList.back().get();
+    far->mSpeedX = far->mSpeedY = 0;
+    int gold = battle->mGold;
+
+    battle->updateToken();
+    EXPECT_FALSE(touching->isVisible());
+    EXPECT_EQ(battle->mGold, gold + 50);
+    EXPECT_EQ(close->runningActionCount(), 2); // its animation and the flight
+    EXPECT_EQ(far->runningActionCount(), 1);
+    stepFrames(30);
+    EXPECT_EQ(close->getPosition(), p->getPosition());
+    battle->updateToken();
+    EXPECT_FALSE(close->isVisible());
+}
+
+TEST_F(BattlePickupsTest, GoldTokensAnimateOneOfThreeColours) {
+    for (int i = 0; i < 12; ++i) battle->addGoldToken(300, 300);
+    stepFrames(1);
+    for (const auto& t : battle->mTokenList) {
+        std::string shown = t->shownImage() ? t->shownImage() : "";
+        EXPECT_TRUE(shown == "gold_token11.png" || shown == "gold_token21.png" ||
+                    shown == "gold_token31.png")
+            << shown;
+    }
+    EXPECT_FALSE(env.logged("sf null"));
+}
+
+} // namespace
