@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "HostBridge.h"
 #include "PlatformTestSupport.h"
 #include "Runner.h"
 #include "engine/Engine.h"
@@ -223,9 +224,9 @@ TEST(RunnerLoop, HostMethodsAreOfferedAndRecorded) {
     std::vector<std::string> calls;
     hooks.onStart = [](runner::RunnerContext& c) {
         engine::StaticMethodInfo info;
-        ASSERT_TRUE(engine::javaBridge().getStaticMethodInfo(info, runner::kHostClass, "showRank", "(IIII)V"));
+        ASSERT_TRUE(engine::javaBridge().getStaticMethodInfo(info, kHostActivityClass, "showRank", "(IIII)V"));
         engine::javaBridge().callStaticVoid(info, 1, 2, 3, 4);
-        EXPECT_FALSE(engine::javaBridge().getStaticMethodInfo(info, runner::kHostClass, "showRank", "()V"));
+        EXPECT_FALSE(engine::javaBridge().getStaticMethodInfo(info, kHostActivityClass, "showRank", "()V"));
         (void)c;
     };
     hooks.onFinish = [&](runner::RunnerContext& c) { calls = c.host.calls(); };

@@ -8,26 +8,13 @@
 #include <thread>
 
 #include "HeadlessBackend.h"
+#include "HostBridge.h"
 #include "Script.h"
 #include "engine/Assets.h"
 #include "engine/Menu.h"
-#if __has_include("engine/TreeDump.h")
 #include "engine/TreeDump.h"
-#define ROTORFALL_HAS_TREE_DUMP 1
-#endif
 
 namespace runner {
-
-const char* const kHostClass = "org/lumora/cpp/AppActivity";
-
-const std::vector<std::pair<std::string, std::string>>& hostMethods() {
-    static const std::vector<std::pair<std::string, std::string>> methods = {
-        {"showRank", "(IIII)V"}, {"showAds2", "()V"},    {"hideAds2", "()V"},
-        {"shareGame", "()V"},    {"rateGame", "()V"},    {"hideProduct", "()V"},
-        {"showProduct", "()V"},
-    };
-    return methods;
-}
 
 namespace {
 
@@ -65,17 +52,11 @@ uint64_t scriptEnd(const std::vector<ScriptCommand>& script) {
 }
 
 void appendDump(std::ofstream& out, uint64_t frame) {
-#ifdef ROTORFALL_HAS_TREE_DUMP
     std::string lines;
     if (engine::Node* scene = engine::sceneManager().runningScene())
         engine::dumpTree(scene, frame, lines);
     out << lines;
     out.flush();
-#else
-    (void)out;
-    (void)frame;
-    std::fprintf(stderr, "dump: this build has no scene-tree dump yet\n");
-#endif
 }
 
 } // namespace
@@ -149,7 +130,7 @@ int runHeadless(const RunnerOptions& options, const RunnerHooks& hooks) {
 
     auto bridge = std::make_unique<engine::RegistryJavaBridge>();
     engine::RecordingJavaHost host;
-    host.attach(*bridge, kHostClass, hostMethods());
+    attachRecordingHost(*bridge, host);
 
     int status = 0;
     {

@@ -24,11 +24,8 @@
 
 namespace runner {
 
-// The class and methods the game's host activity offers; the headless
-// runner stands in for the host and records each call.
-extern const char* const kHostClass;
-const std::vector<std::pair<std::string, std::string>>& hostMethods();
-
+// In the headless runner the host activity is a recorder offering every
+// method the game calls (HostBridge.h); `host` holds the calls made.
 struct RunnerContext {
     engine::Platform& platform;
     engine::RecordingJavaHost& host;

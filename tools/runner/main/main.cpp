@@ -3,28 +3,18 @@
 #include <string>
 #include <vector>
 
-#include "Autopilot.h"
-#include "Runner.h"
-
-#if __has_include("GameApp.h")
 #include "GameApp.h"
-#define ROTORFALL_HAS_GAME_APP 1
-#endif
-#if __has_include("HostBridge.h")
 #include "HostBridge.h"
-#define ROTORFALL_HAS_HOST_BRIDGE 1
-#endif
+#include "Runner.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     runner::RunnerHooks hooks;
-#ifdef ROTORFALL_HAS_GAME_APP
     hooks.makeApp = [] { return std::unique_ptr<engine::Application>(new GameApp()); };
-#endif
-#ifdef ROTORFALL_HAS_HOST_BRIDGE
+    // The host's grant arrives on a thread of its own; the game takes it on
+    // its main thread.
     hooks.grantGold = [] { requestGoldGrant(); };
-#endif
-    hooks.makeBot = [] { return std::unique_ptr<runner::Bot>(new runner::Autopilot()); };
-    // The window: hooks.runWindow calls runDesktop (desktop/).
+    // --bot: hooks.makeBot returns the Autopilot (tools/runner/Autopilot.h).
+    // The window: runDesktop (desktop/Desktop.h) when ROTORFALL_HAS_DESKTOP.
     return runner::runRunner(args, hooks);
 }
