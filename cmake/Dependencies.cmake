@@ -10,7 +10,7 @@ endif()
 find_path(STB_INCLUDE_DIR stb_image.h PATH_SUFFIXES stb REQUIRED)
 
 if(ROTORFALL_DESKTOP)
-  pkg_check_modules(SDL2 IMPORTED_TARGET sdl2 SDL2_image SDL2_mixer)
+  pkg_check_modules(SDL2 IMPORTED_TARGET sdl2 SDL2_image SDL2_mixer SDL2_ttf)
 endif()
 if(ROTORFALL_TESTS)
   find_package(GTest REQUIRED)

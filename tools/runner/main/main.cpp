@@ -6,6 +6,9 @@
 #include "GameApp.h"
 #include "HostBridge.h"
 #include "Runner.h"
+#ifdef ROTORFALL_HAS_DESKTOP
+#include "Desktop.h"
+#endif
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -15,6 +18,9 @@ int main(int argc, char** argv) {
     // its main thread.
     hooks.grantGold = [] { requestGoldGrant(); };
     // --bot: hooks.makeBot returns the Autopilot (tools/runner/Autopilot.h).
-    // The window: runDesktop (desktop/Desktop.h) when ROTORFALL_HAS_DESKTOP.
+#ifdef ROTORFALL_HAS_DESKTOP
+    return runDesktop(args, hooks); // the window; --headless goes on to the runner
+#else
     return runner::runRunner(args, hooks);
+#endif
 }

@@ -1,0 +1,39 @@
+// What the desktop's keys and gamepad buttons mean. Movement is held (arrows
+// or WASD, the left stick or the d-pad); everything else is a command given
+// once per press.
+//
+//   Space / A          fire                 1 2 3 / X Y B   special attacks
+//   E / shoulder       shield               Esc / Back      the screen's back button
+//   P / Start          pause and resume     M               mute
+//   F11                fullscreen
+#pragma once
+#include <SDL.h>
+
+#include "engine/Types.h"
+
+namespace desktop {
+
+enum class Command { None, Fire, Special1, Special2, Special3, Shield, Back, Pause, Mute, Fullscreen };
+
+Command commandForKey(SDL_Scancode key);
+Command commandForButton(SDL_GameControllerButton button);
+
+// The held movement of keys, d-pad and stick, combined.
+class MoveInput {
+public:
+    void key(SDL_Scancode key, bool down);
+    void button(SDL_GameControllerButton button, bool down);
+    void axis(SDL_GameControllerAxis axis, int16_t value);
+    void releaseAll();
+
+    // Each component in -1..1, y up; the length is at most 1.
+    engine::Vec2 direction() const;
+    bool active() const;
+
+private:
+    bool mLeft = false, mRight = false, mUp = false, mDown = false;      // keys
+    bool mPadLeft = false, mPadRight = false, mPadUp = false, mPadDown = false;
+    float mStickX = 0, mStickY = 0;
+};
+
+} // namespace desktop

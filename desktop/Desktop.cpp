@@ -1,0 +1,198 @@
+#include "Desktop.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "DesktopSession.h"
+#include "SdlAudio.h"
+#include "SdlWindow.h"
+#include "engine/Platform.h"
+
+namespace desktop {
+
+bool takeDesktopOptions(std::vector<std::string>& args, DesktopOptions& out, std::string& error) {
+    out = {};
+    std::vector<std::string> rest;
+    bool headless = false, windowOnly = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--record") {
+            if (i + 1 >= args.size()) {
+                error = "option --record needs a value";
+                return false;
+            }
+            out.recordPath = args[++i];
+            windowOnly = true;
+        } else if (a == "--fast") {
+            out.fast = true;
+            windowOnly = true;
+        } else {
+            if (a == "--headless") headless = true;
+            rest.push_back(a);
+        }
+    }
+    if (headless && windowOnly) {
+        error = "--record and --fast are options of the window; leave out --headless";
+        return false;
+    }
+    args = std::move(rest);
+    return true;
+}
+
+namespace {
+
+bool readText(const std::string& path, std::string& text) {
+    std::ostringstream all;
+    if (path == "-") {
+        all << std::cin.rdbuf();
+    } else {
+        std::ifstream in(path, std::ios::binary);
+        if (!in) return false;
+        all << in.rdbuf();
+        if (in.bad()) return false;
+    }
+    text = all.str();
+    return true;
+}
+
+std::string replayLine(const runner::RunnerOptions& o, uint64_t seed, const std::string& language,
+                       const std::string& record) {
+    std::ostringstream line;
+    line << "rotorfall --headless --seed " << seed << " --size " << o.size.width << 'x'
+         << o.size.height << " --lang " << language;
+    if (o.bot) line << " --bot";
+    line << " --save COPY_OF_THE_SAVED_FILE_AS_IT_WAS --script " << record;
+    return line.str();
+}
+
+} // namespace
+
+int runWindow(const runner::RunnerOptions& options, const DesktopOptions& extras,
+              const runner::RunnerHooks& hooks) {
+    // As in the runner, everything wrong with the input is found first.
+    std::vector<runner::ScriptCommand> script;
+    std::vector<ScreenshotCommand> screenshots;
+    if (!options.scriptPath.empty()) {
+        std::string text;
+        if (!readText(options.scriptPath, text)) {
+            std::fprintf(stderr, "rotorfall: cannot read script %s\n", options.scriptPath.c_str());
+            return 2;
+        }
+        runner::ScriptError bad;
+        if (!parseDesktopScript(text, script, screenshots, bad)) {
+            std::fprintf(stderr, "%s\n", bad.text().c_str());
+            return 2;
+        }
+    }
+    for (const runner::ScriptCommand& c : script) {
+        if (c.kind == runner::ScriptCommand::Kind::Dump && options.dumpPath.empty()) {
+            std::fprintf(stderr, "script line %d: 'dump' needs --dump-file FILE\n", c.line);
+            return 2;
+        }
+    }
+    std::ofstream dump;
+    if (!options.dumpPath.empty()) {
+        dump.open(options.dumpPath, std::ios::binary | std::ios::trunc);
+        if (!dump) {
+            std::fprintf(stderr, "rotorfall: cannot write dump file %s\n", options.dumpPath.c_str());
+            return 1;
+        }
+    }
+    if (!hooks.makeApp) {
+        std::fprintf(stderr, "rotorfall: this build has no game to run\n");
+        return 1;
+    }
+
+    std::string error;
+    engine::sdl::WindowOptions wo;
+    wo.world = options.size;
+    std::unique_ptr<engine::sdl::SdlWindow> window = engine::sdl::SdlWindow::open(wo, error);
+    if (!window) {
+        std::fprintf(stderr,
+                     "rotorfall: no display to open a window on (%s); to play without one: "
+                     "rotorfall --headless --bot\n",
+                     error.c_str());
+        return 1;
+    }
+
+    engine::PlatformOptions po;
+    po.storePath = options.savePath.empty() ? runner::defaultStorePath() : options.savePath;
+    po.language = options.language.empty() ? runner::languageFromEnvironment() : options.language;
+    po.visibleSize = options.size;
+    po.assetRoot = options.assetDir;
+    if (options.seed) {
+        po.seed = *options.seed;
+    } else {
+        po.seed = static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                            std::chrono::system_clock::now().time_since_epoch())
+                                            .count());
+        std::fprintf(stderr, "rotorfall: seed %llu\n", static_cast<unsigned long long>(po.seed));
+    }
+    if (po.storePath.empty())
+        std::fprintf(stderr, "rotorfall: no HOME or XDG_DATA_HOME; progress is not saved\n");
+    if (!extras.recordPath.empty() && !po.storePath.empty()) {
+        // The replay has to start from the saved file as this session found it.
+        std::error_code ec;
+        if (std::filesystem::exists(po.storePath, ec))
+            std::filesystem::copy_file(po.storePath, extras.recordPath + ".save",
+                                       std::filesystem::copy_options::overwrite_existing, ec);
+    }
+
+    int status = 0;
+    {
+        auto bridge = std::make_unique<engine::RegistryJavaBridge>();
+        engine::RegistryJavaBridge& registry = *bridge;
+        DesktopSession* live = nullptr;
+        DesktopHost host([&live] {
+            if (live) live->requestGrant();
+        });
+        host.attach(registry);
+        engine::Platform platform(po, std::make_unique<engine::sdl::SdlAudio>(), std::move(bridge));
+        std::unique_ptr<engine::Application> app = hooks.makeApp();
+
+        DesktopSession::Parts parts{*window, platform, *app, host, std::move(script),
+                                    std::move(screenshots), dump.is_open() ? &dump : nullptr};
+        DesktopSession session(options, extras, hooks, std::move(parts));
+        live = &session;
+        if (!extras.recordPath.empty() &&
+            !session.startRecording(replayLine(options, po.seed, po.language, extras.recordPath), error)) {
+            std::fprintf(stderr, "rotorfall: %s\n", error.c_str());
+            return 1;
+        }
+        (void)app->surfaceAttributes();
+        app->startUp();
+        if (!platform.scenes().viewTitle().empty())
+            SDL_SetWindowTitle(window->window(), platform.scenes().viewTitle().c_str());
+        status = session.run();
+        app.reset();
+    }
+    std::fflush(stdout);
+    return status;
+}
+
+} // namespace desktop
+
+int runDesktop(const std::vector<std::string>& args, runner::RunnerHooks hooks) {
+    std::vector<std::string> rest = args;
+    desktop::DesktopOptions extras;
+    std::string error;
+    if (!desktop::takeDesktopOptions(rest, extras, error)) {
+        std::fprintf(stderr, "rotorfall: %s\n%s", error.c_str(), runner::runnerUsage());
+        return 2;
+    }
+    const runner::RunnerHooks* base = &hooks;
+    hooks.runWindow = [extras, base](const runner::RunnerOptions& options) {
+        return desktop::runWindow(options, extras, *base);
+    };
+    const int status = runner::runRunner(rest, hooks);
+    if (std::find(rest.begin(), rest.end(), "--help") != rest.end() ||
+        std::find(rest.begin(), rest.end(), "-h") != rest.end())
+        std::fputs("  in the window also: [--record FILE] [--fast]; script: at F screenshot FILE\n",
+                   stderr);
+    return status;
+}

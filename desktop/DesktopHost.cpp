@@ -1,0 +1,161 @@
+#include "DesktopHost.h"
+
+#include <cstdio>
+
+#include "TextPainter.h"
+#include "engine/JavaBridge.h"
+
+namespace desktop {
+
+namespace {
+
+using engine::sdl::Letterbox;
+
+// A rectangle given in world points measured from the top-left corner of the
+// visible area, in output pixels.
+SDL_Rect worldRect(const Letterbox& box, float x, float y, float w, float h) {
+    return {static_cast<int>(box.offsetX + x * box.scale), static_cast<int>(box.offsetY + y * box.scale),
+            static_cast<int>(w * box.scale), static_cast<int>(h * box.scale)};
+}
+
+bool inside(const SDL_Rect& r, float px, float py) {
+    return px >= r.x && py >= r.y && px < r.x + r.w && py < r.y + r.h;
+}
+
+SDL_Rect productPanel(const Letterbox& box) { return worldRect(box, 16, 16, 250, 128); }
+
+std::string withSeparators(int v) {
+    std::string digits = std::to_string(v < 0 ? -static_cast<int64_t>(v) : static_cast<int64_t>(v));
+    std::string out;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+        out += digits[i];
+    }
+    return v < 0 ? "-" + out : out;
+}
+
+constexpr SDL_Color kInk{255, 255, 255, 255};
+constexpr SDL_Color kGold{255, 214, 90, 255};
+constexpr SDL_Color kDim{200, 210, 225, 255};
+constexpr SDL_Color kPanel{18, 30, 52, 235};
+constexpr SDL_Color kEdge{255, 196, 60, 255};
+
+} // namespace
+
+DesktopHost::DesktopHost(std::function<void()> grantCrystals, std::function<uint64_t()> clockMs)
+    : mGrant(std::move(grantCrystals)), mClock(std::move(clockMs)) {
+    if (!mClock) mClock = [] { return static_cast<uint64_t>(SDL_GetTicks64()); };
+}
+
+void DesktopHost::attach(engine::RegistryJavaBridge& bridge) {
+    using Args = const std::vector<int32_t>&;
+    bridge.registerMethod(kHostClass, "showRank", "(IIII)V", [this](Args a) {
+        if (a.size() == 4) showRank(a[0], a[1], a[2], a[3]);
+    });
+    bridge.registerMethod(kHostClass, "showAds2", "()V", [](Args) {});
+    bridge.registerMethod(kHostClass, "hideAds2", "()V", [](Args) {});
+    bridge.registerMethod(kHostClass, "shareGame", "()V", [this](Args) { shareGame(); });
+    bridge.registerMethod(kHostClass, "rateGame", "()V", [this](Args) { rateGame(); });
+    bridge.registerMethod(kHostClass, "hideProduct", "()V", [this](Args) { hideProduct(); });
+    bridge.registerMethod(kHostClass, "showProduct", "()V", [this](Args) { showProduct(); });
+}
+
+void DesktopHost::detach(engine::RegistryJavaBridge& bridge) {
+    for (const char* m : {"showAds2", "hideAds2", "shareGame", "rateGame", "hideProduct", "showProduct"})
+        bridge.unregisterMethod(kHostClass, m, "()V");
+    bridge.unregisterMethod(kHostClass, "showRank", "(IIII)V");
+}
+
+void DesktopHost::showRank(int best, int total, int gold, int level) {
+    mRank = {best, total, gold, level};
+    mRankOpen = true;
+}
+
+void DesktopHost::shareGame() {
+    if (SDL_SetClipboardText(kShareText) == 0)
+        notify("Share text copied to the clipboard");
+    else
+        notify("Could not reach the clipboard");
+}
+
+void DesktopHost::rateGame() { notify("Thank you for rating Rotorfall!"); }
+
+void DesktopHost::notify(std::string text) {
+    mNotice = std::move(text);
+    mNoticeUntil = mClock() + kNoticeMs;
+}
+
+std::string DesktopHost::notice() const {
+    return !mNotice.empty() && mClock() < mNoticeUntil ? mNotice : std::string();
+}
+
+SDL_Rect DesktopHost::productButton(const Letterbox& box) {
+    return worldRect(box, 36, 84, 210, 46);
+}
+
+bool DesktopHost::click(float px, float py, const Letterbox& box) {
+    if (mRankOpen) {
+        mRankOpen = false;
+        return true;
+    }
+    if (mProductOpen) {
+        if (inside(productButton(box), px, py)) {
+            if (mGrant) mGrant();
+            notify("1,000,000 crystals added");
+            return true;
+        }
+        return inside(productPanel(box), px, py);
+    }
+    return false;
+}
+
+bool DesktopHost::escape() {
+    if (!mRankOpen) return false;
+    mRankOpen = false;
+    return true;
+}
+
+void DesktopHost::draw(TextPainter& p, const Letterbox& box) {
+    const float s = box.scale;
+    const auto px = [&](float points) { return static_cast<int>(points * s + 0.5f); };
+    const float W = box.world.width, H = box.world.height;
+
+    if (mProductOpen && !mRankOpen) {
+        const SDL_Rect panel = productPanel(box);
+        p.fill(panel, kPanel);
+        p.frame(panel, kEdge, px(2) > 0 ? px(2) : 1);
+        p.drawCentred("Crystal chest", px(24), panel.x + panel.w / 2.0f, panel.y + px(26), kGold);
+        p.drawCentred("1,000,000 crystals", px(18), panel.x + panel.w / 2.0f, panel.y + px(54), kDim);
+        const SDL_Rect button = productButton(box);
+        p.fill(button, SDL_Color{236, 150, 30, 255});
+        p.frame(button, SDL_Color{255, 236, 170, 255}, px(2) > 0 ? px(2) : 1);
+        p.drawCentred("Get for free", px(22), button.x + button.w / 2.0f, button.y + button.h / 2.0f, kInk);
+    }
+
+    if (mRankOpen) {
+        p.fill(worldRect(box, 0, 0, W, H), SDL_Color{0, 0, 0, 150});
+        const float pw = 560, ph = 390, x0 = (W - pw) / 2, y0 = (H - ph) / 2;
+        const SDL_Rect panel = worldRect(box, x0, y0, pw, ph);
+        p.fill(panel, kPanel);
+        p.frame(panel, kEdge, px(3) > 0 ? px(3) : 1);
+        p.drawCentred("Leaderboard", px(44), box.offsetX + W / 2 * s, box.offsetY + (y0 + 48) * s, kGold);
+        static constexpr const char* kRows[4] = {"Best score", "Total score", "Crystals", "Helicopter level"};
+        for (int i = 0; i < 4; ++i) {
+            const float cy = box.offsetY + (y0 + 118 + i * 58) * s;
+            p.drawLeft(kRows[i], px(28), box.offsetX + (x0 + 50) * s, cy, kDim);
+            p.drawRight(withSeparators(mRank[i]), px(30), box.offsetX + (x0 + pw - 50) * s, cy, kInk);
+        }
+        p.drawCentred("Click or press Esc to close", px(18), box.offsetX + W / 2 * s,
+                      box.offsetY + (y0 + ph - 26) * s, kDim);
+    }
+
+    const std::string text = notice();
+    if (!text.empty()) {
+        const SDL_Rect bar = worldRect(box, W / 2 - 300, H - 150, 600, 52);
+        p.fill(bar, SDL_Color{10, 14, 24, 220});
+        p.frame(bar, kEdge, 1);
+        p.drawCentred(text, px(24), bar.x + bar.w / 2.0f, bar.y + bar.h / 2.0f, kInk);
+    }
+}
+
+} // namespace desktop

@@ -1,0 +1,82 @@
+// The desktop stand-in for the game's Android host activity
+// ("org/lumora/cpp/AppActivity"): its seven static methods are registered in
+// the engine's Java bridge, and what they show is drawn by the host over the
+// game, never by the game itself.
+//
+//   showRank(best, total, gold, level)  a leaderboard panel with the four
+//                                       figures; a click or Esc closes it
+//   showProduct / hideProduct           a small product panel (shown while
+//                                       the store is open) whose button
+//                                       grants crystals
+//   shareGame                           share text to the clipboard + notice
+//   rateGame                            a thank-you notice
+//   showAds2 / hideAds2                 answered; the desktop has no ads
+#pragma once
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include <SDL.h>
+
+#include "Letterbox.h"
+
+namespace engine { class RegistryJavaBridge; }
+
+namespace desktop {
+
+class TextPainter;
+
+class DesktopHost {
+public:
+    static constexpr const char* kHostClass = "org/lumora/cpp/AppActivity";
+    static constexpr const char* kShareText =
+        "I'm flying in Rotorfall - a helicopter shooter. Can you beat my score?";
+    static constexpr uint64_t kNoticeMs = 2500;
+
+    // `grantCrystals` is what the product button does (the game's gold grant);
+    // `clockMs` times the notices (SDL's clock when not given).
+    explicit DesktopHost(std::function<void()> grantCrystals,
+                         std::function<uint64_t()> clockMs = nullptr);
+
+    void attach(engine::RegistryJavaBridge& bridge);
+    void detach(engine::RegistryJavaBridge& bridge);
+
+    // The host methods themselves (also what the bridge calls).
+    void showRank(int best, int total, int gold, int level);
+    void showProduct() { mProductOpen = true; }
+    void hideProduct() { mProductOpen = false; }
+    void shareGame();
+    void rateGame();
+
+    // A left click at output pixel (px, py). True when a host panel took it
+    // (it must then not reach the game).
+    bool click(float px, float py, const engine::sdl::Letterbox& box);
+    // Esc: true when it closed a panel (and so is not the game's back key).
+    bool escape();
+    // True while a panel covers the game and takes every click.
+    bool isModal() const { return mRankOpen; }
+
+    void draw(TextPainter& painter, const engine::sdl::Letterbox& box);
+
+    bool rankOpen() const { return mRankOpen; }
+    bool productOpen() const { return mProductOpen; }
+    const std::array<int, 4>& rankFigures() const { return mRank; }
+    // The notice on screen now, or "".
+    std::string notice() const;
+
+    // The product button, in output pixels for this letterbox.
+    static SDL_Rect productButton(const engine::sdl::Letterbox& box);
+
+private:
+    void notify(std::string text);
+
+    std::function<void()> mGrant;
+    std::function<uint64_t()> mClock;
+    bool mRankOpen = false, mProductOpen = false;
+    std::array<int, 4> mRank{};
+    std::string mNotice;
+    uint64_t mNoticeUntil = 0;
+};
+
+} // namespace desktop

@@ -1,0 +1,46 @@
+#include "DesktopScript.h"
+
+#include <algorithm>
+#include <charconv>
+#include <sstream>
+
+namespace desktop {
+
+bool parseDesktopScript(const std::string& text, std::vector<runner::ScriptCommand>& commands,
+                        std::vector<ScreenshotCommand>& screenshots, runner::ScriptError& error) {
+    screenshots.clear();
+    // Screenshot lines are taken out and left blank, so the runner's reader
+    // reports every other line under its own number.
+    std::istringstream in(text);
+    std::string rest, line;
+    int lineNo = 0;
+    while (std::getline(in, line)) {
+        ++lineNo;
+        std::istringstream words(line);
+        std::string at, frame, verb, file, extra;
+        words >> at >> frame >> verb;
+        if (at == "at" && verb == "screenshot") {
+            words >> file >> extra;
+            uint64_t f = 0;
+            const auto r = std::from_chars(frame.data(), frame.data() + frame.size(), f, 10);
+            if (r.ec != std::errc() || r.ptr != frame.data() + frame.size() || frame[0] == '+') {
+                error = {lineNo, "bad frame number '" + frame + "'"};
+                return false;
+            }
+            if (file.empty() || !extra.empty()) {
+                error = {lineNo, "wrong number of arguments, expected 'at F screenshot FILE'"};
+                return false;
+            }
+            screenshots.push_back({f, file, lineNo});
+            rest += '\n';
+        } else {
+            rest += line;
+            rest += '\n';
+        }
+    }
+    std::stable_sort(screenshots.begin(), screenshots.end(),
+                     [](const ScreenshotCommand& a, const ScreenshotCommand& b) { return a.frame < b.frame; });
+    return runner::parseScript(rest, commands, error);
+}
+
+} // namespace desktop

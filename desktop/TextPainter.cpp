@@ -1,0 +1,99 @@
+#include "TextPainter.h"
+
+#include <SDL_ttf.h>
+
+#include <cstdio>
+
+namespace desktop {
+
+TextPainter::TextPainter(SDL_Renderer* renderer, std::string fontFile)
+    : mRenderer(renderer), mFontFile(std::move(fontFile)) {
+    if (TTF_Init() != 0) {
+        std::fprintf(stderr, "no text for the desktop panels: %s\n", TTF_GetError());
+        mFontOk = false;
+        return;
+    }
+    mTtfStarted = true;
+}
+
+TextPainter::~TextPainter() {
+    clear();
+    for (auto& [size, f] : mFonts)
+        if (f) TTF_CloseFont(f);
+    if (mTtfStarted) TTF_Quit();
+}
+
+void TextPainter::clear() {
+    for (auto& [key, r] : mTexts)
+        if (r.texture) SDL_DestroyTexture(r.texture);
+    mTexts.clear();
+}
+
+TTF_Font* TextPainter::font(int size) {
+    if (!mFontOk) return nullptr;
+    auto it = mFonts.find(size);
+    if (it != mFonts.end()) return it->second;
+    TTF_Font* f = TTF_OpenFont(mFontFile.c_str(), size);
+    if (!f) {
+        std::fprintf(stderr, "cannot open font %s: %s\n", mFontFile.c_str(), TTF_GetError());
+        mFontOk = false;
+    }
+    mFonts.emplace(size, f);
+    return f;
+}
+
+const TextPainter::Rendered* TextPainter::render(const std::string& text, int size) {
+    if (size < 4) size = 4;
+    const auto key = std::make_pair(text, size);
+    auto it = mTexts.find(key);
+    if (it != mTexts.end()) return &it->second;
+    Rendered r;
+    if (TTF_Font* f = font(size); f && !text.empty()) {
+        if (SDL_Surface* s = TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{255, 255, 255, 255})) {
+            r.texture = SDL_CreateTextureFromSurface(mRenderer, s);
+            r.w = s->w;
+            r.h = s->h;
+            SDL_FreeSurface(s);
+            if (r.texture) SDL_SetTextureBlendMode(r.texture, SDL_BLENDMODE_BLEND);
+        }
+    }
+    return &mTexts.emplace(key, r).first->second;
+}
+
+SDL_Rect TextPainter::drawCentred(const std::string& text, int size, float cx, float cy,
+                                  SDL_Color color) {
+    const Rendered* r = render(text, size);
+    SDL_Rect box{static_cast<int>(cx - r->w / 2.0f), static_cast<int>(cy - r->h / 2.0f), r->w, r->h};
+    if (r->texture) {
+        SDL_SetTextureColorMod(r->texture, color.r, color.g, color.b);
+        SDL_SetTextureAlphaMod(r->texture, color.a);
+        SDL_RenderCopy(mRenderer, r->texture, nullptr, &box);
+    }
+    return box;
+}
+
+SDL_Rect TextPainter::drawLeft(const std::string& text, int size, float x, float cy, SDL_Color color) {
+    const Rendered* r = render(text, size);
+    return drawCentred(text, size, x + r->w / 2.0f, cy, color);
+}
+
+SDL_Rect TextPainter::drawRight(const std::string& text, int size, float right, float cy,
+                               SDL_Color color) {
+    const Rendered* r = render(text, size);
+    return drawCentred(text, size, right - r->w / 2.0f, cy, color);
+}
+
+void TextPainter::fill(const SDL_Rect& r, SDL_Color c) {
+    SDL_SetRenderDrawBlendMode(mRenderer, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(mRenderer, c.r, c.g, c.b, c.a);
+    SDL_RenderFillRect(mRenderer, &r);
+}
+
+void TextPainter::frame(const SDL_Rect& r, SDL_Color c, int width) {
+    fill({r.x, r.y, r.w, width}, c);
+    fill({r.x, r.y + r.h - width, r.w, width}, c);
+    fill({r.x, r.y, width, r.h}, c);
+    fill({r.x + r.w - width, r.y, width, r.h}, c);
+}
+
+} // namespace desktop
