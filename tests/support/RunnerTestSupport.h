@@ -6,6 +6,7 @@
 #pragma once
 #include <fcntl.h>
 #include <poll.h>
+#include <stdlib.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,9 +22,11 @@ struct RunResult {
     std::string out, err;
 };
 
-// `stdinText` is written to the child's standard input (for "--script -").
+// `stdinText` is written to the child's standard input (for "--script -");
+// `env` entries ("NAME=value") are added to (or replace) the environment.
 inline RunResult runProgram(const std::string& program, const std::vector<std::string>& args,
-                            const std::string& stdinText = {}) {
+                            const std::string& stdinText = {},
+                            const std::vector<std::string>& env = {}) {
     RunResult result;
     ::signal(SIGPIPE, SIG_IGN); // a child that never reads its stdin must not kill the test
     int in[2], out[2], err[2];
@@ -38,6 +41,10 @@ inline RunResult runProgram(const std::string& program, const std::vector<std::s
         argv.push_back(const_cast<char*>(program.c_str()));
         for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
+        for (const std::string& e : env) {
+            const size_t eq = e.find('=');
+            if (eq != std::string::npos) ::setenv(e.substr(0, eq).c_str(), e.c_str() + eq + 1, 1);
+        }
         ::execv(program.c_str(), argv.data());
         ::_exit(127);
     }
@@ -81,8 +88,9 @@ inline RunResult runProgram(const std::string& program, const std::vector<std::s
     return result;
 }
 
-inline RunResult runRotorfall(const std::vector<std::string>& args, const std::string& stdinText = {}) {
-    return runProgram(ROTORFALL_RUNNER, args, stdinText);
+inline RunResult runRotorfall(const std::vector<std::string>& args, const std::string& stdinText = {},
+                              const std::vector<std::string>& env = {}) {
+    return runProgram(ROTORFALL_RUNNER, args, stdinText, env);
 }
 
 } // namespace runnertest
