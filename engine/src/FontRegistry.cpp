@@ -48,7 +48,9 @@ GlyphInfo& FontFace::glyph(uint32_t codepoint) {
     if (auto it = glyphs.find(codepoint); it != glyphs.end()) return it->second;
     GlyphInfo g;
     g.index = FT_Get_Char_Index(face, codepoint);
-    if (FT_Load_Glyph(face, g.index, FT_LOAD_DEFAULT) == 0)
+    // Unhinted: advances scale with the size, so a label measures the same
+    // (to the rounding) whatever size the game picks.
+    if (FT_Load_Glyph(face, g.index, FT_LOAD_NO_HINTING) == 0)
         g.advance = static_cast<float>(face->glyph->advance.x) / 64.0f;
     return glyphs.emplace(codepoint, std::move(g)).first->second;
 }
@@ -120,7 +122,7 @@ void FontRegistry::render(FontFace& face, GlyphInfo& g, int outlineWidth) {
     const bool needFill = !g.rendered;
     const bool needOutline = outlineWidth > 0 && g.outlineWidth != outlineWidth;
     if (!needFill && !needOutline) return;
-    if (FT_Load_Glyph(face.face, g.index, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) != 0) {
+    if (FT_Load_Glyph(face.face, g.index, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0) {
         g.rendered = true;
         g.outlineWidth = outlineWidth;
         return;
