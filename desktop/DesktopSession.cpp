@@ -131,6 +131,19 @@ void DesktopSession::runScriptLines() {
             }
             mRecorder.press(mFrame, c.image);
             break;
+        case ScriptCommand::Kind::Down:
+            endFlight();
+            mInput.touchDown({c.x1, c.y1});
+            mRecorder.down(mFrame, {c.x1, c.y1});
+            break;
+        case ScriptCommand::Kind::Move:
+            mInput.touchMove({c.x1, c.y1});
+            mRecorder.move(mFrame, {c.x1, c.y1});
+            break;
+        case ScriptCommand::Kind::Up:
+            mInput.touchUp();
+            mRecorder.up(mFrame);
+            break;
         case ScriptCommand::Kind::Background: setBackground(true, mFocusPaused); break;
         case ScriptCommand::Kind::Foreground: setBackground(false, mFocusPaused); break;
         case ScriptCommand::Kind::Quit:

@@ -170,6 +170,9 @@ int runHeadless(const RunnerOptions& options, const RunnerHooks& hooks) {
                         quit = true;
                     }
                     break;
+                case ScriptCommand::Kind::Down: input.touchDown({c.x1, c.y1}); break;
+                case ScriptCommand::Kind::Move: input.touchMove({c.x1, c.y1}); break;
+                case ScriptCommand::Kind::Up: input.touchUp(); break;
                 case ScriptCommand::Kind::Background: app->enterBackground(); break;
                 case ScriptCommand::Kind::Foreground: app->enterForeground(); break;
                 case ScriptCommand::Kind::Quit: quit = true; break;

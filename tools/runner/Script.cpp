@@ -53,11 +53,14 @@ constexpr Verb kVerbs[] = {
     {"quit", ScriptCommand::Kind::Quit, 0, "quit"},
     {"dump", ScriptCommand::Kind::Dump, 0, "dump"},
     {"grant-gold", ScriptCommand::Kind::GrantGold, 0, "grant-gold"},
+    {"down", ScriptCommand::Kind::Down, 2, "down X Y"},
+    {"move", ScriptCommand::Kind::Move, 2, "move X Y"},
+    {"up", ScriptCommand::Kind::Up, 0, "up"},
 };
 
 bool isTouch(ScriptCommand::Kind k) {
     return k == ScriptCommand::Kind::Tap || k == ScriptCommand::Kind::Drag ||
-           k == ScriptCommand::Kind::Press;
+           k == ScriptCommand::Kind::Press || k == ScriptCommand::Kind::Down;
 }
 
 } // namespace
@@ -98,8 +101,10 @@ bool parseScript(const std::string& text, std::vector<ScriptCommand>& out, Scrip
         cmd.kind = verb->kind;
         switch (cmd.kind) {
         case ScriptCommand::Kind::Tap:
+        case ScriptCommand::Kind::Down:
+        case ScriptCommand::Kind::Move:
             if (!parseCoord(w[3], cmd.x1) || !parseCoord(w[4], cmd.y1))
-                return fail("bad coordinate in 'tap'");
+                return fail(std::string("bad coordinate in '") + verb->name + "'");
             break;
         case ScriptCommand::Kind::Drag:
             if (!parseCoord(w[3], cmd.x1) || !parseCoord(w[4], cmd.y1) ||

@@ -6,6 +6,8 @@
 //                                 frame, evenly to X2 Y2; ended with the last
 //   at F press IMAGE              tap the centre of the visible, enabled menu
 //                                 item whose normal look shows IMAGE
+//   at F down X Y | move X Y | up  one finger put down, moved, lifted (what a
+//                                 recorded desktop session is made of)
 //   at F background | foreground | quit | dump | grant-gold
 //
 // Points are in the visible area, origin bottom left. Blank lines and lines
@@ -19,10 +21,10 @@
 namespace runner {
 
 struct ScriptCommand {
-    enum class Kind { Tap, Drag, Press, Background, Foreground, Quit, Dump, GrantGold };
+    enum class Kind { Tap, Drag, Press, Background, Foreground, Quit, Dump, GrantGold, Down, Move, Up };
     Kind kind = Kind::Tap;
     uint64_t frame = 0;
-    float x1 = 0, y1 = 0, x2 = 0, y2 = 0; // tap uses x1 y1
+    float x1 = 0, y1 = 0, x2 = 0, y2 = 0; // tap, down and move use x1 y1
     int steps = 0;                        // drag
     std::string image;                    // press
     int line = 0;                         // 1-based line of the script
