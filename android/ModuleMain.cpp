@@ -1,0 +1,32 @@
+// The module's entry points on Android: the loader hook, the initialisation
+// hook the host calls before anything else, and the host's gold grant.
+#include <jni.h>
+
+#include "GameApp.h"
+#include "HostBridge.h"
+#include "JniJavaBridge.h"
+#include "ModuleMain.h"
+#include "engine/Log.h"
+
+extern "C" JNIEXPORT jint JNI_OnLoad(JavaVM* vm, void*) {
+    rotorfall::setLoadedJavaVm(vm);
+    return JNI_VERSION_1_6;
+}
+
+engine::Application& rotorfallModuleInit() {
+    engine::logTagged("main", "rotorfall module init");
+    // The one application object, for the life of the process.
+    static GameApp app;
+    return app;
+}
+
+std::unique_ptr<engine::JavaBridge> rotorfallMakeJavaBridge() {
+    return std::make_unique<rotorfall::JniJavaBridge>(rotorfall::loadedJavaVm());
+}
+
+// Declared in Java as `static native void addGold();`. The host may call it
+// from any thread; the grant itself runs on the game's main thread between
+// two frames.
+extern "C" JNIEXPORT void JNICALL Java_org_lumora_cpp_AppActivity_addGold(JNIEnv*, jclass) {
+    requestGoldGrant();
+}
