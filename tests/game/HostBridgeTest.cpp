@@ -1,0 +1,224 @@
+// The application object and the host bridge: start-up, the outgoing calls
+// with their log lines, and the gold grant with its hand-over to the main
+// thread.
+#include <atomic>
+#include <limits>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "GameApp.h"
+#include "GameTestSupport.h"
+#include "HostBridge.h"
+#include "MyUtil.h"
+#include "SavedKeys.h"
+#include "StoreScene.h"
+#include "UpgradeScene.h"
+
+namespace {
+
+// A bridge whose lookup succeeds or fails as told and may hand back a null
+// method handle; it records what was called.
+class ScriptedBridge : public engine::JavaBridge {
+public:
+    bool found = true, nullHandle = false;
+    std::vector<std::string> lookups, calls;
+    bool getStaticMethodInfo(engine::StaticMethodInfo& info, const std::string& classPath,
+                             const std::string& method, const std::string& signature) override {
+        lookups.push_back(classPath + "." + method + signature);
+        if (!found) return false;
+        info.env = this;
+        info.methodId = nullHandle ? nullptr : this;
+        return true;
+    }
+    void callStaticVoid(const engine::StaticMethodInfo&) override { calls.push_back("()"); }
+    void callStaticVoid(const engine::StaticMethodInfo&, int32_t a, int32_t b, int32_t c, int32_t d) override {
+        calls.push_back("(" + std::to_string(a) + "," + std::to_string(b) + "," + std::to_string(c) + "," +
+                        std::to_string(d) + ")");
+    }
+};
+
+struct BridgeEnv {
+    BridgeEnv() {
+        auto b = std::make_unique<ScriptedBridge>();
+        bridge = b.get();
+        platform = std::make_unique<engine::Platform>(gametest::TestPlatform::defaultOptions(), nullptr,
+                                                      std::move(b));
+        engine::setLogToStdout(false);
+        engine::setLogSink([this](const std::string& line) { log.push_back(line); });
+    }
+    ~BridgeEnv() {
+        engine::setLogSink(nullptr);
+        engine::setLogToStdout(true);
+    }
+    ScriptedBridge* bridge;
+    std::unique_ptr<engine::Platform> platform;
+    std::vector<std::string> log;
+};
+
+struct OutgoingCall {
+    const char* name;
+    const char* signature;
+    void (*call)();
+};
+
+const OutgoingCall kCalls[] = {
+    {"showRank", "(IIII)V", [] { showRank(1, 2, 3, 4); }},
+    {"showAds2", "()V", [] { showAds2(); }},
+    {"hideAds2", "()V", [] { hideAds2(); }},
+    {"shareGame", "()V", [] { shareGame(); }},
+    {"rateGame", "()V", [] { rateGame(); }},
+    {"hideProduct", "()V", [] { hideProduct(); }},
+    {"showProduct", "()V", [] { showProduct(); }},
+};
+
+} // namespace
+
+TEST(HostBridge, EachCallLogsItsLookupAndCall) {
+    for (const OutgoingCall& c : kCalls) {
+        SCOPED_TRACE(c.name);
+        const std::string name = c.name;
+        {
+            BridgeEnv env;
+            c.call();
+            EXPECT_EQ(env.bridge->lookups,
+                      std::vector<std::string>{std::string("org/lumora/cpp/AppActivity.") + c.name + c.signature});
+            EXPECT_EQ(env.log, (std::vector<std::string>{name + " function", "function " + name + "() was called"}));
+            EXPECT_EQ(env.bridge->calls,
+                      std::vector<std::string>{name == "showRank" ? "(1,2,3,4)" : "()"});
+        }
+        {
+            BridgeEnv env;
+            env.bridge->found = false;
+            c.call();
+            EXPECT_EQ(env.log, std::vector<std::string>{"function " + name + " was not found"});
+            EXPECT_TRUE(env.bridge->calls.empty());
+        }
+        {
+            BridgeEnv env;
+            env.bridge->nullHandle = true;
+            c.call();
+            EXPECT_EQ(env.log,
+                      (std::vector<std::string>{name + " function", "function " + name + " was not called"}));
+            EXPECT_TRUE(env.bridge->calls.empty());
+        }
+    }
+}
+
+TEST(HostBridge, RecordingHostCanLackMethods) {
+    gametest::TestPlatform env;
+    auto& bridge = dynamic_cast<engine::RegistryJavaBridge&>(env.platform().javaBridge());
+    engine::RecordingJavaHost host;
+    attachRecordingHost(bridge, host, {"showAds2"});
+    showAds2();
+    hideAds2();
+    showRank(5, 6, 7, 8);
+    EXPECT_EQ(host.calls(), (std::vector<std::string>{"hideAds2()", "showRank(5,6,7,8)"}));
+    EXPECT_TRUE(env.logged("function showAds2 was not found"));
+}
+
+class GoldGrant : public gametest::GameTest {};
+
+TEST_F(GoldGrant, AddsAMillionAndRaisesTheStoreFlag) {
+    env.store().setInt(SavedKeys::KEY_STORE_SCENE_NEED_REFRESH, 0);
+    MyUtil::setInt(SavedKeys::GOLD_NUM, 25);
+    const uint64_t flushes = env.store().flushCount();
+    addGoldNow();
+    EXPECT_TRUE(env.logged("i am called."));
+    EXPECT_EQ(MyUtil::getInt(SavedKeys::GOLD_NUM, -1), 1000025);
+    EXPECT_EQ(env.store().getInt(SavedKeys::KEY_STORE_SCENE_NEED_REFRESH), 1);
+    EXPECT_GT(env.store().flushCount(), flushes);
+}
+
+TEST_F(GoldGrant, StopsAtTheLargestBalanceInsteadOfWrapping) {
+    for (int32_t start : {std::numeric_limits<int32_t>::max() - 999999, std::numeric_limits<int32_t>::max() - 5,
+                          std::numeric_limits<int32_t>::max()}) {
+        MyUtil::setInt(SavedKeys::GOLD_NUM, start);
+        addGoldNow();
+        EXPECT_EQ(MyUtil::getInt(SavedKeys::GOLD_NUM, -1), std::numeric_limits<int32_t>::max()) << start;
+    }
+}
+
+TEST_F(GoldGrant, RequestedGrantRunsOnlyAtTheNextFrame) {
+    requestGoldGrant();
+    EXPECT_FALSE(env.logged("i am called."));
+    EXPECT_FALSE(env.store().hasKey(SavedKeys::GOLD_NUM));
+    engine::sceneManager().stepFrame();
+    EXPECT_EQ(env.countLogged("i am called."), 1u);
+    EXPECT_EQ(MyUtil::getInt(SavedKeys::GOLD_NUM, -1), 1000000);
+}
+
+// Grants arrive from a host thread while the main thread buys and upgrades:
+// every grant must land whole (run it under ThreadSanitizer to see the hand-over
+// is race-free as well).
+TEST_F(GoldGrant, GrantsFromAnotherThreadNeverInterleaveWithPurchases) {
+    constexpr int kGrants = 1000;
+    auto store = StoreScene::create();
+    ASSERT_TRUE(store);
+    auto upgrade = UpgradeScene::create();
+    ASSERT_TRUE(upgrade);
+
+    std::atomic<bool> done{false};
+    std::thread host([&] {
+        for (int i = 0; i < kGrants; ++i) requestGoldGrant();
+        done = true;
+    });
+    int64_t spent = 0;
+    int buys = 0;
+    for (int round = 0; !done || round < 50; ++round) {
+        engine::sceneManager().stepFrame(); // the grants queued so far land here
+        const int32_t before = MyUtil::getInt(SavedKeys::GOLD_NUM, 0);
+        upgrade->menuUpgradeCallback(nullptr);
+        spent += before - MyUtil::getInt(SavedKeys::GOLD_NUM, 0);
+        if (buys < StoreScene::kKindCount - 1) {
+            store->menuNextHeliCallback(nullptr);
+            const int32_t beforeBuy = MyUtil::getInt(SavedKeys::GOLD_NUM, 0);
+            store->menuBuyCallback(nullptr);
+            const int32_t after = MyUtil::getInt(SavedKeys::GOLD_NUM, 0);
+            if (after != beforeBuy) ++buys;
+            spent += beforeBuy - after;
+        }
+    }
+    host.join();
+    engine::sceneManager().stepFrame();
+    EXPECT_EQ(env.countLogged("i am called."), static_cast<size_t>(kGrants));
+    EXPECT_EQ(static_cast<int64_t>(MyUtil::getInt(SavedKeys::GOLD_NUM, -1)),
+              int64_t{kGrants} * kGoldGrant - spent);
+    EXPECT_GT(spent, 0);
+}
+
+// --- The application object ------------------------------------------------------
+
+class GameAppTest : public gametest::GameTest {};
+
+TEST_F(GameAppTest, StartUpOpensTheTitleAt60FramesPerSecond) {
+    GameApp app;
+    const engine::SurfaceAttributes a = app.surfaceAttributes();
+    EXPECT_EQ((std::vector<int>{a.red, a.green, a.blue, a.alpha, a.depth, a.stencil}),
+              (std::vector<int>{8, 8, 8, 8, 24, 8}));
+    engine::sceneManager().setShowStats(true);
+    env.audio().setEffectsVolume(0.5f);
+    ASSERT_TRUE(app.startUp());
+    EXPECT_TRUE(engine::sceneManager().hasView());
+    EXPECT_EQ(engine::sceneManager().viewTitle(), "My Game");
+    EXPECT_FALSE(engine::sceneManager().showStats());
+    EXPECT_DOUBLE_EQ(engine::sceneManager().frameInterval(), 1.0 / 60.0);
+    ASSERT_NE(engine::sceneManager().runningScene(), nullptr);
+    EXPECT_EQ(env.countLogged("v 0.500000"), 2u);
+    EXPECT_TRUE(env.audio().requests().empty()); // no music on the title
+}
+
+TEST_F(GameAppTest, BackgroundFreezesTheFrameLoop) {
+    GameApp app;
+    ASSERT_TRUE(app.startUp());
+    const uint64_t frames = engine::sceneManager().frameCount();
+    app.enterBackground();
+    engine::sceneManager().stepFrame();
+    EXPECT_EQ(engine::sceneManager().frameCount(), frames);
+    app.enterForeground();
+    engine::sceneManager().stepFrame();
+    EXPECT_EQ(engine::sceneManager().frameCount(), frames + 1);
+}

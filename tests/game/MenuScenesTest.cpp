@@ -1,0 +1,281 @@
+// The menu screens' handlers: what they do in which order (scene switch, host
+// call, click), the level select's ends and locks, the store's ownership test
+// and the upgrade screen's press counter.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "EntryScene.h"
+#include "GameOverScene.h"
+#include "GameTestSupport.h"
+#include "HostBridge.h"
+#include "LevelSelectItem.h"
+#include "LevelSelectLayer.h"
+#include "MyUtil.h"
+#include "SavedKeys.h"
+#include "StoreScene.h"
+#include "UpgradeScene.h"
+
+namespace {
+
+// The menu item whose normal look shows `image`, anywhere under `root`.
+engine::MenuItem* findItem(engine::Node* root, const std::string& image) {
+    if (auto* item = dynamic_cast<engine::MenuItem*>(root)) {
+        const char* shown = item->normalLook() ? item->normalLook()->shownImage() : nullptr;
+        if (shown && image == shown) return item;
+    }
+    for (const auto& c : root->getChildren())
+        if (engine::MenuItem* found = findItem(c.get(), image)) return found;
+    return nullptr;
+}
+
+// What happened, in order: host calls, effects, and whether a scene switch
+// was already asked for when each happened.
+class MenuOrder : public gametest::GameTest {
+protected:
+    void SetUp() override {
+        auto& bridge = dynamic_cast<engine::RegistryJavaBridge&>(env.platform().javaBridge());
+        for (const auto& [name, signature] : hostActivityMethods()) {
+            const std::string n = name;
+            bridge.registerMethod(kHostActivityClass, name, signature, [this, n](const std::vector<int32_t>&) {
+                events.push_back(n + (engine::sceneManager().pendingScene() ? " after switch" : ""));
+                effectsAtCall.push_back(env.audio().requests().size());
+            });
+        }
+    }
+    std::vector<std::string> effects() {
+        std::vector<std::string> out;
+        for (const auto& r : env.audio().requests())
+            if (r.kind == engine::RecordingAudio::Kind::Effect) out.push_back(r.file);
+        return out;
+    }
+    // Runs `scene` as the current one (the switch to it has happened).
+    void show(engine::RefPtr<engine::Scene> scene) {
+        engine::sceneManager().runWithScene(scene.get());
+        engine::sceneManager().stepFrame();
+        events.clear();
+        effectsAtCall.clear();
+        env.audio().clear();
+    }
+    engine::Node* running() { return engine::sceneManager().runningScene(); }
+
+    std::vector<std::string> events;
+    std::vector<size_t> effectsAtCall; // effects already played at each host call
+};
+
+} // namespace
+
+TEST_F(MenuOrder, GameOverLeavesFirstThenHidesTheBannerThenClicks) {
+    for (const char* button : {"btn_start_en.png", "btn_resume_en.png", "btn_store_en.png"}) {
+        SCOPED_TRACE(button);
+        show(GameOverScene::createScene());
+        engine::MenuItem* item = findItem(running(), button);
+        ASSERT_NE(item, nullptr);
+        item->activate();
+        ASSERT_FALSE(events.empty());
+        EXPECT_EQ(events.back(), "hideAds2 after switch");
+        EXPECT_EQ(effectsAtCall.back(), 0u);
+        EXPECT_EQ(effects(), std::vector<std::string>{"btn_click3.mp3"});
+    }
+}
+
+TEST_F(MenuOrder, GameOverRankShareAndRateStayAndKeepTheBanner) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"btn_rank_en.png", "showRank"}, {"ic_share_en.png", "shareGame"}, {"ic_rate_en.png", "rateGame"}};
+    for (const auto& [button, call] : cases) {
+        SCOPED_TRACE(button);
+        show(GameOverScene::createScene());
+        findItem(running(), button)->activate();
+        EXPECT_EQ(events, std::vector<std::string>{call});
+        EXPECT_EQ(effectsAtCall, std::vector<size_t>{0});
+        EXPECT_EQ(effects(), std::vector<std::string>{"btn_click3.mp3"});
+        EXPECT_EQ(engine::sceneManager().pendingScene(), nullptr);
+    }
+}
+
+TEST_F(MenuOrder, GameOverAsksForTheBannerAndStopsTheMusic) {
+    env.audio().playMusic("bg.mp3", true);
+    auto scene = GameOverScene::createScene();
+    EXPECT_EQ(events, std::vector<std::string>{"showAds2"});
+    EXPECT_EQ(env.audio().currentMusic(), "");
+}
+
+TEST_F(MenuOrder, StoreHidesItsPanelBeforeLeaving) {
+    for (const char* button : {"btn_back_en.png", "btn_upgrade_en.png"}) {
+        SCOPED_TRACE(button);
+        show(StoreScene::createScene());
+        findItem(running(), button)->activate();
+        // The upgrade screen itself calls nothing on the host.
+        EXPECT_EQ(events, std::vector<std::string>{"hideProduct"});
+        EXPECT_NE(engine::sceneManager().pendingScene(), nullptr);
+        EXPECT_EQ(effects(), std::vector<std::string>{"btn_click3.mp3"});
+    }
+    EXPECT_TRUE(MyUtil::getInt(SavedKeys::UPGRADE_HELI_INDEX, -1) == 0);
+}
+
+TEST_F(MenuOrder, TitleButtonsSwitchThenClickAndCallNoHost) {
+    for (const char* button : {"btn_start_en.png", "btn_resume_en.png", "btn_store_en.png"}) {
+        SCOPED_TRACE(button);
+        show(EntryScene::createScene());
+        findItem(running(), button)->activate();
+        EXPECT_NE(engine::sceneManager().pendingScene(), nullptr);
+        const std::vector<std::string> expectedHost =
+            std::string(button) == "btn_store_en.png" ? std::vector<std::string>{"showProduct after switch"}
+                                                      : std::vector<std::string>{};
+        EXPECT_EQ(events, expectedHost);
+        EXPECT_EQ(effects().back(), "btn_click3.mp3");
+    }
+}
+
+// --- Level select ----------------------------------------------------------------
+
+class LevelSelect : public gametest::GameTest {
+protected:
+    engine::RefPtr<LevelSelectLayer> open(int32_t completed) {
+        env.store().setInt(SavedKeys::COMPLETED_MISSION_COUNT, completed);
+        auto layer = LevelSelectLayer::create();
+        EXPECT_TRUE(layer);
+        return layer;
+    }
+    std::vector<LevelSelectItem*> items(LevelSelectLayer& layer) {
+        std::vector<LevelSelectItem*> out;
+        for (const auto& c : layer.content()->levelMenu()->getChildren())
+            if (auto* item = dynamic_cast<LevelSelectItem*>(c.get())) out.push_back(item);
+        return out;
+    }
+};
+
+TEST_F(LevelSelect, EndArrowsOnlyClick) {
+    auto first = open(0);
+    first->prePageBack(nullptr);
+    EXPECT_EQ(first->curPage(), 0);
+    EXPECT_EQ(items(*first).front()->getLevel(), 1);
+    auto last = open(1000);
+    EXPECT_EQ(last->curPage(), last->pageCount() - 1);
+    last->nextPageBack(nullptr);
+    EXPECT_EQ(last->curPage(), 13);
+    EXPECT_EQ(items(*last).front()->getLevel(), 157);
+    EXPECT_EQ(env.audio().effectFrames("btn_click3.mp3").size(), 2u);
+}
+
+TEST_F(LevelSelect, PagingRebuildsThePageAndMovesTheArrows) {
+    auto layer = open(0);
+    EXPECT_EQ(layer->pageCount(), 14);
+    for (int page = 1; page <= 13; ++page) {
+        layer->nextPageBack(nullptr);
+        ASSERT_EQ(layer->curPage(), page);
+        const auto page_items = items(*layer);
+        ASSERT_EQ(page_items.size(), page == 13 ? 4u : 12u);
+        EXPECT_EQ(page_items.front()->getLevel(), page * 12 + 1);
+        // The new page fades in over half a second.
+        EXPECT_EQ(layer->content()->levelMenu()->getOpacity(), 0);
+    }
+    layer->prePageBack(nullptr);
+    EXPECT_EQ(layer->curPage(), 12);
+}
+
+TEST_F(LevelSelect, ItemStatesFollowTheCompletedCount) {
+    struct Case { int32_t completed; int level; LevelItemType type; bool enabled; size_t labels; };
+    const Case cases[] = {
+        {0, 1, NOT_PASS_YET, true, 1}, {0, 2, LOCK_LEVEL, false, 0}, {12, 12, ALREADY_PASS, true, 1},
+        {12, 13, NOT_PASS_YET, true, 1}, {12, 14, LOCK_LEVEL, false, 0}, {160, 160, ALREADY_PASS, true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.completed) + " / " + std::to_string(c.level));
+        g_passLevelCount = c.completed;
+        auto item = LevelSelectItem::create(c.level);
+        ASSERT_TRUE(item);
+        EXPECT_EQ(item->getType(), c.type);
+        EXPECT_EQ(item->isEnabled(), c.enabled);
+        size_t labels = 0;
+        for (const auto& child : item->getChildren())
+            if (auto* label = dynamic_cast<engine::BitmapFontLabel*>(child.get())) {
+                ++labels;
+                EXPECT_EQ(label->getText(), std::to_string(c.level));
+            }
+        EXPECT_EQ(labels, c.labels);
+        EXPECT_EQ(item->normalLook()->shownImage(), LevelSelectItem::getFrameNameByType(c.type));
+        EXPECT_EQ(item->selectedLook()->shownImage(),
+                  LevelSelectItem::getFrameNameByTypeForSelectedImage(c.type));
+    }
+}
+
+TEST_F(LevelSelect, ALockedLevelDoesNothingEvenIfCalled) {
+    g_passLevelCount = 0;
+    auto item = LevelSelectItem::create(5);
+    item->selectCallBack(item.get());
+    EXPECT_FALSE(env.logged("level item"));
+    EXPECT_EQ(engine::sceneManager().pendingScene(), nullptr);
+    EXPECT_FALSE(env.store().hasKey(SavedKeys::START_MISSION_INDEX));
+}
+
+TEST_F(LevelSelect, ChoosingLevelSevenStartsMissionSix) {
+    auto layer = open(6);
+    LevelSelectItem* seven = items(*layer)[6];
+    ASSERT_EQ(seven->getType(), NOT_PASS_YET);
+    seven->activate();
+    EXPECT_TRUE(env.logged("start level:7"));
+    EXPECT_EQ(MyUtil::getInt(SavedKeys::START_MISSION_INDEX, -1), 6);
+    EXPECT_NE(engine::sceneManager().pendingScene(), nullptr);
+    EXPECT_EQ(env.audio().effectFrames("btn_click3.mp3").size(), 1u);
+}
+
+TEST_F(LevelSelect, AnEditedNegativeCountOpensTheFirstPageWithLevelOne) {
+    auto layer = open(-30);
+    EXPECT_TRUE(env.logged("g_passLevelCount:-30"));
+    EXPECT_EQ(layer->curPage(), 0);
+    EXPECT_EQ(items(*layer).front()->getType(), NOT_PASS_YET);
+}
+
+// --- Store and upgrade -------------------------------------------------------------
+
+class StoreRules : public gametest::GameTest {};
+
+TEST_F(StoreRules, OwnershipNeedsTheWholeItem) {
+    auto store = StoreScene::create();
+    ASSERT_TRUE(store);
+    env.store().setText(SavedKeys::OWN_HELI, "#11,#3,");
+    EXPECT_TRUE(store->inOwnList(0));
+    EXPECT_TRUE(store->inOwnList(11));
+    EXPECT_TRUE(store->inOwnList(3));
+    EXPECT_FALSE(store->inOwnList(1));
+    EXPECT_TRUE(env.logged("ownList-- #11,#3,"));
+    EXPECT_TRUE(env.logged("str    -- #1,"));
+}
+
+TEST_F(StoreRules, PurchasesAppendInOrder) {
+    MyUtil::setInt(SavedKeys::GOLD_NUM, 3000);
+    auto store = StoreScene::create();
+    for (int i = 0; i < 3; ++i) store->menuNextHeliCallback(nullptr);
+    store->menuBuyCallback(nullptr);
+    store->menuLastHeliCallback(nullptr);
+    store->menuLastHeliCallback(nullptr);
+    store->menuBuyCallback(nullptr);
+    EXPECT_EQ(env.store().getText(SavedKeys::OWN_HELI), "#3,#1,");
+    EXPECT_EQ(MyUtil::getInt(SavedKeys::SELECT_HELI, -1), 1);
+    EXPECT_EQ(MyUtil::getInt(SavedKeys::GOLD_NUM, -1), 500);
+    EXPECT_EQ(env.audio().effectFrames("buy.mp3").size(), 2u);
+}
+
+TEST_F(StoreRules, AnEditedSelectionOutsideTheHangarShowsTheFirstKind) {
+    MyUtil::setInt(SavedKeys::SELECT_HELI, 99);
+    MyUtil::setInt(SavedKeys::levelOf(0), -4);
+    auto store = StoreScene::create();
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->currentIndex(), 0);
+}
+
+TEST(UpgradePresses, EveryThirtiethPressSwitchesTheStatisticsOn) {
+    gametest::TestPlatform env; // no gold: every press fails, and still counts
+    auto upgrade = UpgradeScene::create();
+    ASSERT_TRUE(upgrade);
+    ASSERT_EQ(upgrade->upgradePrice(), 1000);
+    const int before = UpgradeScene::pressCount(); // counted over the whole run
+    for (int i = before; i < UpgradeScene::kPressesForStats - 1; ++i) upgrade->menuUpgradeCallback(nullptr);
+    EXPECT_FALSE(engine::sceneManager().showStats());
+    upgrade->menuUpgradeCallback(nullptr);
+    EXPECT_TRUE(engine::sceneManager().showStats());
+    EXPECT_EQ(UpgradeScene::pressCount(), 0);
+    EXPECT_TRUE(env.audio().effectFrames("upgrade.mp3").empty());
+}

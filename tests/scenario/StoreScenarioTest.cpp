@@ -1,0 +1,268 @@
+// The hangar store and the upgrade screen, played through the runner.
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "HeliInfo.h"
+#include "HeliRes.h"
+#include "SavedKeys.h"
+#include "ScenarioSupport.h"
+#include "StoreScene.h"
+
+using scenario::DumpNode;
+using scenario::Scenario;
+
+namespace {
+
+// The one node of a frame showing `image`.
+const DumpNode& only(const std::vector<DumpNode>& frame, const std::string& image) {
+    const auto found = scenario::withImage(frame, image);
+    if (found.size() != 1) {
+        ADD_FAILURE() << found.size() << " nodes show " << image;
+        static const DumpNode none;
+        return none;
+    }
+    return *found[0];
+}
+
+// The visible label showing `text`, if exactly one.
+bool shows(const std::vector<DumpNode>& frame, const std::string& text) {
+    int visible = 0;
+    for (const DumpNode* n : scenario::withText(frame, text)) visible += n->visible;
+    return visible == 1;
+}
+
+std::string repeat(const std::string& line, int from, int count, int step = 2) {
+    std::string script;
+    for (int i = 0; i < count; ++i) script += "at " + std::to_string(from + i * step) + " " + line + "\n";
+    return script;
+}
+
+// Effects played during an in-process run.
+struct Played {
+    std::vector<std::string> effects;
+    runner::RunnerHooks hooks() {
+        auto h = scenario::gameHooks();
+        h.onFinish = [this](runner::RunnerContext& c) {
+            for (const auto& q : dynamic_cast<engine::RecordingAudio&>(c.platform.audio()).requests())
+                if (q.kind == engine::RecordingAudio::Kind::Effect) effects.push_back(q.file);
+        };
+        return h;
+    }
+};
+
+const char* const kOpenStore = "at 1 press btn_store_en.png\n";
+
+} // namespace
+
+TEST(StoreScenario, FreshInstallOpensOnTheFlownKind) {
+    Scenario s;
+    const auto r = s.run(std::string(kOpenStore) + "at 3 dump\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(r.logged("function showProduct() was called"));
+    const auto frame = scenario::atFrame(s.dump(), 3);
+    EXPECT_FALSE(only(frame, "btn_buy_en.png").visible);
+    EXPECT_FALSE(only(frame, "btn_select_en.png").visible);
+    EXPECT_TRUE(only(frame, "btn_upgrade_en.png").visible);
+    EXPECT_FALSE(only(frame, "last.png").visible);
+    EXPECT_TRUE(only(frame, "next.png").visible);
+    EXPECT_EQ(*only(frame, playerApperanceTable[0].sampleImage).image, "man_white_sample.png");
+    // The price of kind 0 ("0") is hidden; the balance "0" is the one shown.
+    EXPECT_TRUE(shows(frame, "0"));
+    EXPECT_EQ(scenario::withText(frame, "0").size(), 2u);
+    // The refresh flag of a fresh install is spent on the first frame.
+    EXPECT_EQ(s.savedInt(SavedKeys::KEY_STORE_SCENE_NEED_REFRESH), 0);
+    EXPECT_TRUE(s.saved().hasKey(SavedKeys::KEY_STORE_SCENE_NEED_REFRESH));
+}
+
+TEST(StoreScenario, BuyingWithExactlyThePriceSucceeds) {
+    Scenario s;
+    s.seedChecked(SavedKeys::GOLD_NUM, 500);
+    Played played;
+    const auto r = s.runInProcess(
+        std::string(kOpenStore) + "at 3 press next.png\nat 5 press btn_buy_en.png\nat 7 dump\n",
+        played.hooks());
+    ASSERT_EQ(r.exitCode, 0);
+    EXPECT_TRUE(r.logged("buy"));
+    EXPECT_TRUE(s.savedChecked(SavedKeys::GOLD_NUM, 0));
+    EXPECT_EQ(s.savedText(SavedKeys::OWN_HELI), "#1,");
+    EXPECT_TRUE(s.savedChecked(SavedKeys::SELECT_HELI, 1));
+    ASSERT_FALSE(played.effects.empty());
+    EXPECT_EQ(played.effects.back(), "buy.mp3");
+    const auto frame = scenario::atFrame(s.dump(), 7);
+    EXPECT_FALSE(only(frame, "btn_buy_en.png").visible);
+    EXPECT_FALSE(only(frame, "btn_select_en.png").visible);
+    EXPECT_TRUE(only(frame, "btn_upgrade_en.png").visible);
+    EXPECT_FALSE(shows(frame, "Not enough crystal."));
+}
+
+TEST(StoreScenario, BuyingWithOneCrystalShortStoresNothing) {
+    Scenario s;
+    s.seedChecked(SavedKeys::GOLD_NUM, 499);
+    Played played;
+    const auto r = s.runInProcess(
+        std::string(kOpenStore) + "at 3 press next.png\nat 5 press btn_buy_en.png\nat 7 dump\n",
+        played.hooks());
+    ASSERT_EQ(r.exitCode, 0);
+    const auto frame = scenario::atFrame(s.dump(), 7);
+    EXPECT_TRUE(shows(frame, "Not enough crystal."));
+    EXPECT_TRUE(only(frame, "btn_buy_en.png").visible);
+    EXPECT_TRUE(s.savedChecked(SavedKeys::GOLD_NUM, 499));
+    EXPECT_FALSE(s.saved().hasKey(SavedKeys::OWN_HELI));
+    EXPECT_TRUE(s.savedChecked(SavedKeys::SELECT_HELI, 0));
+    // The failed purchase is silent: the last sound is the arrow's click.
+    EXPECT_EQ(played.effects, std::vector<std::string>({"btn_click3.mp3", "btn_click3.mp3"}));
+}
+
+TEST(StoreScenario, AKindNotYetUpgradedShowsItsDefaultLevelsStats) {
+    Scenario s;
+    const auto r = s.run(std::string(kOpenStore) + repeat("press next.png", 3, 4) + "at 12 dump\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const auto frame = scenario::atFrame(s.dump(), 12);
+    const _heliInfo& row = playerHeliInfo[3]; // kind 4's default level 3, shown as 4
+    ASSERT_EQ(row.shieldTime, 270);
+    ASSERT_EQ(row.shieldCDTime, 3600);
+    EXPECT_EQ(scenario::withText(frame, "4").size(), 2u); // level and laser level
+    for (const std::string& text :
+         {std::to_string(row.misslePower), std::to_string(row.misslePayload), std::to_string(row.life),
+          std::string("4.50 sec"), std::string("60 sec"), std::to_string(playerApperanceTable[4].price)})
+        EXPECT_FALSE(scenario::withText(frame, text).empty()) << text;
+    EXPECT_TRUE(only(frame, "btn_buy_en.png").visible);
+    EXPECT_FALSE(only(frame, "btn_upgrade_en.png").visible);
+    EXPECT_EQ(*only(frame, playerApperanceTable[4].sampleImage).image, "man_silver_big_sample.png");
+}
+
+TEST(StoreScenario, TheTopLevelHidesUpgradeOnlyForAnUnselectedKind) {
+    {
+        SCOPED_TRACE("owned, not selected, level 39");
+        Scenario s;
+        s.seedText(SavedKeys::OWN_HELI, "#2,");
+        s.seedChecked(SavedKeys::levelOf(2), 39);
+        const auto r = s.run(std::string(kOpenStore) + repeat("press next.png", 3, 2) + "at 8 dump\n");
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        const auto frame = scenario::atFrame(s.dump(), 8);
+        EXPECT_TRUE(only(frame, "btn_select_en.png").visible);
+        EXPECT_FALSE(only(frame, "btn_upgrade_en.png").visible);
+        EXPECT_EQ(scenario::withText(frame, "40").size(), 2u);
+    }
+    {
+        SCOPED_TRACE("selected, level 39");
+        Scenario s;
+        s.seedText(SavedKeys::OWN_HELI, "#2,");
+        s.seedChecked(SavedKeys::SELECT_HELI, 2);
+        s.seedChecked(SavedKeys::levelOf(2), 39);
+        const auto r = s.run(std::string(kOpenStore) + "at 3 dump\n");
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        const auto frame = scenario::atFrame(s.dump(), 3);
+        EXPECT_TRUE(only(frame, "btn_upgrade_en.png").visible);
+        EXPECT_FALSE(only(frame, "btn_select_en.png").visible);
+    }
+}
+
+TEST(StoreScenario, PagingStopsAtTheLastKindWithoutASound) {
+    Scenario s;
+    Played played;
+    const auto r = s.runInProcess(std::string(kOpenStore) + repeat("press next.png", 3, 15) + "at 40 dump\n",
+                                  played.hooks());
+    ASSERT_EQ(r.exitCode, 0);
+    const auto frame = scenario::atFrame(s.dump(), 40);
+    EXPECT_FALSE(only(frame, "next.png").visible);
+    EXPECT_TRUE(only(frame, "last.png").visible);
+    EXPECT_EQ(played.effects.size(), 16u); // the store button and 15 arrows
+}
+
+TEST(StoreScenario, AGrantWhileTheStoreIsOpenShowsInTheNextFrame) {
+    Scenario s;
+    const auto r = s.run(std::string(kOpenStore) + "at 5 grant-gold\nat 5 dump\nat 6 dump\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(r.logged("i am called."));
+    const auto dump = s.dump();
+    EXPECT_TRUE(shows(scenario::atFrame(dump, 5), "0"));
+    EXPECT_TRUE(shows(scenario::atFrame(dump, 6), "1000000"));
+    EXPECT_TRUE(s.savedChecked(SavedKeys::GOLD_NUM, 1000000));
+    EXPECT_EQ(s.savedInt(SavedKeys::KEY_STORE_SCENE_NEED_REFRESH), 0);
+}
+
+TEST(StoreScenario, BackHidesTheProductPanelAndReturnsToTheTitle) {
+    Scenario s;
+    const auto r = s.run(std::string(kOpenStore) + "at 3 press btn_back_en.png\nat 5 dump\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const long back = r.indexOf("BACK"), hidden = r.indexOf("function hideProduct() was called");
+    ASSERT_GE(back, 0);
+    EXPECT_LT(back, hidden);
+    EXPECT_EQ(scenario::withImage(scenario::atFrame(s.dump(), 5), "btn_start_en.png").size(), 1u);
+}
+
+// --- Upgrade ------------------------------------------------------------------
+
+TEST(UpgradeScenario, UpgradingWithExactlyThePriceMovesToTheNextLevel) {
+    Scenario s;
+    s.seedChecked(SavedKeys::GOLD_NUM, 1000);
+    Played played;
+    const auto r = s.runInProcess(std::string(kOpenStore) +
+                                      "at 3 press btn_upgrade_en.png\nat 5 dump\n"
+                                      "at 6 press btn_upgrade_en.png\nat 7 dump\n",
+                                  played.hooks());
+    ASSERT_EQ(r.exitCode, 0);
+    EXPECT_TRUE(r.logged("function hideProduct() was called"));
+    EXPECT_TRUE(s.savedChecked(SavedKeys::UPGRADE_HELI_INDEX, 0));
+    const auto dump = s.dump();
+    const auto before = scenario::atFrame(dump, 5), after = scenario::atFrame(dump, 7);
+    ASSERT_EQ(playerHeliInfo[1].upgradePrice, 1000);
+    ASSERT_EQ(playerHeliInfo[2].upgradePrice, 3000);
+    EXPECT_TRUE(shows(before, "1000"));
+    EXPECT_TRUE(shows(before, "3.75 sec")); // row 0: armor 6, shield 225 frames, CD 75 s
+    EXPECT_TRUE(shows(before, "75 sec"));
+    EXPECT_TRUE(shows(after, "3000"));
+    EXPECT_EQ(scenario::withText(after, "3").size(), 2u); // next level and its laser level
+    EXPECT_TRUE(s.savedChecked(SavedKeys::GOLD_NUM, 0));
+    EXPECT_TRUE(s.savedChecked(SavedKeys::levelOf(0), 1));
+    EXPECT_EQ(played.effects.back(), "upgrade.mp3");
+}
+
+TEST(UpgradeScenario, NotEnoughCrystalsChangesNothing) {
+    Scenario s;
+    s.seedChecked(SavedKeys::GOLD_NUM, 999);
+    Played played;
+    const auto r = s.runInProcess(std::string(kOpenStore) +
+                                      "at 3 press btn_upgrade_en.png\nat 5 press btn_upgrade_en.png\n"
+                                      "at 7 dump\n",
+                                  played.hooks());
+    ASSERT_EQ(r.exitCode, 0);
+    EXPECT_TRUE(shows(scenario::atFrame(s.dump(), 7), "Not enough crystal."));
+    EXPECT_TRUE(s.savedChecked(SavedKeys::GOLD_NUM, 999));
+    EXPECT_EQ(played.effects, std::vector<std::string>({"btn_click3.mp3", "btn_click3.mp3"}));
+}
+
+TEST(UpgradeScenario, FromLevel38TheTopIsReached) {
+    Scenario s;
+    s.seedChecked(SavedKeys::GOLD_NUM, playerHeliInfo[39].upgradePrice);
+    s.seedChecked(SavedKeys::levelOf(0), 38);
+    const auto r = s.run(std::string(kOpenStore) +
+                         "at 3 press btn_upgrade_en.png\nat 5 press btn_upgrade_en.png\nat 7 dump\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const auto frame = scenario::atFrame(s.dump(), 7);
+    EXPECT_TRUE(shows(frame, "Top level reached."));
+    EXPECT_FALSE(only(frame, "btn_upgrade_en.png").visible);
+    EXPECT_FALSE(only(frame, "level_data_next_en.png").visible);
+    EXPECT_FALSE(shows(frame, std::to_string(playerHeliInfo[39].upgradePrice)));
+    EXPECT_TRUE(s.savedChecked(SavedKeys::levelOf(0), 39));
+    EXPECT_TRUE(s.savedChecked(SavedKeys::GOLD_NUM, 0));
+}
+
+TEST(UpgradeScenario, AnUnwrittenKindStartsAtItsDefaultLevel) {
+    Scenario s;
+    s.seedText(SavedKeys::OWN_HELI, "#15,");
+    s.seedChecked(SavedKeys::SELECT_HELI, 15);
+    const auto r = s.run(std::string(kOpenStore) + "at 3 press btn_upgrade_en.png\nat 5 dump\nat 6 press btn_back_en.png\nat 8 dump\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const auto frame = scenario::atFrame(s.dump(), 5);
+    ASSERT_EQ(playerHeliInfo[13].upgradePrice, 200000);
+    EXPECT_TRUE(shows(frame, "200000"));
+    EXPECT_EQ(scenario::withText(frame, "13").size(), 2u);
+    EXPECT_EQ(scenario::withText(frame, "14").size(), 2u);
+    EXPECT_TRUE(s.savedChecked(SavedKeys::UPGRADE_HELI_INDEX, 15));
+    // Back leads to the store, which shows the flown kind again.
+    EXPECT_TRUE(r.logged("BACK"));
+    EXPECT_EQ(scenario::withImage(scenario::atFrame(s.dump(), 8), "next.png").size(), 1u);
+}
