@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "Autopilot.h"
 #include "GameApp.h"
 #include "HostBridge.h"
 #include "Runner.h"
@@ -17,7 +18,7 @@ int main(int argc, char** argv) {
     // The host's grant arrives on a thread of its own; the game takes it on
     // its main thread.
     hooks.grantGold = [] { requestGoldGrant(); };
-    // --bot: hooks.makeBot returns the Autopilot (tools/runner/Autopilot.h).
+    hooks.makeBot = [] { return std::unique_ptr<runner::Bot>(new runner::Autopilot()); };
 #ifdef ROTORFALL_HAS_DESKTOP
     return runDesktop(args, hooks); // the window; --headless goes on to the runner
 #else
