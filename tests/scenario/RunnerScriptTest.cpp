@@ -56,6 +56,7 @@ std::vector<BadScript> badScripts() {
         {"frame missing", "at\n", 1},
         {"frame not a number", "at x tap 1 2\n", 1},
         {"negative frame", "at -1 tap 1 2\n", 1},
+        {"absurd frame", "at 18446744073709551615 tap 1 2\n", 1},
         {"command missing", "at 5\n", 1},
         {"unknown command", "at 0 dump\nat 1 swipe 1 2\n", 2},
         {"tap short", "at 0 tap 1\n", 1},

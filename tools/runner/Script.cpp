@@ -16,10 +16,13 @@ std::vector<std::string> splitWords(const std::string& line) {
     return words;
 }
 
+// Frames beyond this (about 500 years of play) are surely a typo.
+constexpr uint64_t kLastFrame = 1000000000000ULL;
+
 bool parseFrame(const std::string& s, uint64_t& out) {
     if (s.empty() || s[0] == '+' || s[0] == '-') return false;
     const auto r = std::from_chars(s.data(), s.data() + s.size(), out, 10);
-    return r.ec == std::errc() && r.ptr == s.data() + s.size();
+    return r.ec == std::errc() && r.ptr == s.data() + s.size() && out <= kLastFrame;
 }
 
 bool parseCount(const std::string& s, int& out) {
