@@ -22,6 +22,8 @@ class RecordingAudio : public Audio {
 public:
     enum class Kind { Music, StopMusic, Effect };
     struct Request { Kind kind; std::string file; uint64_t frame; bool loop; };
+    // Room for a long battle's requests, so recording rarely allocates mid-game.
+    RecordingAudio() { mRequests.reserve(4096); }
 
     void playMusic(const std::string& file, bool loop) override;
     void stopMusic() override;
