@@ -61,6 +61,23 @@ void appendDump(std::ofstream& out, uint64_t frame) {
 
 } // namespace
 
+engine::PlatformOptions platformOptions(const RunnerOptions& options) {
+    engine::PlatformOptions po;
+    po.storePath = options.savePath.empty() ? defaultStorePath() : options.savePath;
+    po.language = options.language.empty() ? languageFromEnvironment() : options.language;
+    po.visibleSize = options.size;
+    po.assetRoot = options.assetDir;
+    if (options.seed) {
+        po.seed = *options.seed;
+    } else {
+        po.seed = clockSeed();
+        std::fprintf(stderr, "rotorfall: seed %llu\n", static_cast<unsigned long long>(po.seed));
+    }
+    if (po.storePath.empty())
+        std::fprintf(stderr, "rotorfall: no HOME or XDG_DATA_HOME; progress is not saved\n");
+    return po;
+}
+
 int runRunner(const std::vector<std::string>& args, const RunnerHooks& hooks) {
     RunnerOptions options;
     std::string error;
@@ -114,19 +131,7 @@ int runHeadless(const RunnerOptions& options, const RunnerHooks& hooks) {
         return 1;
     }
 
-    engine::PlatformOptions po;
-    po.storePath = options.savePath.empty() ? defaultStorePath() : options.savePath;
-    po.language = options.language.empty() ? languageFromEnvironment() : options.language;
-    po.visibleSize = options.size;
-    po.assetRoot = options.assetDir;
-    if (options.seed) {
-        po.seed = *options.seed;
-    } else {
-        po.seed = clockSeed();
-        std::fprintf(stderr, "rotorfall: seed %llu\n", static_cast<unsigned long long>(po.seed));
-    }
-    if (po.storePath.empty())
-        std::fprintf(stderr, "rotorfall: no HOME or XDG_DATA_HOME; progress is not saved\n");
+    const engine::PlatformOptions po = platformOptions(options);
 
     auto bridge = std::make_unique<engine::RegistryJavaBridge>();
     engine::RecordingJavaHost host;

@@ -46,6 +46,11 @@ struct RunnerHooks {
     std::function<void(RunnerContext&)> onFinish;
 };
 
+// The Platform a run of `options` uses: the save file (default path when
+// none is given), language (from $LANG when none), size, assets, and the
+// seed (from the clock when none, then named on stderr).
+engine::PlatformOptions platformOptions(const RunnerOptions& options);
+
 // The whole program: parses `args` (without the program name) and runs.
 int runRunner(const std::vector<std::string>& args, const RunnerHooks& hooks);
 int runHeadless(const RunnerOptions& options, const RunnerHooks& hooks);
