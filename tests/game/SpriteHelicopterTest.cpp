@@ -12,6 +12,30 @@ using engine::DrawingNode;
 
 class SpriteHelicopterTest : public CombatTest {};
 
+TEST_F(SpriteHelicopterTest, CreatedFromFileOrFrameWithHiddenShieldAndBarsOrNullWhenUnusable) {
+    const char* file = heliResTable[0].frames[0];
+    auto fromFile = SpriteHelicopter::create(file);
+    auto fromFrame = SpriteHelicopter::createWithSpriteFrame(engine::frameCache().frame(file));
+    for (SpriteHelicopter* heli : {fromFile.get(), fromFrame.get()}) {
+        ASSERT_NE(heli, nullptr);
+        EXPECT_GT(heli->getContentSize().width, 0);
+        EXPECT_EQ(heli->mMisslePower, 1);
+        EXPECT_FALSE(heli->mCrashed);
+        EXPECT_FALSE(heli->mShieldOn);
+        ASSERT_TRUE(heli->mShield);
+        EXPECT_FALSE(heli->mShield->isVisible());
+        EXPECT_EQ(heli->mShield->getFrame(), engine::frameCache().frame("shield1.png"));
+        EXPECT_EQ(heli->mShieldAnimFrames.size(), 6u);
+        EXPECT_TRUE(heli->mLifeBarBack && heli->mLifeBarFrame && heli->mLifeBarFill);
+        EXPECT_TRUE(heli->mEnergyBarBack && heli->mEnergyBarFrame && heli->mEnergyBarFill);
+        EXPECT_EQ(heli->mLifeBarBack->getParent(), nullptr) << "the battle places the bars";
+    }
+    EXPECT_FALSE(SpriteHelicopter::create("no_such_heli.png"));
+    EXPECT_FALSE(SpriteHelicopter::create(nullptr));
+    EXPECT_FALSE(SpriteHelicopter::createWithSpriteFrame(nullptr));
+    EXPECT_FALSE(SpriteMissle::createWithSpriteFrame(nullptr));
+}
+
 TEST_F(SpriteHelicopterTest, ShieldFadesAtHalfTwoThirdsAndFourFifthsAndHumsEvery120Frames) {
     auto heli = makeHeli(0);
     watch(heli.get());
