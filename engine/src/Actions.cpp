@@ -26,6 +26,14 @@ double seconds(float s) {
 bool reached(double t, double duration) { return t + kTolerance >= duration; }
 } // namespace
 
+// A composite owns the state of its children; one child shared by two
+// composites would be started and finished by both.
+RefPtr<Action> Action::adopt(Action* child) {
+    RefPtr<Action> own = child->mComposed ? child->clone() : RefPtr<Action>(child);
+    own->mComposed = true;
+    return own;
+}
+
 void Action::start(Node* target) {
     mTarget = target;
     mDone = false;
@@ -96,7 +104,7 @@ RefPtr<Action> PlayFrames::reversed() const {
 RefPtr<RepeatForever> RepeatForever::create(Action* inner) {
     if (!inner) return nullptr;
     RefPtr<RepeatForever> r(new RepeatForever());
-    r->mInner = inner;
+    r->mInner = adopt(inner);
     return r;
 }
 
@@ -144,14 +152,14 @@ void RepeatForever::stop() {
 RefPtr<Sequence> Sequence::create(std::initializer_list<Action*> actions) {
     RefPtr<Sequence> s(new Sequence());
     for (Action* a : actions)
-        if (a) s->mActions.emplace_back(a);
+        if (a) s->mActions.push_back(adopt(a));
     return s;
 }
 
 RefPtr<Sequence> Sequence::create(const std::vector<RefPtr<Action>>& actions) {
     RefPtr<Sequence> s(new Sequence());
     for (const auto& a : actions)
-        if (a) s->mActions.push_back(a);
+        if (a) s->mActions.push_back(adopt(a.get()));
     return s;
 }
 
@@ -190,13 +198,14 @@ double Sequence::duration() const {
 
 RefPtr<Action> Sequence::clone() const {
     RefPtr<Sequence> s(new Sequence());
-    for (const auto& a : mActions) s->mActions.push_back(a->clone());
+    for (const auto& a : mActions) s->mActions.push_back(adopt(a->clone().get()));
     return s;
 }
 
 RefPtr<Action> Sequence::reversed() const {
     RefPtr<Sequence> s(new Sequence());
-    for (auto it = mActions.rbegin(); it != mActions.rend(); ++it) s->mActions.push_back((*it)->reversed());
+    for (auto it = mActions.rbegin(); it != mActions.rend(); ++it)
+        s->mActions.push_back(adopt((*it)->reversed().get()));
     return s;
 }
 

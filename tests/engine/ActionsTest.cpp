@@ -216,6 +216,19 @@ TEST_F(ActionsTest, OneActionRunOnTwoNodesRunsACopy) {
     step(30);
     EXPECT_EQ(sprite->getPosition(), Vec2(90, 90));
     EXPECT_EQ(other->getPosition(), Vec2(90, 90));
+
+    // One animation handed to two sequences plays on both nodes, and the
+    // call-back after it runs in both.
+    int calls = 0;
+    auto shared = play(6, 0.05f);
+    auto after = CallBack::create([&] { ++calls; });
+    sprite->runAction(Sequence::create({shared.get(), after.get()}).get());
+    other->runAction(Sequence::create({shared.get(), after.get()}).get());
+    step(9);
+    EXPECT_EQ(shown(), 3);
+    EXPECT_EQ(other->getFrame(), frames[3].get());
+    step(9);
+    EXPECT_EQ(calls, 2);
 }
 
 TEST_F(ActionsTest, CallBackMayRemoveItsOwnTargetOrReplaceTheScene) {

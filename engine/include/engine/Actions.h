@@ -13,7 +13,8 @@
 // nearest microsecond (0.05f means 0.05 s).
 //
 // An action object runs on one node at a time; running one that is already
-// running elsewhere runs a copy (runAction returns the one it runs).
+// running elsewhere runs a copy (runAction returns the one it runs), and an
+// action given to a second sequence or repeat is copied into it.
 //
 // Frame animations show their first frame when they start; after each step
 // they show frame min(n - 1, floor(elapsed / delay)). Six frames at 0.05 s
@@ -62,8 +63,11 @@ public:
     bool scheduled = false; // registered with the scene manager right now
 
 protected:
+    // `child` as a part of a sequence or repeat (a copy when it already is one).
+    static RefPtr<Action> adopt(Action* child);
     Node* mTarget = nullptr;
     bool mDone = false;
+    bool mComposed = false; // already part of a sequence or repeat
 };
 
 // Plays a frame animation once on a sprite.
