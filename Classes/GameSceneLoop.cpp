@@ -168,8 +168,11 @@ void GameScene::settlePlayerMisslesAgainstBoss() {
     float bh = mBoss->getContentSize().height * s / 2;
     float bw = mBoss->getContentSize().width * s / 2;
     const auto& blue = mBlueMissleFrames;
-    float fw = blue[engine::randomInt() % blue.size()]->rect().size.width * s / 2;
-    float fh = blue[engine::randomInt() % blue.size()]->rect().size.height * s / 2;
+    float fw = 0, fh = 0;
+    if (!blue.empty()) {
+        fw = blue[engine::randomInt() % blue.size()]->rect().size.width * s / 2;
+        fh = blue[engine::randomInt() % blue.size()]->rect().size.height * s / 2;
+    }
     float reachY = bh + fw - mHitInsetY;
     float reachX = bw + fh - mHitInsetX;
 

@@ -128,15 +128,25 @@ TEST_F(BattleControlsTest, CoolDownUnderOneSecondIsReadyOnTheNextFrame) {
 
 TEST_F(BattleControlsTest, ShieldTimesOutAfterItsWholeSecondsPlusOne) {
     SpriteHelicopter* p = battle->mPlayer;
-    // Long enough that the helicopter's own timeline would not end it first.
-    p->mShieldTime = 100000;
-    battle->menuShieldCallback(nullptr);
-    EXPECT_TRUE(p->mShieldOn);
-    stepFrames((100000 / 60 + 1) * 60 - 1);
+    battle->menuShieldCallback(nullptr); // 225 frames: a time-out after 3 + 1 s
+    // Keep the helicopter's own timeline from ending the shield first.
+    p->mShieldTime = 1000000;
+    stepFrames(4 * 60 - 1);
     EXPECT_TRUE(p->mShieldOn);
     stepFrames(1);
     EXPECT_FALSE(p->mShieldOn);
     EXPECT_FALSE(p->mShield->isVisible());
+}
+
+TEST_F(BattleControlsTest, CrashCancelsThePendingShieldTimeOut) {
+    SpriteHelicopter* p = battle->mPlayer;
+    battle->menuShieldCallback(nullptr);
+    p->mShieldTime = 1000000;
+    battle->gameOver();
+    stepFrames(4 * 60);
+    EXPECT_TRUE(p->mShieldOn);
+    // The cool-down runs on its overlay and still ends.
+    EXPECT_TRUE(battle->mShieldCooling);
 }
 
 TEST_F(BattleControlsTest, LockedButtonsShowTheirHintFor180Frames) {

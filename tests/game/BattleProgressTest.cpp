@@ -120,6 +120,9 @@ TEST_F(BattleProgressTest, ResultsAreSavedWhenThePlayersCrashEnds) {
 }
 
 TEST_F(BattleProgressTest, BattleEndsOnlyWhenTheCrashAnimationHasHiddenThePlayer) {
+    // Stored results, so that reading them back does not reset (and flush) them.
+    MyUtil::setInt(SavedKeys::KEY_TOTAL, 10);
+    MyUtil::setInt(SavedKeys::KEY_BEST, 10);
     startBattle();
     uint64_t flushes = env.store().flushCount();
     battle->gameOver();

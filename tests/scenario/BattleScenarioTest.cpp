@@ -41,11 +41,18 @@ TEST(BattleScenario, FirstStageOfMissionsZeroAndOne) {
         EXPECT_TRUE(r.logged("mEnemyIndex " + std::to_string(2 * c.completed)));
         auto nodes = scenario::atFrame(run.dump(), 8);
         ASSERT_FALSE(nodes.empty());
-        EXPECT_EQ(visibleShowing(nodes, looksOfEnemyRow(c.row1)), c.wave1);
+        // Boss row 0 flies the looks of enemy row 0; the boss is placed (and
+        // shown) off screen to the right from the start.
+        const int bossShares =
+            bossHeliInfo[2 * c.completed].heliResId == enemyHeliInfo[c.row1].heliResId ? 1 : 0;
+        EXPECT_EQ(visibleShowing(nodes, looksOfEnemyRow(c.row1)), c.wave1 + bossShares);
         EXPECT_EQ(visibleShowing(nodes, looksOfEnemyRow(c.row2)), c.wave2);
         // The score label starts at 0 and the HUD has its five buttons.
         EXPECT_FALSE(scenario::withText(nodes, "0").empty());
-        EXPECT_EQ(scenario::withImage(nodes, "btn_fire.png").size(), 1u);
+        int fireButtons = 0;
+        for (const auto* n : scenario::withImage(nodes, "btn_fire.png"))
+            fireButtons += n->kind == "menu-item" ? 1 : 0;
+        EXPECT_EQ(fireButtons, 1);
     }
 }
 
