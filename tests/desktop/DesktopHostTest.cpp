@@ -1,0 +1,152 @@
+// The desktop host answers the game's seven host calls through the Java
+// bridge, and its panels take the clicks they cover and no others.
+#include <SDL.h>
+
+#include <gtest/gtest.h>
+
+#include "DesktopHost.h"
+#include "DesktopTestSupport.h"
+#include "TextPainter.h"
+#include "engine/JavaBridge.h"
+
+namespace desktoptest {
+namespace {
+
+using desktop::DesktopHost;
+using engine::sdl::Letterbox;
+
+// The game's own way of calling its host.
+void call(engine::JavaBridge& bridge, const char* method, const char* signature,
+          std::vector<int32_t> args = {}) {
+    engine::StaticMethodInfo info;
+    ASSERT_TRUE(bridge.getStaticMethodInfo(info, DesktopHost::kHostClass, method, signature)) << method;
+    if (args.size() == 4)
+        bridge.callStaticVoid(info, args[0], args[1], args[2], args[3]);
+    else
+        bridge.callStaticVoid(info);
+}
+
+struct HostRig {
+    uint64_t now = 1000;
+    int grants = 0;
+    DesktopHost host{[this] { ++grants; }, [this] { return now; }};
+    engine::RegistryJavaBridge bridge;
+    HostRig() { host.attach(bridge); }
+};
+
+TEST(DesktopHost, AnswersAllSevenMethodsWithTheirSignatures) {
+    HostRig rig;
+    for (const char* m : {"showAds2", "hideAds2", "shareGame", "rateGame", "hideProduct", "showProduct"}) {
+        engine::StaticMethodInfo info;
+        EXPECT_TRUE(rig.bridge.getStaticMethodInfo(info, DesktopHost::kHostClass, m, "()V")) << m;
+    }
+    engine::StaticMethodInfo info;
+    EXPECT_TRUE(rig.bridge.getStaticMethodInfo(info, DesktopHost::kHostClass, "showRank", "(IIII)V"));
+    EXPECT_FALSE(rig.bridge.getStaticMethodInfo(info, DesktopHost::kHostClass, "showRank", "()V"))
+        << "a wrong signature is not found";
+    rig.host.detach(rig.bridge);
+    EXPECT_FALSE(rig.bridge.getStaticMethodInfo(info, DesktopHost::kHostClass, "rateGame", "()V"));
+}
+
+TEST(DesktopHost, RankPanelShowsTheFourFiguresAndClosesOnClickOrEsc) {
+    HostRig rig;
+    const Letterbox box = Letterbox::fit({1136, 640}, 1136, 640);
+    EXPECT_FALSE(rig.host.escape()) << "Esc is the game's while no panel is open";
+    EXPECT_FALSE(rig.host.click(500, 300, box));
+
+    call(rig.bridge, "showRank", "(IIII)V", {1200, 34000, 560, 3});
+    EXPECT_TRUE(rig.host.rankOpen());
+    EXPECT_TRUE(rig.host.isModal());
+    EXPECT_EQ(rig.host.rankFigures(), (std::array<int, 4>{1200, 34000, 560, 3}));
+    EXPECT_TRUE(rig.host.click(10, 10, box)) << "any click closes it and does not reach the game";
+    EXPECT_FALSE(rig.host.rankOpen());
+
+    call(rig.bridge, "showRank", "(IIII)V", {0, 0, 0, 1});
+    EXPECT_TRUE(rig.host.escape());
+    EXPECT_FALSE(rig.host.rankOpen());
+    EXPECT_EQ(rig.grants, 0);
+}
+
+TEST(DesktopHost, ProductPanelGrantsThroughItsButtonOnlyWhileShown) {
+    HostRig rig;
+    for (const Letterbox& box : {Letterbox::fit({1136, 640}, 1136, 640), Letterbox::fit({1136, 640}, 2000, 900)}) {
+        rig.grants = 0;
+        const SDL_Rect b = DesktopHost::productButton(box);
+        const float bx = b.x + b.w / 2.0f, by = b.y + b.h / 2.0f;
+        EXPECT_FALSE(rig.host.click(bx, by, box)) << "no panel: the click is the game's";
+        call(rig.bridge, "showProduct", "()V");
+        EXPECT_TRUE(rig.host.click(bx, by, box));
+        EXPECT_TRUE(rig.host.click(bx, by, box));
+        EXPECT_EQ(rig.grants, 2);
+        EXPECT_NE(rig.host.notice(), "");
+        EXPECT_FALSE(rig.host.click(box.offsetX + 1100 * box.scale, box.offsetY + 600 * box.scale, box))
+            << "outside the panel the store gets its clicks";
+        EXPECT_FALSE(rig.host.isModal());
+        call(rig.bridge, "hideProduct", "()V");
+        EXPECT_FALSE(rig.host.click(bx, by, box));
+        EXPECT_EQ(rig.grants, 2);
+    }
+}
+
+TEST(DesktopHost, NoticesLastABriefMoment) {
+    HostRig rig;
+    call(rig.bridge, "rateGame", "()V");
+    EXPECT_NE(rig.host.notice().find("Thank you"), std::string::npos);
+    rig.now += DesktopHost::kNoticeMs - 1;
+    EXPECT_NE(rig.host.notice(), "");
+    rig.now += 1;
+    EXPECT_EQ(rig.host.notice(), "");
+    // The ads calls are answered and show nothing.
+    call(rig.bridge, "showAds2", "()V");
+    call(rig.bridge, "hideAds2", "()V");
+    EXPECT_EQ(rig.host.notice(), "");
+    EXPECT_FALSE(rig.host.rankOpen());
+    EXPECT_FALSE(rig.host.productOpen());
+}
+
+TEST(DesktopHost, ShareGamePutsTheTextOnTheClipboard) {
+    if (!SDL_getenv("DISPLAY")) GTEST_SKIP() << "the clipboard needs a display";
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    HostRig rig;
+    call(rig.bridge, "shareGame", "()V");
+    char* text = SDL_GetClipboardText();
+    EXPECT_STREQ(text, DesktopHost::kShareText);
+    SDL_free(text);
+    EXPECT_NE(rig.host.notice().find("clipboard"), std::string::npos);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+class HostDrawingTest : public CanvasFixture {};
+
+TEST_F(HostDrawingTest, PanelsAreDrawnOverTheGame) {
+    std::filesystem::create_directories(dir.file("fonts"));
+    std::filesystem::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", dir.file("fonts/host.ttf"));
+    desktop::TextPainter painter(mRenderer, dir.file("fonts/host.ttf"));
+    ASSERT_TRUE(painter.hasFont());
+    HostRig rig;
+    runScene()->addChild(engine::ColorLayer::create({0, 120, 0, 255}).get());
+
+    draw();
+    rig.host.draw(painter, canvas->letterbox());
+    SDL_RenderFlush(mRenderer);
+    const Rgb game = pixel(568, 320);
+    const SDL_Rect b = DesktopHost::productButton(canvas->letterbox());
+    EXPECT_EQ(pixel(b.x + 3, b.y + 3), game) << "nothing shown until the game asks";
+
+    rig.host.showProduct();
+    rig.host.showRank(1, 2, 3, 4);
+    draw();
+    rig.host.draw(painter, canvas->letterbox());
+    SDL_RenderFlush(mRenderer);
+    EXPECT_NE(pixel(568, 320), game) << "the leaderboard covers the middle";
+    EXPECT_NE(pixel(30, 30), game) << "the rest of the game is dimmed";
+    rig.host.escape();
+    draw();
+    rig.host.draw(painter, canvas->letterbox());
+    SDL_RenderFlush(mRenderer);
+    EXPECT_EQ(pixel(568, 320), game);
+    EXPECT_NE(pixel(b.x + 3, b.y + 3), game) << "the product button is drawn";
+}
+
+} // namespace
+} // namespace desktoptest
