@@ -65,50 +65,54 @@ TEST_F(BattleControlsTest, TouchOnAButtonPressesItAndDoesNotDrag) {
 TEST_F(BattleControlsTest, CoolDownsOfTheFirstRowLastWholeSeconds) {
     struct Case {
         const char* name;
-        void (GameScene::*press)(engine::MenuItem*);
-        bool GameScene::*cooling;
-        engine::ProgressOverlay* GameScene::*overlay;
+        void (*press)(GameScene*);
+        bool (*cooling)(GameScene*);
+        engine::ProgressOverlay* (*overlay)(GameScene*);
         int frames;
     };
     const Case cases[] = {
-        {"big fire 1", &GameScene::menuBigFireCallback, &GameScene::mBigFire1Cooling,
-         &GameScene::mBigFire1CDTimer, 16 * 60},
-        {"big fire 2", &GameScene::menuBigFire2Callback, &GameScene::mBigFire2Cooling,
-         &GameScene::mBigFire2CDTimer, 22 * 60},
-        {"big fire 3", &GameScene::menuBigFire3Callback, &GameScene::mBigFire3Cooling,
-         &GameScene::mBigFire3CDTimer, 22 * 60},
-        {"shield", &GameScene::menuShieldCallback, &GameScene::mShieldCooling,
-         &GameScene::mShieldCDTimer, 75 * 60},
+        {"big fire 1", [](GameScene* b) { b->menuBigFireCallback(nullptr); },
+         [](GameScene* b) { return b->mBigFire1Cooling; },
+         [](GameScene* b) { return b->mBigFire1CDTimer; }, 16 * 60},
+        {"big fire 2", [](GameScene* b) { b->menuBigFire2Callback(nullptr); },
+         [](GameScene* b) { return b->mBigFire2Cooling; },
+         [](GameScene* b) { return b->mBigFire2CDTimer; }, 22 * 60},
+        {"big fire 3", [](GameScene* b) { b->menuBigFire3Callback(nullptr); },
+         [](GameScene* b) { return b->mBigFire3Cooling; },
+         [](GameScene* b) { return b->mBigFire3CDTimer; }, 22 * 60},
+        {"shield", [](GameScene* b) { b->menuShieldCallback(nullptr); },
+         [](GameScene* b) { return b->mShieldCooling; },
+         [](GameScene* b) { return b->mShieldCDTimer; }, 75 * 60},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        engine::ProgressOverlay* overlay = battle->*c.overlay;
-        (battle->*c.press)(nullptr);
-        EXPECT_TRUE(battle->*c.cooling);
+        engine::ProgressOverlay* overlay = c.overlay(battle);
+        c.press(battle);
+        EXPECT_TRUE(c.cooling(battle));
         EXPECT_TRUE(overlay->isVisible());
         stepFrames(c.frames / 2);
         EXPECT_NEAR(overlay->getPercentage(), 50, 1);
         stepFrames(c.frames / 2 - 1);
-        EXPECT_TRUE(battle->*c.cooling);
+        EXPECT_TRUE(c.cooling(battle));
         stepFrames(1);
-        EXPECT_FALSE(battle->*c.cooling);
+        EXPECT_FALSE(c.cooling(battle));
         EXPECT_FALSE(overlay->isVisible());
     }
 }
 
 TEST_F(BattleControlsTest, TwoQuickPressesStartOneAttack) {
-    struct Case { void (GameScene::*press)(engine::MenuItem*); const char* sound; };
+    struct Case { void (*press)(GameScene*); const char* sound; };
     const Case cases[] = {
-        {&GameScene::menuBigFireCallback, "skill1.mp3"},
-        {&GameScene::menuBigFire2Callback, "skill2.mp3"},
-        {&GameScene::menuShieldCallback, "skill3.mp3"},
+        {[](GameScene* b) { b->menuBigFireCallback(nullptr); }, "skill1.mp3"},
+        {[](GameScene* b) { b->menuBigFire2Callback(nullptr); }, "skill2.mp3"},
+        {[](GameScene* b) { b->menuShieldCallback(nullptr); }, "skill3.mp3"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sound);
         int before = effectCount(c.sound);
-        (battle->*c.press)(nullptr);
+        c.press(battle);
         stepFrames(1);
-        (battle->*c.press)(nullptr);
+        c.press(battle);
         EXPECT_EQ(effectCount(c.sound), before + 1);
     }
 }
