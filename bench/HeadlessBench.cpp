@@ -38,22 +38,35 @@ void BM_HeadlessTitleFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_HeadlessTitleFrame);
 
-void BM_HeadlessBattleFrame(benchmark::State& state) {
-    Game game;
-    if (!game.input.press("btn_resume_en.png")) {
-        state.SkipWithError("no resume button (assets missing?)");
-        return;
-    }
-    for (int i = 0; i < 120; ++i) game.backend.frame(); // the battle is on and its pools have grown
-    uint64_t frame = 0;
+// The first five seconds of a battle, from the resume button on (the
+// battle's set-up included), flying about. `battle_share` says how many of
+// the frames were battle rather than the result screen.
+void BM_HeadlessBattleOpening(benchmark::State& state) {
+    constexpr int kFrames = 300;
+    uint64_t inBattle = 0;
     for (auto _ : state) {
-        // Keep the finger moving so the player flies and the waves come.
-        if (frame++ % 120 == 0) game.input.drag({200, 300}, {400, 400}, 100);
-        game.input.advanceFrame();
-        game.backend.frame();
+        state.PauseTiming();
+        auto game = std::make_unique<Game>();
+        state.ResumeTiming();
+        if (!game->input.press("btn_resume_en.png")) {
+            state.SkipWithError("no resume button (assets missing?)");
+            return;
+        }
+        for (int frame = 0; frame < kFrames; ++frame) {
+            if (frame % 120 == 10) game->input.drag({200, 300}, {400, 400}, 100);
+            game->input.advanceFrame();
+            game->backend.frame();
+            engine::Scene* scene = game->platform.scenes().runningScene();
+            if (scene && scene->getChildByTag(1)) ++inBattle; // the battle's layer has tag 1
+        }
+        state.PauseTiming();
+        game.reset();
+        state.ResumeTiming();
     }
-    state.SetItemsProcessed(state.iterations());
+    state.SetItemsProcessed(state.iterations() * kFrames);
+    state.counters["battle_share"] =
+        static_cast<double>(inBattle) / static_cast<double>(state.iterations() * kFrames);
 }
-BENCHMARK(BM_HeadlessBattleFrame);
+BENCHMARK(BM_HeadlessBattleOpening)->Unit(benchmark::kMillisecond);
 
 } // namespace
