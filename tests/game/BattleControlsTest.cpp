@@ -84,6 +84,8 @@ TEST_F(BattleControlsTest, CoolDownsOfTheFirstRowLastWholeSeconds) {
          [](GameScene* b) { return b->mShieldCooling; },
          [](GameScene* b) { return b->mShieldCDTimer; }, 75 * 60},
     };
+    // Only the overlays' own timing matters here, not the fight around it.
+    freezeLoop();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         engine::ProgressOverlay* overlay = c.overlay(battle);

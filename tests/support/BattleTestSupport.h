@@ -50,8 +50,9 @@ protected:
         return false;
     }
 
-    // The player cannot be shot down during a long test.
-    void makePlayerTough() { battle->mPlayer->mLife = 1000000000; }
+    // The player cannot be shot down during a long test (a life pickup only
+    // tops it up to its full life).
+    void makePlayerTough() { battle->mPlayer->mLife = battle->mPlayer->mMaxLife = 1000000000; }
 
     // Keeps the per-frame function from running, so a test drives the pieces.
     void freezeLoop() { battle->unscheduleUpdate(); }

@@ -176,8 +176,12 @@ void Autopilot::playBattle(GameScene* battle, RunnerInput& input) {
         if (!flying(e) || e->getPositionX() < p.x + 30 || e->getPositionX() > screen.width) return;
         if (!target || e->getPositionX() < target->getPositionX()) target = e;
     };
+    const bool outOfMissles = player->mMisslePayload < player->mMissleNumber;
     if (bossHere) {
-        for (int i = 0; i < GameScene::kBossGuardSlots; ++i) consider(battle->mBossGuards[i]);
+        // Without missiles only the piercing special attack is left: aim it at
+        // the boss, through whatever escorts fly in the way.
+        if (!outOfMissles)
+            for (int i = 0; i < GameScene::kBossGuardSlots; ++i) consider(battle->mBossGuards[i]);
         if (!target || target->getPositionX() > boss->getPositionX()) target = boss;
     } else {
         for (int i = 0; i < GameScene::kWave1Slots; ++i) consider(battle->mEnemyWave1[i]);
@@ -226,7 +230,7 @@ void Autopilot::playBattle(GameScene* battle, RunnerInput& input) {
         float tolerance = std::max(scaledHeight(target) / 2, 12 * s);
         bool lined = std::fabs(target->getPositionY() + volleyOffset - p.y) < tolerance;
         if (lined) {
-            if (target == boss && !battle->mBigFire2Cooling) {
+            if ((bossHere || outOfMissles) && !battle->mBigFire2Cooling) {
                 pressButton(battle, kBigFire2, input);
                 return;
             }
