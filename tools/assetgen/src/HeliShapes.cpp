@@ -1,5 +1,6 @@
 #include "HeliShapes.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "HeliParts.h"
@@ -55,6 +56,7 @@ void shine(cairo_t* cr, double x0, double y, double x1, double width, double alp
 // (foreshortened by their angle) and the hub.
 void mainRotor(cairo_t* cr, double hx, double hy, double radius, int blades, double phase) {
     const double tilt = 0.11;
+    radius = std::min(radius, std::min(hx - 1, 99 - hx)); // blade tips stay inside the picture
     cairo_save(cr);
     cairo_translate(cr, hx, hy);
     cairo_save(cr);
@@ -95,16 +97,18 @@ void mainRotor(cairo_t* cr, double hx, double hy, double radius, int blades, dou
 
 void tailRotor(cairo_t* cr, double x, double y, double r, double phase) {
     cairo_arc(cr, x, y, r, 0, 2 * M_PI);
-    cairo_set_source_rgba(cr, 0.9, 0.95, 1, 0.22);
-    cairo_fill(cr);
+    cairo_set_source_rgba(cr, 0.9, 0.95, 1, 0.3);
+    cairo_fill_preserve(cr);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.35);
+    cairo_set_line_width(cr, 0.6);
+    cairo_stroke(cr);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_set_line_width(cr, 1.8);
-    cairo_set_source_rgba(cr, 0.1, 0.1, 0.12, 0.9);
-    for (int i = 0; i < 2; ++i) {
-        const double a = phase * 2 + i * M_PI / 2;
-        cairo_move_to(cr, x - r * std::cos(a), y - r * std::sin(a));
-        cairo_line_to(cr, x + r * std::cos(a), y + r * std::sin(a));
-    }
+    cairo_set_line_width(cr, 1.1);
+    cairo_set_source_rgba(cr, 0.15, 0.16, 0.2, 0.75);
+    // a two-bladed tail rotor turns faster than the main one
+    const double a = phase * 2;
+    cairo_move_to(cr, x - r * 0.95 * std::cos(a), y - r * 0.95 * std::sin(a));
+    cairo_line_to(cr, x + r * 0.95 * std::cos(a), y + r * 0.95 * std::sin(a));
     cairo_stroke(cr);
     cairo_arc(cr, x, y, 1.3, 0, 2 * M_PI);
     setColor(cr, kDarkMetal);
@@ -238,8 +242,8 @@ void utility(cairo_t* cr, const HeliLook& k, double phase) {
     paintGlass(cr, 38, 53);
     shine(cr, 77, 42, 89, 1.6, 0.7);
     shine(cr, 44, 39, 70, 1.4, 0.35);
-    mast(cr, 60, 25, 32);
-    mainRotor(cr, 60.5, 25, 47, 2, phase);
+    mast(cr, 56, 25, 32);
+    mainRotor(cr, 56, 25, 47, 2, phase);
 }
 
 void gunship(cairo_t* cr, const HeliLook& k, double phase) {
@@ -306,8 +310,8 @@ void gunship(cairo_t* cr, const HeliLook& k, double phase) {
     cairo_move_to(cr, 88, 58);
     cairo_line_to(cr, 97, 60);
     cairo_stroke(cr);
-    mast(cr, 57, 25, 31);
-    mainRotor(cr, 57.5, 25, 46, 4, phase);
+    mast(cr, 55, 25, 31);
+    mainRotor(cr, 55, 25, 46, 4, phase);
 }
 
 void scout(cairo_t* cr, const HeliLook& k, double phase) {
@@ -350,8 +354,8 @@ void scout(cairo_t* cr, const HeliLook& k, double phase) {
     roundRect(cr, 71.5, 48, 7, 6, 2);
     cairo_fill(cr);
     shine(cr, 68, 39, 84, 2.0, 0.75);
-    mast(cr, 58, 27, 40);
-    mainRotor(cr, 58.5, 27, 46, 2, phase);
+    mast(cr, 55, 27, 40);
+    mainRotor(cr, 55, 27, 46, 2, phase);
 }
 
 void tandem(cairo_t* cr, const HeliLook& k, double phase) {
@@ -436,8 +440,8 @@ void civil(cairo_t* cr, const HeliLook& k, double phase) {
     shine(cr, 75, 41, 88, 1.5, 0.7);
     roundRect(cr, 48, 30, 24, 7, 3.5);
     paintBody(cr, k.body.shade(0.1), 30, 37);
-    mast(cr, 59, 24, 31);
-    mainRotor(cr, 59.5, 24, 46, 3, phase);
+    mast(cr, 56, 24, 31);
+    mainRotor(cr, 56, 24, 46, 3, phase);
 }
 
 void boss(cairo_t* cr, const HeliLook& k, double phase) {
@@ -506,6 +510,16 @@ void boss(cairo_t* cr, const HeliLook& k, double phase) {
     setColor(cr, k.accent.withAlpha(0.9));
     cairo_fill(cr);
     cairo_restore(cr);
+    // squadron roundel on the flank
+    cairo_arc(cr, 62, 51, 5.2, 0, 2 * M_PI);
+    setColor(cr, k.accent);
+    cairo_fill(cr);
+    cairo_arc(cr, 62, 51, 3.9, 0, 2 * M_PI);
+    setColor(cr, armour.shade(-0.5));
+    cairo_fill(cr);
+    starPath(cr, 62, 51.3, 3.3, 1.3, 5, -M_PI / 2);
+    setColor(cr, k.accent.shade(0.3));
+    cairo_fill(cr);
     // armoured cockpit slit
     cairo_move_to(cr, 78, 36);
     cairo_curve_to(cr, 88, 37, 95, 42, 97, 48);
@@ -557,8 +571,8 @@ void boss(cairo_t* cr, const HeliLook& k, double phase) {
         mainRotor(cr, 30, 14, 32, 4, phase);
         mainRotor(cr, 70, 14, 32, 4, -phase + 0.4);
     } else {
-        mast(cr, 52, 14, 24);
-        mainRotor(cr, 52.5, 14, 50, 5, phase);
+        mast(cr, 50, 14, 24);
+        mainRotor(cr, 50, 14, 50, 5, phase);
     }
 }
 
