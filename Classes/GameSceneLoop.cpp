@@ -6,10 +6,7 @@
 #include "SavedKeys.h"
 #include "engine/Engine.h"
 
-#if __has_include("GameOverScene.h")
 #include "GameOverScene.h"
-#define ROTORFALL_HAS_GAME_OVER 1
-#endif
 
 namespace {
 
@@ -97,11 +94,7 @@ void GameScene::endBattle() {
     }
     engine::store().flush();
 
-#ifdef ROTORFALL_HAS_GAME_OVER
     engine::sceneManager().replaceScene(GameOverScene::createScene().get());
-#else
-    engine::sceneManager().replaceScene(engine::Scene::create().get());
-#endif
 }
 
 void GameScene::settleBossMisslesAgainstPlayer() {
