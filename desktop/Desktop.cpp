@@ -1,7 +1,6 @@
 #include "Desktop.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -120,21 +119,7 @@ int runWindow(const runner::RunnerOptions& options, const DesktopOptions& extras
         return 1;
     }
 
-    engine::PlatformOptions po;
-    po.storePath = options.savePath.empty() ? runner::defaultStorePath() : options.savePath;
-    po.language = options.language.empty() ? runner::languageFromEnvironment() : options.language;
-    po.visibleSize = options.size;
-    po.assetRoot = options.assetDir;
-    if (options.seed) {
-        po.seed = *options.seed;
-    } else {
-        po.seed = static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                            std::chrono::system_clock::now().time_since_epoch())
-                                            .count());
-        std::fprintf(stderr, "rotorfall: seed %llu\n", static_cast<unsigned long long>(po.seed));
-    }
-    if (po.storePath.empty())
-        std::fprintf(stderr, "rotorfall: no HOME or XDG_DATA_HOME; progress is not saved\n");
+    const engine::PlatformOptions po = runner::platformOptions(options);
     if (!extras.recordPath.empty() && !po.storePath.empty()) {
         // The replay has to start from the saved file as this session found it.
         std::error_code ec;

@@ -16,7 +16,32 @@ struct SdlCanvas::Handle {
     uint32_t generation = 0;
     int width = 0, height = 0;
     bool failed = false;
+    bool opaque = false; // no pixel lets anything through: copied without blending
 };
+
+namespace {
+
+bool surfaceIsOpaque(SDL_Surface* s) {
+    if (!s->format->Amask) return true;
+    if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
+    bool opaque = true;
+    const int bpp = s->format->BytesPerPixel;
+    for (int y = 0; y < s->h && opaque; ++y) {
+        const auto* row = static_cast<const Uint8*>(s->pixels) + y * s->pitch;
+        for (int x = 0; x < s->w; ++x) {
+            Uint32 px = 0;
+            SDL_memcpy(&px, row + x * bpp, bpp);
+            if ((px & s->format->Amask) != s->format->Amask) {
+                opaque = false;
+                break;
+            }
+        }
+    }
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    return opaque;
+}
+
+} // namespace
 
 SdlCanvas::SdlCanvas(SDL_Renderer* renderer) : mRenderer(renderer) {
     mBatch.reserve(6 * 512);
@@ -93,6 +118,7 @@ bool SdlCanvas::upload(Handle& h, Texture& texture) {
     h.picture = SDL_CreateTextureFromSurface(mRenderer, surface);
     h.width = surface->w;
     h.height = surface->h;
+    h.opaque = surfaceIsOpaque(surface);
     SDL_FreeSurface(surface);
     if (!h.picture) return false;
     SDL_SetTextureBlendMode(h.picture, SDL_BLENDMODE_BLEND);
@@ -102,7 +128,7 @@ bool SdlCanvas::upload(Handle& h, Texture& texture) {
     return true;
 }
 
-SDL_Texture* SdlCanvas::textureOf(Texture* texture) {
+SdlCanvas::Handle* SdlCanvas::ready(Texture* texture) {
     Handle* h = handleOf(texture);
     if (h->failed) return nullptr;
     const bool generated = !texture->pixels().empty();
@@ -115,7 +141,17 @@ SDL_Texture* SdlCanvas::textureOf(Texture* texture) {
             return nullptr;
         }
     }
-    return h->picture;
+    return h;
+}
+
+SDL_Texture* SdlCanvas::textureOf(Texture* texture) {
+    Handle* h = ready(texture);
+    return h ? h->picture : nullptr;
+}
+
+bool SdlCanvas::isOpaque(Texture* texture) {
+    Handle* h = ready(texture);
+    return h && h->opaque;
 }
 
 void SdlCanvas::beginFrame(Size visibleSize) {
@@ -139,15 +175,23 @@ void SdlCanvas::drawTriangles(Texture* texture, const Vertex* vertices, int coun
     count -= count % 3;
     if (count <= 0) return;
     SDL_Texture* picture = nullptr;
+    bool blend = true;
     if (texture) {
-        picture = textureOf(texture);
-        if (!picture) return;
+        const Handle* h = ready(texture);
+        if (!h) return;
+        picture = h->picture;
+        // An opaque picture drawn fully opaque is copied, not blended: far
+        // cheaper for the software renderer (the backgrounds fill the screen).
+        if (h->opaque) {
+            blend = false;
+            for (int i = 0; i < count && !blend; ++i) blend = vertices[i].color.a != 255;
+        }
     }
-    if (!mBatch.empty() && picture != mBatchTexture) flush();
+    if (!mBatch.empty() && (picture != mBatchTexture || blend != mBatchBlends)) flush();
     mBatchTexture = picture;
+    mBatchBlends = blend;
     const float s = mBox.scale, ox = mBox.offsetX, oy = mBox.offsetY, top = mBox.world.height;
-    for (int i = 0; i < count; ++i) {
-        const Vertex& v = vertices[i];
+    const auto emit = [&](const Vertex& v) {
         SDL_Vertex out;
         out.position.x = ox + v.position.x * s;
         out.position.y = oy + (top - v.position.y) * s;
@@ -155,12 +199,30 @@ void SdlCanvas::drawTriangles(Texture* texture, const Vertex* vertices, int coun
         out.tex_coord.x = v.uv.x;
         out.tex_coord.y = v.uv.y;
         mBatch.push_back(out);
+    };
+    for (int i = 0; i < count;) {
+        const Vertex* q = vertices + i;
+        if (count - i >= 6 && q[0].position == q[3].position && q[2].position == q[4].position) {
+            // A quad as the engine makes them: (bl, br, tr) (bl, tr, tl). Sent
+            // as (tl, tr, br) (tl, br, bl), the order in which SDL's software
+            // renderer recognises an upright rectangle and copies it as one.
+            static constexpr int kOrder[6] = {5, 2, 1, 5, 1, 0};
+            for (int k : kOrder) emit(q[k]);
+            i += 6;
+        } else {
+            emit(q[0]);
+            emit(q[1]);
+            emit(q[2]);
+            i += 3;
+        }
     }
     mStats.triangles += count / 3;
 }
 
 void SdlCanvas::flush() {
     if (mBatch.empty()) return;
+    if (mBatchTexture)
+        SDL_SetTextureBlendMode(mBatchTexture, mBatchBlends ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     SDL_RenderGeometry(mRenderer, mBatchTexture, mBatch.data(), static_cast<int>(mBatch.size()),
                        nullptr, 0);
     ++mStats.batches;

@@ -35,6 +35,8 @@ public:
     // The uploaded picture of `texture` (uploading it now if needed), or null
     // when it cannot be loaded. Failed files are tried once only.
     SDL_Texture* textureOf(Texture* texture);
+    // True for a picture without a single see-through pixel.
+    bool isOpaque(Texture* texture);
 
     struct Stats {
         int batches = 0;     // SDL_RenderGeometry calls
@@ -47,6 +49,7 @@ private:
     struct Handle;
     static void releaseHandle(void* handle);
     Handle* handleOf(Texture* texture);
+    Handle* ready(Texture* texture); // uploaded and drawable, or null
     bool upload(Handle& handle, Texture& texture);
     void flush();
 
@@ -54,6 +57,7 @@ private:
     Letterbox mBox;
     std::vector<SDL_Vertex> mBatch;       // capacity kept between frames
     SDL_Texture* mBatchTexture = nullptr;
+    bool mBatchBlends = true;
     std::unordered_set<Handle*> mHandles; // every picture this canvas made
     Stats mStats, mLast;
 };
