@@ -168,7 +168,8 @@ TEST_F(GoldGrant, GrantsFromAnotherThreadNeverInterleaveWithPurchases) {
     });
     int64_t spent = 0;
     int buys = 0;
-    for (int round = 0; !done || round < 50; ++round) {
+    // Trade while the grants come in, and for a while after the last one.
+    for (int roundsAfter = 0; roundsAfter < 50; roundsAfter += done ? 1 : 0) {
         engine::sceneManager().stepFrame(); // the grants queued so far land here
         const int32_t before = MyUtil::getInt(SavedKeys::GOLD_NUM, 0);
         upgrade->menuUpgradeCallback(nullptr);

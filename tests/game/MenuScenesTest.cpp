@@ -40,7 +40,7 @@ protected:
             const std::string n = name;
             bridge.registerMethod(kHostActivityClass, name, signature, [this, n](const std::vector<int32_t>&) {
                 events.push_back(n + (engine::sceneManager().pendingScene() ? " after switch" : ""));
-                effectsAtCall.push_back(env.audio().requests().size());
+                effectsAtCall.push_back(effects().size());
             });
         }
     }
@@ -121,7 +121,8 @@ TEST_F(MenuOrder, TitleButtonsSwitchThenClickAndCallNoHost) {
         findItem(running(), button)->activate();
         EXPECT_NE(engine::sceneManager().pendingScene(), nullptr);
         const std::vector<std::string> expectedHost =
-            std::string(button) == "btn_store_en.png" ? std::vector<std::string>{"showProduct after switch"}
+            // The store shows its panel while it is built, before the switch is asked for.
+            std::string(button) == "btn_store_en.png" ? std::vector<std::string>{"showProduct"}
                                                       : std::vector<std::string>{};
         EXPECT_EQ(events, expectedHost);
         EXPECT_EQ(effects().back(), "btn_click3.mp3");
@@ -132,6 +133,7 @@ TEST_F(MenuOrder, TitleButtonsSwitchThenClickAndCallNoHost) {
 
 class LevelSelect : public gametest::GameTest {
 protected:
+    void SetUp() override { ASSERT_TRUE(engine::frameCache().loadSheet("res/startUI.plist", "res/startUI.png")); }
     engine::RefPtr<LevelSelectLayer> open(int32_t completed) {
         env.store().setInt(SavedKeys::COMPLETED_MISSION_COUNT, completed);
         auto layer = LevelSelectLayer::create();

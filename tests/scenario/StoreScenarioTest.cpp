@@ -14,9 +14,14 @@ using scenario::Scenario;
 
 namespace {
 
-// The one node of a frame showing `image`.
+// The one node of a frame showing `image`: the button when a button shows it
+// (its looks are sprites showing the same picture), else the sprite.
 const DumpNode& only(const std::vector<DumpNode>& frame, const std::string& image) {
-    const auto found = scenario::withImage(frame, image);
+    auto found = scenario::withImage(frame, image);
+    std::vector<const DumpNode*> buttons;
+    for (const DumpNode* n : found)
+        if (n->kind == "menu-item") buttons.push_back(n);
+    if (!buttons.empty()) found = buttons;
     if (found.size() != 1) {
         ADD_FAILURE() << found.size() << " nodes show " << image;
         static const DumpNode none;
@@ -30,6 +35,27 @@ bool shows(const std::vector<DumpNode>& frame, const std::string& text) {
     int visible = 0;
     for (const DumpNode* n : scenario::withText(frame, text)) visible += n->visible;
     return visible == 1;
+}
+
+size_t visibleCount(const std::vector<DumpNode>& frame, const std::string& text) {
+    size_t n = 0;
+    for (const DumpNode* d : scenario::withText(frame, text)) n += d->visible;
+    return n;
+}
+
+// Both upgrade panels show the values of `level` and of the level after it.
+bool showsPanels(const std::vector<DumpNode>& frame, int level) {
+    bool all = true;
+    for (int k = 0; k < StoreScene::kStatRows; ++k) {
+        for (int l : {level, level + 1}) {
+            const std::string text = StoreScene::statText(playerHeliInfo[l], k, l + 1);
+            if (visibleCount(frame, text) == 0) {
+                ADD_FAILURE() << "level " << l << " row " << k << ": nothing shows " << text;
+                all = false;
+            }
+        }
+    }
+    return all;
 }
 
 std::string repeat(const std::string& line, int from, int count, int step = 2) {
@@ -190,7 +216,7 @@ TEST(StoreScenario, BackHidesTheProductPanelAndReturnsToTheTitle) {
     const long back = r.indexOf("BACK"), hidden = r.indexOf("function hideProduct() was called");
     ASSERT_GE(back, 0);
     EXPECT_LT(back, hidden);
-    EXPECT_EQ(scenario::withImage(scenario::atFrame(s.dump(), 5), "btn_start_en.png").size(), 1u);
+    EXPECT_TRUE(only(scenario::atFrame(s.dump(), 5), "btn_start_en.png").visible);
 }
 
 // --- Upgrade ------------------------------------------------------------------
@@ -210,11 +236,12 @@ TEST(UpgradeScenario, UpgradingWithExactlyThePriceMovesToTheNextLevel) {
     const auto before = scenario::atFrame(dump, 5), after = scenario::atFrame(dump, 7);
     ASSERT_EQ(playerHeliInfo[1].upgradePrice, 1000);
     ASSERT_EQ(playerHeliInfo[2].upgradePrice, 3000);
-    EXPECT_TRUE(shows(before, "1000"));
-    EXPECT_TRUE(shows(before, "3.75 sec")); // row 0: armor 6, shield 225 frames, CD 75 s
+    EXPECT_EQ(visibleCount(before, "1000"), 2u); // the price and the balance
+    EXPECT_TRUE(showsPanels(before, 0));
+    EXPECT_TRUE(shows(before, "3.75 sec")); // row 0: shield 225 frames, cool-down 75 s
     EXPECT_TRUE(shows(before, "75 sec"));
-    EXPECT_TRUE(shows(after, "3000"));
-    EXPECT_EQ(scenario::withText(after, "3").size(), 2u); // next level and its laser level
+    EXPECT_EQ(visibleCount(after, "3000"), 1u);
+    EXPECT_TRUE(showsPanels(after, 1));
     EXPECT_TRUE(s.savedChecked(SavedKeys::GOLD_NUM, 0));
     EXPECT_TRUE(s.savedChecked(SavedKeys::levelOf(0), 1));
     EXPECT_EQ(played.effects.back(), "upgrade.mp3");
@@ -262,7 +289,9 @@ TEST(UpgradeScenario, AnUnwrittenKindStartsAtItsDefaultLevel) {
     EXPECT_EQ(scenario::withText(frame, "13").size(), 2u);
     EXPECT_EQ(scenario::withText(frame, "14").size(), 2u);
     EXPECT_TRUE(s.savedChecked(SavedKeys::UPGRADE_HELI_INDEX, 15));
-    // Back leads to the store, which shows the flown kind again.
+    // Back leads to the store, which shows the flown kind again: the last one.
     EXPECT_TRUE(r.logged("BACK"));
-    EXPECT_EQ(scenario::withImage(scenario::atFrame(s.dump(), 8), "next.png").size(), 1u);
+    const auto store = scenario::atFrame(s.dump(), 8);
+    EXPECT_FALSE(only(store, "next.png").visible);
+    EXPECT_TRUE(only(store, "last.png").visible);
 }

@@ -178,11 +178,16 @@ inline std::vector<DumpNode> parseDump(const std::string& text) {
     return nodes;
 }
 
-// Nodes of one dumped frame.
+// Nodes of one dumped frame; `parent` then indexes the returned list.
 inline std::vector<DumpNode> atFrame(const std::vector<DumpNode>& nodes, uint64_t frame) {
     std::vector<DumpNode> out;
-    for (const DumpNode& n : nodes)
-        if (n.frame == frame) out.push_back(n);
+    int first = -1;
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        if (nodes[i].frame != frame) continue;
+        if (first < 0) first = static_cast<int>(i);
+        out.push_back(nodes[i]);
+        if (out.back().parent >= 0) out.back().parent -= first;
+    }
     return out;
 }
 
