@@ -22,7 +22,10 @@ bool inside(const SDL_Rect& r, float px, float py) {
     return px >= r.x && py >= r.y && px < r.x + r.w && py < r.y + r.h;
 }
 
-SDL_Rect productPanel(const Letterbox& box) { return worldRect(box, 16, 16, 250, 128); }
+// Top centre: clear of the store's back button, gold and arrows.
+SDL_Rect productPanel(const Letterbox& box) {
+    return worldRect(box, box.world.width / 2 - 160, 6, 320, 92);
+}
 
 std::string withSeparators(int v) {
     std::string digits = std::to_string(v < 0 ? -static_cast<int64_t>(v) : static_cast<int64_t>(v));
@@ -90,7 +93,7 @@ std::string DesktopHost::notice() const {
 }
 
 SDL_Rect DesktopHost::productButton(const Letterbox& box) {
-    return worldRect(box, 36, 84, 210, 46);
+    return worldRect(box, box.world.width / 2 - 110, 46, 220, 44);
 }
 
 bool DesktopHost::click(float px, float py, const Letterbox& box) {
@@ -124,8 +127,7 @@ void DesktopHost::draw(TextPainter& p, const Letterbox& box) {
         const SDL_Rect panel = productPanel(box);
         p.fill(panel, kPanel);
         p.frame(panel, kEdge, px(2) > 0 ? px(2) : 1);
-        p.drawCentred("Crystal chest", px(24), panel.x + panel.w / 2.0f, panel.y + px(26), kGold);
-        p.drawCentred("1,000,000 crystals", px(18), panel.x + panel.w / 2.0f, panel.y + px(54), kDim);
+        p.drawCentred("Crystal chest: 1,000,000", px(22), panel.x + panel.w / 2.0f, panel.y + px(22), kGold);
         const SDL_Rect button = productButton(box);
         p.fill(button, SDL_Color{236, 150, 30, 255});
         p.frame(button, SDL_Color{255, 236, 170, 255}, px(2) > 0 ? px(2) : 1);
