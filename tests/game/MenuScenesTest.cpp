@@ -260,12 +260,19 @@ TEST_F(StoreRules, PurchasesAppendInOrder) {
     EXPECT_EQ(env.audio().effectFrames("buy.mp3").size(), 2u);
 }
 
-TEST_F(StoreRules, AnEditedSelectionOutsideTheHangarShowsTheFirstKind) {
+TEST_F(StoreRules, EditedKindsAndLevelsOutsideTheTablesShowTheFirstKind) {
     MyUtil::setInt(SavedKeys::SELECT_HELI, 99);
     MyUtil::setInt(SavedKeys::levelOf(0), -4);
     auto store = StoreScene::create();
     ASSERT_TRUE(store);
     EXPECT_EQ(store->currentIndex(), 0);
+    EXPECT_EQ(store->selectIndex(), 0);
+
+    MyUtil::setInt(SavedKeys::UPGRADE_HELI_INDEX, -3);
+    auto upgrade = UpgradeScene::create();
+    ASSERT_TRUE(upgrade);
+    EXPECT_EQ(upgrade->heliIndex(), 0);
+    EXPECT_EQ(upgrade->upgradePrice(), 1000); // a negative level reads as level 0
 }
 
 TEST(UpgradePresses, EveryThirtiethPressSwitchesTheStatisticsOn) {
