@@ -105,7 +105,7 @@ void addSet(AssetList& list, const SetDef& d) {
 void addPreview(AssetList& list, const std::string& name, SetDef d) {
     if (d.colourName.empty()) d.colourName = d.frames.front(); // same paint as the set
     d.frames = {name};
-    d.width = d.width * 2.4;
+    d.width = d.width * 3.0;
     d.faceRight = true;
     addSet(list, d);
 }

@@ -145,23 +145,24 @@ void arrow(Picture& pic, bool right, bool selected) {
     cairo_restore(cr);
 }
 
+// A slim ribbon: it sits in the gap between the best and total values.
 void newBest(Picture& pic) {
     cairo_t* cr = pic.cr();
     const double w = pic.width(), h = pic.height();
-    starPath(cr, 26, h / 2, 24, 15, 10, 0);
-    fillVGrad(cr, 0, h, rgb(0xfff27a), rgb(0xff9a10));
-    strokeWith(cr, rgb(0x6a3000), 1.5);
+    roundRect(cr, h * 0.6, 2, w - h * 0.6 - 1, h - 4, (h - 4) / 2);
+    fillVGrad(cr, 2, h - 2, rgb(0xff5a4a), rgb(0xb01020));
+    strokeWith(cr, rgb(0x4a0508), 1.2);
     cairo_new_path(cr);
-    roundRect(cr, 34, h / 2 - 15, w - 38, 30, 8);
-    fillVGrad(cr, h / 2 - 15, h / 2 + 15, rgb(0xff5a4a), rgb(0xb01020));
-    strokeWith(cr, rgb(0x4a0508), 1.5);
+    starPath(cr, h * 0.55, h / 2, h * 0.52, h * 0.3, 10, 0);
+    fillVGrad(cr, 0, h, rgb(0xfff27a), rgb(0xff9a10));
+    strokeWith(cr, rgb(0x6a3000), 1.0);
     cairo_new_path(cr);
     TextStyle ts;
-    ts.size = 22;
+    ts.size = 15;
     ts.outline = rgb(0x4a0508);
-    ts.outlineWidth = 1.5;
-    drawText(cr, "NEW BEST!", ts, 34 + (w - 38) / 2, h / 2);
-    drawSparkle(cr, 26, h / 2, 9, 0.9);
+    ts.outlineWidth = 1.2;
+    drawText(cr, "NEW BEST!", ts, h * 1.1 + (w - h * 1.1) / 2, h / 2);
+    drawSparkle(cr, h * 0.55, h / 2, h * 0.3, 0.9);
 }
 
 } // namespace
@@ -193,7 +194,7 @@ void addHud(AssetList& list) {
     list.picture("ic_bullet.png", B, 40, 40, [](Picture& p) {
         drawMissileIcon(p.cr(), 20, 20, 34, -M_PI / 4);
     });
-    list.picture("new_best_en.png", B, 170, 52, newBest);
+    list.picture("new_best_en.png", B, 118, 22, newBest);
     list.picture("last.png", B, 64, 110, [](Picture& p) { arrow(p, false, false); });
     list.picture("last_sel.png", B, 64, 110, [](Picture& p) { arrow(p, false, true); });
     list.picture("next.png", B, 64, 110, [](Picture& p) { arrow(p, true, false); });

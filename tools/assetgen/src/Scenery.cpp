@@ -228,7 +228,8 @@ void frameArt(Picture& pic) {
     cairo_t* cr = pic.cr();
     const double w = pic.width(), h = pic.height();
     roundRect(cr, 6, 6, w - 12, h - 12, 26);
-    fillVGrad(cr, 6, h - 6, rgb(0x1c2a48, 0.78), rgb(0x0e1628, 0.85));
+    // Light inside: scenes put the preview and the panels under the frame.
+    fillVGrad(cr, 6, h - 6, rgb(0x3a5a90, 0.16), rgb(0x1a2a50, 0.22));
     cairo_new_path(cr);
     roundRect(cr, 6, 6, w - 12, h - 12, 26);
     cairo_pattern_t* p = vgrad(0, h, rgb(0xd8e4f2), rgb(0x5a6e8a));
