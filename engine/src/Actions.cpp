@@ -41,11 +41,12 @@ void Action::start(Node* target) {
 
 // --- FrameAnimation, PlayFrames ---------------------------------------------
 
-RefPtr<FrameAnimation> FrameAnimation::create(std::vector<RefPtr<SpriteFrame>> frames, float delay) {
+RefPtr<FrameAnimation> FrameAnimation::create(const std::vector<RefPtr<SpriteFrame>>& frames,
+                                              float delay) {
     RefPtr<FrameAnimation> a(new FrameAnimation());
+    a->mFrames.assign(frames.begin(), frames.end());
     // A missing frame (null) would show nothing; it is left out instead.
-    std::erase(frames, nullptr);
-    a->mFrames = std::move(frames);
+    std::erase(a->mFrames, nullptr);
     a->mDelay = delay;
     return a;
 }
@@ -151,6 +152,7 @@ void RepeatForever::stop() {
 
 RefPtr<Sequence> Sequence::create(std::initializer_list<Action*> actions) {
     RefPtr<Sequence> s(new Sequence());
+    s->mActions.reserve(actions.size());
     for (Action* a : actions)
         if (a) s->mActions.push_back(adopt(a));
     return s;
@@ -158,6 +160,7 @@ RefPtr<Sequence> Sequence::create(std::initializer_list<Action*> actions) {
 
 RefPtr<Sequence> Sequence::create(const std::vector<RefPtr<Action>>& actions) {
     RefPtr<Sequence> s(new Sequence());
+    s->mActions.reserve(actions.size());
     for (const auto& a : actions)
         if (a) s->mActions.push_back(adopt(a.get()));
     return s;

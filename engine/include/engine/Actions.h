@@ -20,6 +20,7 @@
 // they show frame min(n - 1, floor(elapsed / delay)). Six frames at 0.05 s
 // show each frame for exactly three frames and end at step 18.
 #pragma once
+#include <cstddef>
 #include <functional>
 #include <initializer_list>
 #include <vector>
@@ -29,20 +30,45 @@
 
 namespace engine {
 
+// Storage for the lists inside actions and animations, recycled with them
+// (ActionPool.cpp), so making one reaches the heap only while the pool grows.
+void* takeActionStorage(std::size_t bytes);
+void giveActionStorage(void* p, std::size_t bytes) noexcept;
+template <class T>
+struct ActionStorage {
+    using value_type = T;
+    ActionStorage() = default;
+    template <class U>
+    ActionStorage(const ActionStorage<U>&) {}
+    T* allocate(std::size_t n) { return static_cast<T*>(takeActionStorage(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t n) noexcept { giveActionStorage(p, n * sizeof(T)); }
+    friend bool operator==(const ActionStorage&, const ActionStorage&) { return true; }
+};
+
 // Frames and a delay per frame; shared by the actions that play it.
 class FrameAnimation : public RefCounted {
 public:
-    static RefPtr<FrameAnimation> create(std::vector<RefPtr<SpriteFrame>> frames, float delay);
-    const std::vector<RefPtr<SpriteFrame>>& frames() const { return mFrames; }
+    // Recycled storage (ActionPool.cpp): animations are made on every shot.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
+    using Frames = std::vector<RefPtr<SpriteFrame>, ActionStorage<RefPtr<SpriteFrame>>>;
+
+    static RefPtr<FrameAnimation> create(const std::vector<RefPtr<SpriteFrame>>& frames, float delay);
+    const Frames& frames() const { return mFrames; }
     float delay() const { return mDelay; }
     float duration() const { return mDelay * static_cast<float>(mFrames.size()); }
 private:
-    std::vector<RefPtr<SpriteFrame>> mFrames;
+    Frames mFrames;
     float mDelay = 0;
 };
 
 class Action : public RefCounted {
 public:
+    // Actions are started by the hundred in a battle frame (pickups drawn to
+    // the player, explosions); their storage is recycled (ActionPool.cpp), so
+    // once a battle has run a while none of them reaches the heap.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
     // Bound to `target`, about to take its first step.
     virtual void start(Node* target);
     // Moves the action to `elapsedSeconds` since its start (a whole number of
@@ -110,7 +136,7 @@ public:
     RefPtr<Action> reversed() const override; // reversed children, reverse order
     void stop() override;
 private:
-    std::vector<RefPtr<Action>> mActions;
+    std::vector<RefPtr<Action>, ActionStorage<RefPtr<Action>>> mActions;
     size_t mCurrent = 0;
     double mCurrentStart = 0;
 };
