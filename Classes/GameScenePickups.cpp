@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "GameScene.h"
 #include "engine/Engine.h"
@@ -13,12 +14,19 @@ void GameScene::addToken(float x, float y, SpriteToken::TokenType type) {
     MyUtil::FrameList& frames = mTokenFrameScratch;
     frames.clear();
     char name[32];
+    // Frame names are looked up as strings; most are longer than a string
+    // keeps inline, so one buffer is reused instead of one string per frame.
+    static std::string key;
+    auto frameNamed = [&cache](const char* n) {
+        key.assign(n);
+        return cache.frame(key);
+    };
     if (type == SpriteToken::TOKEN_GOLD) {
         double r = engine::random01();
         const char* prefix = r > 0.66 ? "gold_token1" : (r > 0.33 ? "gold_token2" : "gold_token3");
         for (int d = 1; d <= 8; ++d) {
             std::snprintf(name, sizeof name, "%s%d.png", prefix, d);
-            if (auto* f = cache.frame(name)) {
+            if (auto* f = frameNamed(name)) {
                 frames.emplace_back(f);
             } else {
                 engine::log("sf null");
@@ -28,7 +36,7 @@ void GameScene::addToken(float x, float y, SpriteToken::TokenType type) {
         const char* prefix = type == SpriteToken::TOKEN_MISSLE ? "bullet_missle" : "life_token";
         for (int d = 1; d <= 8; ++d) {
             std::snprintf(name, sizeof name, "%s%d.png", prefix, d);
-            if (auto* f = cache.frame(name)) frames.emplace_back(f);
+            if (auto* f = frameNamed(name)) frames.emplace_back(f);
         }
     }
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <initializer_list>
 #include <iterator>
+#include <string>
 
 #include "GameUtils.h"
 #include "engine/Actions.h"
@@ -257,7 +258,9 @@ void SpriteHelicopter::onMissleHit(int damage, const MyUtil::FrameList& crashFra
     if (mLife <= 0) {
         crash(crashFrames, afterCrash);
     } else if (playHitSound) {
-        engine::audio().playEffect("missle_crash.mp3");
+        // One past the length a string keeps inline: made once, not per hit.
+        static const std::string kHitSound = "missle_crash.mp3";
+        engine::audio().playEffect(kHitSound);
     }
     updateLifeBar();
 }
@@ -389,19 +392,28 @@ void SpriteHelicopter::fire(const MyUtil::FrameList& playerFrames,
 
 namespace {
 
+// The frames of the attack being launched: one list kept between attacks and
+// emptied after each, so a special attack mid-battle does not reach the heap.
+MyUtil::FrameList& attackFrames() {
+    static MyUtil::FrameList frames;
+    return frames;
+}
+
 // The named frames of the cache, in order; null and missing names are left out.
 template <class Names>
-MyUtil::FrameList cachedFrames(const Names& names) {
-    MyUtil::FrameList frames;
-    frames.reserve(std::size(names));
+const MyUtil::FrameList& cachedFrames(const Names& names) {
+    MyUtil::FrameList& frames = attackFrames();
+    frames.clear();
     for (const char* name : names)
         if (name != nullptr)
             if (engine::SpriteFrame* f = engine::frameCache().frame(name)) frames.emplace_back(f);
     return frames;
 }
-MyUtil::FrameList cachedFrames(std::initializer_list<const char*> names) {
+const MyUtil::FrameList& cachedFrames(std::initializer_list<const char*> names) {
     return cachedFrames<std::initializer_list<const char*>>(names);
 }
+// Lets go of the frames the last attack looked up (its missiles hold their own).
+void releaseCachedFrames() { attackFrames().clear(); }
 
 // Spacing of an attack: the scaled height of a named frame times `factor`.
 float spacingOf(const char* frameName, float scale, double factor) {
@@ -440,44 +452,47 @@ void SpriteHelicopter::bigFire() {
     const float s = getScale();
 
     if (mMoveType == 0) {
-        const MyUtil::FrameList frames = cachedFrames({"bf31.png", "bf32.png", "bf33.png"});
+        const MyUtil::FrameList& frames = cachedFrames({"bf31.png", "bf32.png", "bf33.png"});
         const float d = spacingOf("bf33.png", s, 1.2);
         SpriteMissle* slots[7] = {};
         fillReuseSlots(slots, 7);
         for (int i = 0; i < 7; ++i)
             addMissle(slots[i], frames, x, y0 + static_cast<float>(3 - i) * d, mBigFirePower,
                       false, true);
+        releaseCachedFrames();
         return;
     }
 
     // Boss missiles fly left: the middle one leads, the outer two trail by d/2.
     const BossLook& look = bossLook(mBossNumber);
-    const MyUtil::FrameList frames = cachedFrames(look.frames);
+    const MyUtil::FrameList& frames = cachedFrames(look.frames);
     const float d = spacingOf(look.spacingFrame, s, 1.1);
     SpriteMissle* slots[3] = {};
     fillReuseSlots(slots, 3);
     addMissle(slots[0], frames, x + d / 2, y0 + d, mBigFirePower, false, true);
     addMissle(slots[1], frames, x, y0, mBigFirePower, false, true);
     addMissle(slots[2], frames, x + d / 2, y0 - d, mBigFirePower, false, true);
+    releaseCachedFrames();
 }
 
 void SpriteHelicopter::bigFire2() {
     engine::audio().playEffect("skill2.mp3");
     // Only the player has this attack; anyone else gets no frames and so
     // launches nothing.
-    const MyUtil::FrameList frames =
-        mMoveType == 0 ? cachedFrames({"bf21.png", "bf22.png", "bf23.png", "bf24.png"})
-                       : MyUtil::FrameList{};
+    const MyUtil::FrameList& frames = cachedFrames(
+        mMoveType == 0 ? std::initializer_list<const char*>{"bf21.png", "bf22.png", "bf23.png", "bf24.png"}
+                       : std::initializer_list<const char*>{});
     SpriteMissle* slot[1] = {};
     fillReuseSlots(slot, 1);
     addMissle(slot[0], frames, getPositionX(), volleyCentreY(), mBigFire2Power, false, true);
+    releaseCachedFrames();
 }
 
 void SpriteHelicopter::bigFire3() {
     engine::audio().playEffect("skill2.mp3");
-    const MyUtil::FrameList frames =
-        mMoveType == 0 ? cachedFrames({"bbf91.png", "bbf92.png", "bbf93.png", "bbf94.png"})
-                       : MyUtil::FrameList{};
+    const MyUtil::FrameList& frames = cachedFrames(
+        mMoveType == 0 ? std::initializer_list<const char*>{"bbf91.png", "bbf92.png", "bbf93.png", "bbf94.png"}
+                       : std::initializer_list<const char*>{});
     const float x = getPositionX();
     const float y0 = volleyCentreY();
     const float d = spacingOf("bbf91.png", getScale(), 1.3);
@@ -487,4 +502,5 @@ void SpriteHelicopter::bigFire3() {
     addMissle(slots[0], frames, x - d / 2, y0 + d, mBigFire3Power, false, true);
     addMissle(slots[1], frames, x, y0, mBigFire3Power, false, true);
     addMissle(slots[2], frames, x - d / 2, y0 - d, mBigFire3Power, false, true);
+    releaseCachedFrames();
 }
