@@ -15,7 +15,8 @@ using scenario::Scenario;
 
 namespace {
 
-// The level buttons of a dumped frame, in dump order, with their number label.
+// The level buttons of a dumped frame (which must outlive them), in dump
+// order, with their number label.
 struct LevelButton {
     const DumpNode* node;
     std::string number; // "" when it has no label
@@ -148,20 +149,21 @@ TEST(MenuFlowScenario, LevelSelectOpensOnThePageOfTheNextLevel) {
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const auto dump = s.dump();
 
-    const auto page1 = levelButtons(scenario::atFrame(dump, 3));
+    const auto frame3 = scenario::atFrame(dump, 3), frame6 = scenario::atFrame(dump, 6);
+    const auto page1 = levelButtons(frame3);
     ASSERT_EQ(page1.size(), 12u);
     EXPECT_EQ(page1[0].number, "13");
     EXPECT_EQ(*page1[0].node->image, "notPassYet.png");
     for (size_t i = 1; i < page1.size(); ++i) EXPECT_EQ(*page1[i].node->image, "lockLevel.png");
 
-    const auto page0 = levelButtons(scenario::atFrame(dump, 6));
+    const auto page0 = levelButtons(frame6);
     ASSERT_EQ(page0.size(), 12u);
     for (size_t i = 0; i < page0.size(); ++i) {
         EXPECT_EQ(*page0[i].node->image, "alreadyPass.png");
         EXPECT_EQ(page0[i].number, std::to_string(i + 1));
     }
-    EXPECT_FALSE(menuOfItemVisible(scenario::atFrame(dump, 6), "prePage.png"));
-    EXPECT_TRUE(menuOfItemVisible(scenario::atFrame(dump, 6), "nextPage.png"));
+    EXPECT_FALSE(menuOfItemVisible(frame6, "prePage.png"));
+    EXPECT_TRUE(menuOfItemVisible(frame6, "nextPage.png"));
 }
 
 TEST(MenuFlowScenario, ProgressBeyondTheLastLevelOpensTheLastPage) {
