@@ -209,7 +209,24 @@ void utility(cairo_t* cr, const HeliLook& k, double phase) {
     cairo_fill(cr);
     tailFin(cr, k.body, 5, 44, 27, 10);
     tailRotor(cr, 8, 37, 7, phase);
-    skids(cr, 38, 90, 62, 71, 52, 76);
+    if (k.variant == 3) { // pontoon floats
+        setColor(cr, kDarkMetal);
+        cairo_set_line_width(cr, 1.8);
+        cairo_move_to(cr, 52, 62);
+        cairo_line_to(cr, 50, 68);
+        cairo_move_to(cr, 76, 62);
+        cairo_line_to(cr, 78, 68);
+        cairo_stroke(cr);
+        cairo_move_to(cr, 38, 68);
+        cairo_line_to(cr, 84, 68);
+        cairo_curve_to(cr, 92, 68, 93, 72, 86, 73.5);
+        cairo_line_to(cr, 42, 73.5);
+        cairo_curve_to(cr, 38, 73.5, 36, 70, 38, 68);
+        cairo_close_path(cr);
+        paintBody(cr, k.accent, 68, 73.5);
+    } else {
+        skids(cr, 38, 90, 62, 71, 52, 76);
+    }
     // cabin
     cairo_move_to(cr, 36, 50);
     cairo_curve_to(cr, 36, 38, 60, 34, 76, 37);
@@ -242,6 +259,29 @@ void utility(cairo_t* cr, const HeliLook& k, double phase) {
     paintGlass(cr, 38, 53);
     shine(cr, 77, 42, 89, 1.6, 0.7);
     shine(cr, 44, 39, 70, 1.4, 0.35);
+    if (k.variant == 1) { // armed: stub wing, gun pod and a chin gun
+        roundRect(cr, 54, 57, 18, 2.6, 1.3);
+        paintBody(cr, k.body.shade(-0.3), 57, 59.6);
+        roundRect(cr, 56, 59.5, 13, 4.2, 2.1);
+        paintBody(cr, kMetal, 59.5, 63.7);
+        setColor(cr, kDarkMetal);
+        cairo_set_line_width(cr, 1.3);
+        cairo_move_to(cr, 86, 62);
+        cairo_line_to(cr, 96, 63.5);
+        cairo_stroke(cr);
+    } else if (k.variant == 2) { // rescue: searchlight, winch and a checked door band
+        cairo_arc(cr, 86, 64, 2.4, 0, 2 * M_PI);
+        setColor(cr, kDarkMetal);
+        cairo_fill(cr);
+        glow(cr, 88, 65, 5, rgb(0xfff6c0, 0.9));
+        roundRect(cr, 50, 37.5, 8, 3, 1);
+        paintBody(cr, kMetal, 37.5, 40.5);
+        for (int i = 0; i < 6; ++i) {
+            cairo_rectangle(cr, 50 + i * 2, 50.5 + (i % 2) * 1.6, 2, 1.6);
+        }
+        setColor(cr, k.accent);
+        cairo_fill(cr);
+    }
     mast(cr, 56, 25, 32);
     mainRotor(cr, 56, 25, 47, 2, phase);
 }
@@ -301,6 +341,32 @@ void gunship(cairo_t* cr, const HeliLook& k, double phase) {
     for (int i = 0; i < 3; ++i) {
         cairo_arc(cr, 67, 55.2 + i * 1.5, 0.7, 0, 2 * M_PI);
         cairo_fill(cr);
+    }
+    if (k.variant == 1) { // sensor ball under the nose and camouflage blotches
+        cairo_save(cr);
+        cairo_move_to(cr, 34, 45);
+        cairo_curve_to(cr, 40, 37, 62, 35, 78, 38);
+        cairo_curve_to(cr, 89, 41, 98, 46, 98, 50);
+        cairo_curve_to(cr, 98, 54, 89, 57, 76, 58);
+        cairo_line_to(cr, 44, 58);
+        cairo_curve_to(cr, 36, 57, 32, 51, 34, 45);
+        cairo_close_path(cr);
+        cairo_clip(cr);
+        setColor(cr, k.body.shade(-0.35).withAlpha(0.7));
+        const double blots[][3] = {{42, 48, 4}, {52, 54, 3.5}, {58, 44, 3}, {70, 52, 4}, {80, 45, 3}};
+        for (const auto& b : blots) {
+            cairo_new_sub_path(cr);
+            cairo_arc(cr, b[0], b[1], b[2], 0, 2 * M_PI);
+        }
+        cairo_fill(cr);
+        cairo_restore(cr);
+        cairo_arc(cr, 95, 53.5, 2.6, 0, 2 * M_PI);
+        paintBody(cr, kMetal, 51, 56);
+        cairo_arc(cr, 96, 53.5, 1.1, 0, 2 * M_PI);
+        setColor(cr, rgb(0xff4030));
+        cairo_fill(cr);
+    } else if (k.variant == 2) { // wingtip missiles
+        missile(cr, 58, 50, 9);
     }
     // chin gun
     cairo_arc(cr, 88, 57.5, 2.5, 0, 2 * M_PI);
