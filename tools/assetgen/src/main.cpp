@@ -12,6 +12,10 @@
 #include <string>
 #include <thread>
 
+#ifdef __linux__
+#include <sched.h>
+#endif
+
 #include "ContactSheet.h"
 #include "Output.h"
 
@@ -61,6 +65,15 @@ bool generate(const AssetList& list, const std::string& root, unsigned jobs, con
     return ok;
 }
 
+// The cores this process may run on (a build limited with taskset gets that many threads).
+unsigned usableCores() {
+#ifdef __linux__
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof(set), &set) == 0) return std::max(1, CPU_COUNT(&set));
+#endif
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
 int usage() {
     std::fprintf(stderr,
                  "usage: assetgen OUT_DIR [--jobs N] [--contact-sheet DIR] [--no-generate] [--only PREFIX]\n");
@@ -71,7 +84,7 @@ int usage() {
 
 int main(int argc, char** argv) {
     std::string root, sheetDir, only;
-    unsigned jobs = std::max(1u, std::thread::hardware_concurrency());
+    unsigned jobs = usableCores();
     bool doGenerate = true;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
