@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Fuzzes the four readers of outside input (store file, runner script, frame
+# sheet, bitmap font) with libFuzzer, all four at once, each for SECONDS.
+#   scripts/fuzz.sh [SECONDS] [TARGET...]     default 300 s, every target
+# Built with clang in build-fuzz/ (ASan + UBSan + coverage on the engine and
+# game code too, so the readers are guided, not just the harness). New inputs
+# go to build-fuzz/corpus/<target>/; the committed seeds in fuzz/corpus/ are
+# only read. A crash leaves build-fuzz/crashes/<target>-crash-... and makes
+# the script fail; copy the file into fuzz/corpus/<target>/ once it is fixed,
+# so the tests replay it from then on.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+seconds="${1:-300}"
+[[ $# -gt 0 ]] && shift
+targets=("$@")
+[[ ${#targets[@]} -eq 0 ]] && targets=(StoreParse ScriptParse FrameSheetParse BitmapFontParse)
+declare -A corpus=([StoreParse]=store [ScriptParse]=script [FrameSheetParse]=sheet [BitmapFontParse]=font)
+
+scripts/deps.sh
+dir=build-fuzz
+flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
+cmake -S . -B "$dir" -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
+  -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
+  -DROTORFALL_FUZZ=ON -DROTORFALL_TESTS=OFF -DROTORFALL_BENCH=OFF -DROTORFALL_ASSETS=OFF \
+  -DROTORFALL_DESKTOP=OFF -DROTORFALL_JNI=OFF >/dev/null
+cmake --build "$dir" -j "$(nproc 2>/dev/null || echo 4)" --target fuzzers
+
+mkdir -p "$dir/crashes"
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+pids=()
+for t in "${targets[@]}"; do
+  c="${corpus[$t]:?unknown target $t}"
+  mkdir -p "$dir/corpus/$c"
+  "$dir/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=8192 \
+    -print_final_stats=1 -artifact_prefix="$dir/crashes/$t-" \
+    "$dir/corpus/$c" "fuzz/corpus/$c" >"$dir/$t.log" 2>&1 &
+  pids+=($!)
+done
+
+status=0
+for i in "${!targets[@]}"; do
+  t="${targets[$i]}"
+  if wait "${pids[$i]}"; then
+    runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$dir/$t.log" | grep -o '[0-9]*$' || echo '?')
+    echo "fuzz $t: ${seconds} s, $runs runs, no crash"
+  else
+    echo "fuzz $t: FAILED, see $dir/$t.log and $dir/crashes/" >&2
+    tail -n 40 "$dir/$t.log" >&2
+    status=1
+  fi
+done
+exit $status
