@@ -8,7 +8,9 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <filesystem>
 #include <map>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -148,6 +150,43 @@ TEST(AssetCoverage, EveryPictureTheGameNamesExistsAndDecodes) {
     EXPECT_TRUE(bad.empty()) << bad.size() << " of " << names.size() << " pictures missing or unreadable, first: "
                              << (bad.empty() ? "" : bad.front());
     EXPECT_GT(names.size(), 400u); // the catalogue tables were really walked
+}
+
+// Names written out in the game's sources: a scene that starts using a new
+// picture or sound is caught here even before anyone adds it to a list.
+TEST(AssetCoverage, EveryAssetNamedInTheGameSourcesIsInTheTree) {
+    const std::filesystem::path classes = std::filesystem::path(ROTORFALL_TEST_DATA) / ".." / ".." / "Classes";
+    ASSERT_TRUE(std::filesystem::is_directory(classes)) << classes;
+    const std::regex file(R"re("([^"%]+\.(png|jpg|mp3|plist|fnt|ttf))")re");
+    const std::regex localized(R"re("((btn|ic)_[a-z0-9_]+|data_board|level_data[a-z_]*)")re");
+    std::set<std::string> wanted;
+    for (const auto& entry : std::filesystem::directory_iterator(classes)) {
+        const std::string ext = entry.path().extension().string();
+        if (ext != ".cpp" && ext != ".h") continue;
+        std::ifstream in(entry.path());
+        std::ostringstream text;
+        text << in.rdbuf();
+        const std::string src = text.str();
+        for (auto it = std::sregex_iterator(src.begin(), src.end(), file); it != std::sregex_iterator(); ++it) {
+            const std::string name = (*it)[1];
+            if (name[0] != '.' && name[0] != '_') wanted.insert(name);
+        }
+        for (auto it = std::sregex_iterator(src.begin(), src.end(), localized); it != std::sregex_iterator(); ++it) {
+            wanted.insert(std::string((*it)[1]) + "_en.png");
+            wanted.insert(std::string((*it)[1]) + "_cn.png");
+        }
+    }
+    ASSERT_GT(wanted.size(), 200u) << "the sources name their assets elsewhere now";
+    std::vector<std::string> missing;
+    for (const auto& n : wanted) {
+        // Frames of the level sheet live inside res/startUI.png.
+        if (n == "alreadyPass.png" || n == "notPassYet.png" || n == "lockLevel.png" || n.find("Page") != std::string::npos)
+            continue;
+        if (!std::filesystem::exists(path(n))) missing.push_back(n);
+    }
+    std::string list;
+    for (const auto& m : missing) list += " " + m;
+    EXPECT_TRUE(missing.empty()) << "named in Classes/ but not generated:" << list;
 }
 
 TEST(AssetCoverage, FramesCutToOneRectangleShareItsSize) {
