@@ -150,6 +150,8 @@ void effect(AssetList& list, const std::string& name, std::vector<float> (*make)
     list.add(name, Group::Other, [name, make](const std::string& root) {
         std::vector<float> s = make();
         edges(s);
+        normalize(s, 1.0);
+        for (float& v : s) v = static_cast<float>(std::tanh(1.6 * v)); // a little more punch
         normalize(s, 0.7);
         saveBytes(root, name, encodeMp3(s, 96));
     });
@@ -170,7 +172,11 @@ void addSounds(AssetList& list) {
     effect(list, "add_life.mp3", addLife);
     list.add("bg.mp3", Group::Other, [](const std::string& root) {
         std::vector<float> s = battleMusic();
-        normalize(s, 0.6);
+        // Gentle saturation tames the kick's peaks so the rest of the mix is
+        // not buried; it acts per sample, so the loop stays seamless.
+        normalize(s, 1.0);
+        for (float& v : s) v = static_cast<float>(std::tanh(2.2 * v));
+        normalize(s, 0.62);
         saveBytes(root, "bg.mp3", encodeMp3(s, 96));
     });
 }
