@@ -60,12 +60,14 @@ bool readText(const std::string& path, std::string& text) {
 }
 
 std::string replayLine(const runner::RunnerOptions& o, uint64_t seed, const std::string& language,
-                       const std::string& record) {
+                       const std::string& record, bool hadSave) {
     std::ostringstream line;
     line << "rotorfall --headless --seed " << seed << " --size " << o.size.width << 'x'
          << o.size.height << " --lang " << language;
     if (o.bot) line << " --bot";
-    line << " --save COPY_OF_THE_SAVED_FILE_AS_IT_WAS --script " << record;
+    // The replay must start from the saved file as the session found it.
+    line << (hadSave ? " --save A_COPY_OF_" + record + ".save" : std::string(" --save A_NEW_FILE"))
+         << " --script " << record;
     return line.str();
 }
 
@@ -120,12 +122,13 @@ int runWindow(const runner::RunnerOptions& options, const DesktopOptions& extras
     }
 
     const engine::PlatformOptions po = runner::platformOptions(options);
+    bool hadSave = false;
     if (!extras.recordPath.empty() && !po.storePath.empty()) {
-        // The replay has to start from the saved file as this session found it.
+        // Kept beside the recording: the replay starts from this very file.
         std::error_code ec;
         if (std::filesystem::exists(po.storePath, ec))
-            std::filesystem::copy_file(po.storePath, extras.recordPath + ".save",
-                                       std::filesystem::copy_options::overwrite_existing, ec);
+            hadSave = std::filesystem::copy_file(po.storePath, extras.recordPath + ".save",
+                                                 std::filesystem::copy_options::overwrite_existing, ec);
     }
 
     int status = 0;
@@ -145,7 +148,7 @@ int runWindow(const runner::RunnerOptions& options, const DesktopOptions& extras
         DesktopSession session(options, extras, hooks, std::move(parts));
         live = &session;
         if (!extras.recordPath.empty() &&
-            !session.startRecording(replayLine(options, po.seed, po.language, extras.recordPath), error)) {
+            !session.startRecording(replayLine(options, po.seed, po.language, extras.recordPath, hadSave), error)) {
             std::fprintf(stderr, "rotorfall: %s\n", error.c_str());
             return 1;
         }
