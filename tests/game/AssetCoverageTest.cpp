@@ -10,7 +10,6 @@
 #include <fstream>
 #include <filesystem>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -157,23 +156,38 @@ TEST(AssetCoverage, EveryPictureTheGameNamesExistsAndDecodes) {
 TEST(AssetCoverage, EveryAssetNamedInTheGameSourcesIsInTheTree) {
     const std::filesystem::path classes = std::filesystem::path(ROTORFALL_TEST_DATA) / ".." / ".." / "Classes";
     ASSERT_TRUE(std::filesystem::is_directory(classes)) << classes;
-    const std::regex file(R"re("([^"%]+\.(png|jpg|mp3|plist|fnt|ttf))")re");
-    const std::regex localized(R"re("((btn|ic)_[a-z0-9_]+|data_board|level_data[a-z_]*)")re");
+    auto endsWith = [](const std::string& t, const char* suffix) {
+        const size_t n = std::strlen(suffix);
+        return t.size() > n && t.compare(t.size() - n, n, suffix) == 0;
+    };
+    auto isLocalizedBase = [](const std::string& t) {
+        const bool prefixed = t.rfind("btn_", 0) == 0 || t.rfind("ic_", 0) == 0 || t == "data_board" ||
+                              t.rfind("level_data", 0) == 0;
+        return prefixed && std::all_of(t.begin(), t.end(), [](char c) {
+                   return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+               });
+    };
     std::set<std::string> wanted;
     for (const auto& entry : std::filesystem::directory_iterator(classes)) {
         const std::string ext = entry.path().extension().string();
         if (ext != ".cpp" && ext != ".h") continue;
         std::ifstream in(entry.path());
-        std::ostringstream text;
-        text << in.rdbuf();
-        const std::string src = text.str();
-        for (auto it = std::sregex_iterator(src.begin(), src.end(), file); it != std::sregex_iterator(); ++it) {
-            const std::string name = (*it)[1];
-            if (name[0] != '.' && name[0] != '_') wanted.insert(name);
-        }
-        for (auto it = std::sregex_iterator(src.begin(), src.end(), localized); it != std::sregex_iterator(); ++it) {
-            wanted.insert(std::string((*it)[1]) + "_en.png");
-            wanted.insert(std::string((*it)[1]) + "_cn.png");
+        std::string line;
+        while (std::getline(in, line)) {
+            // every string literal of the line
+            for (size_t open = line.find('"'); open != std::string::npos; open = line.find('"', open + 1)) {
+                const size_t close = line.find('"', open + 1);
+                if (close == std::string::npos) break;
+                const std::string t = line.substr(open + 1, close - open - 1);
+                open = close;
+                if (t.empty() || t.find('%') != std::string::npos || t[0] == '.' || t[0] == '_') continue;
+                for (const char* e : {".png", ".jpg", ".mp3", ".plist", ".fnt", ".ttf"})
+                    if (endsWith(t, e)) wanted.insert(t);
+                if (isLocalizedBase(t)) {
+                    wanted.insert(t + "_en.png");
+                    wanted.insert(t + "_cn.png");
+                }
+            }
         }
     }
     ASSERT_GT(wanted.size(), 200u) << "the sources name their assets elsewhere now";
