@@ -24,57 +24,88 @@ void ellipseGlow(cairo_t* cr, double x, double y, double rx, double ry, const Co
     cairo_restore(cr);
 }
 
-// Crash explosion, frame i of 11: flash, fireball, fire and smoke, fade.
+// A puff with a soft but visible edge (fire and smoke billows).
+void billow(cairo_t* cr, double x, double y, double r, const Color& inner, const Color& edge) {
+    cairo_pattern_t* p = cairo_pattern_create_radial(x - r * 0.25, y - r * 0.3, r * 0.05, x, y, r);
+    cairo_pattern_add_color_stop_rgba(p, 0, inner.r, inner.g, inner.b, inner.a);
+    cairo_pattern_add_color_stop_rgba(p, 0.7, edge.r, edge.g, edge.b, edge.a);
+    cairo_pattern_add_color_stop_rgba(p, 1, edge.r, edge.g, edge.b, 0);
+    cairo_set_source(cr, p);
+    cairo_arc(cr, x, y, r, 0, 2 * M_PI);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+}
+
+// Crash explosion, frame i of 11: a white flash, a fireball that swells
+// with flying debris, smoke billows that take over, then fade.
 void crashFrame(Picture& pic, int i) {
     cairo_t* cr = pic.cr();
     const double c = pic.width() / 2.0, t = i / 10.0;
     Rng rng(77);
     struct Puff { double a, d, r, k; };
     std::vector<Puff> puffs;
-    for (int n = 0; n < 9; ++n) puffs.push_back({rng.range(0, 2 * M_PI), rng.range(0.2, 0.75), rng.range(0.3, 0.5), rng.uniform()});
-    const double R = c * (0.3 + 0.62 * ease(std::min(1.0, t * 1.6)));
-    // smoke first (behind the fire), rising and fading at the end
-    if (t > 0.2) {
-        const double fade = t < 0.7 ? 1 : 1 - (t - 0.7) / 0.32;
+    for (int n = 0; n < 10; ++n)
+        puffs.push_back({n * 2 * M_PI / 10 + rng.range(-0.3, 0.3), rng.range(0.35, 0.7), rng.range(0.32, 0.48), rng.uniform()});
+    const double grow = ease(std::min(1.0, t * 1.5));
+    const double R = c * (0.26 + 0.5 * grow);
+    // smoke: dark billows rising behind the fire, fading out at the end
+    if (i >= 2) {
+        const double fade = t < 0.65 ? std::min(1.0, (t - 0.1) * 3) : std::max(0.0, 1 - (t - 0.65) / 0.37);
         for (const auto& p : puffs) {
-            const double x = c + std::cos(p.a) * p.d * R, y = c + std::sin(p.a) * p.d * R - t * 14;
-            const double r = p.r * R * (0.8 + t);
-            const double g = 0.22 + 0.18 * p.k;
-            ellipseGlow(cr, x, y, r, r, Color{g, g, g + 0.02, 0.85 * fade}, Color{g * 0.8, g * 0.8, g * 0.8, 0.6 * fade});
+            const double x = c + std::cos(p.a) * p.d * R * 1.05, y = c + std::sin(p.a) * p.d * R - t * 6;
+            const double r = p.r * R * (0.9 + 0.6 * t);
+            const double g = 0.16 + 0.2 * p.k + 0.25 * t;
+            billow(cr, x, y, r, Color{g + 0.08, g + 0.08, g + 0.1, 0.92 * fade}, Color{g, g, g, 0.75 * fade});
         }
     }
-    // fireball: white → yellow → orange → red, cooling over time
-    if (t < 0.85) {
-        const double heat = 1 - t / 0.85;
-        const Color core = Color{1, 0.98, 0.8, 1}.mix(rgb(0xff8a1a), 1 - heat);
-        const Color rim = rgb(0xff6a10).mix(rgb(0x9a1a08), 1 - heat);
-        const double fr = R * (t < 0.1 ? 0.55 : 0.9 - 0.25 * t);
+    // fire: hot lobes around a white-yellow core, cooling to red
+    if (i < 9) {
+        const double heat = std::max(0.0, 1 - t / 0.85);
+        const Color core = Color{1, 1, 0.85, 1}.mix(rgb(0xffa21a), 1 - heat);
+        const Color rim = rgb(0xff7a10).mix(rgb(0xb0200a), 1 - heat);
+        const double fr = R * (i == 0 ? 0.5 : 0.85 - 0.35 * t);
         for (const auto& p : puffs) {
-            const double x = c + std::cos(p.a + 1) * p.d * fr * 0.6, y = c + std::sin(p.a + 1) * p.d * fr * 0.6;
-            ellipseGlow(cr, x, y, fr * 0.55, fr * 0.55, core.withAlpha(0.9 * heat + 0.1), rim.withAlpha(0.8 * heat));
+            const double x = c + std::cos(p.a + 0.3) * p.d * fr * 0.75, y = c + std::sin(p.a + 0.3) * p.d * fr * 0.75;
+            billow(cr, x, y, fr * (0.45 + 0.15 * p.k), core.withAlpha(0.95), rim.withAlpha(0.9 * (0.4 + heat * 0.6)));
         }
-        ellipseGlow(cr, c, c, fr, fr, core.withAlpha(heat), rim.withAlpha(0.7 * heat));
+        billow(cr, c, c, fr * 0.7, Color{1, 1, 0.95, heat}, core.withAlpha(0.9 * heat));
     }
-    // first frames: the flash and flying sparks
-    if (i <= 3) {
-        const double k = 1 - i / 4.0;
-        ellipseGlow(cr, c, c, c * (0.35 + 0.2 * i), c * (0.35 + 0.2 * i), Color{1, 1, 1, k}, Color{1, 0.9, 0.5, 0.6 * k});
+    // flying debris
+    if (i >= 1 && i <= 7) {
+        Rng d(9);
+        for (int n = 0; n < 8; ++n) {
+            const double a = d.range(0, 2 * M_PI), dist = c * (0.2 + 0.11 * i) * d.range(0.8, 1.15);
+            const double x = c + std::cos(a) * dist, y = c + std::sin(a) * dist + i * i * 0.25;
+            cairo_save(cr);
+            cairo_translate(cr, x, y);
+            cairo_rotate(cr, a + i * 0.7);
+            cairo_rectangle(cr, -2.5, -1.5, 5, 3);
+            cairo_set_source_rgba(cr, 0.12, 0.1, 0.1, 1 - i / 9.0);
+            cairo_fill(cr);
+            cairo_restore(cr);
+            glow(cr, x - std::cos(a) * 3, y - std::sin(a) * 3, 3, rgb(0xffb030, 0.8 * (1 - i / 8.0)));
+        }
+    }
+    // the flash and its sparks
+    if (i <= 2) {
+        const double k = 1 - i / 3.0;
+        ellipseGlow(cr, c, c, c * (0.45 + 0.2 * i), c * (0.45 + 0.2 * i), Color{1, 1, 1, k}, Color{1, 0.92, 0.6, 0.6 * k});
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
         Rng sparks(5);
-        for (int n = 0; n < 10; ++n) {
-            const double a = sparks.range(0, 2 * M_PI), d0 = c * (0.25 + 0.18 * i), d1 = d0 + c * 0.22;
-            cairo_set_source_rgba(cr, 1, 0.85, 0.35, k);
-            cairo_set_line_width(cr, 2.2);
+        for (int n = 0; n < 12; ++n) {
+            const double a = sparks.range(0, 2 * M_PI), d0 = c * (0.3 + 0.2 * i), d1 = d0 + c * 0.25;
+            cairo_set_source_rgba(cr, 1, 0.9, 0.45, k);
+            cairo_set_line_width(cr, 2.4);
             cairo_move_to(cr, c + std::cos(a) * d0, c + std::sin(a) * d0);
             cairo_line_to(cr, c + std::cos(a) * d1, c + std::sin(a) * d1);
             cairo_stroke(cr);
         }
     }
     if (i >= 1 && i <= 4) { // shock ring
-        const double rr = c * (0.35 + 0.16 * i);
+        const double rr = c * (0.4 + 0.14 * i);
         cairo_arc(cr, c, c, rr, 0, 2 * M_PI);
-        cairo_set_source_rgba(cr, 1, 0.95, 0.8, 0.55 * (1 - i / 5.0));
-        cairo_set_line_width(cr, 3);
+        cairo_set_source_rgba(cr, 1, 0.97, 0.85, 0.5 * (1 - i / 5.0));
+        cairo_set_line_width(cr, 3.5 - i * 0.5);
         cairo_stroke(cr);
     }
 }
