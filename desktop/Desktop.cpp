@@ -159,6 +159,8 @@ int runWindow(const runner::RunnerOptions& options, const DesktopOptions& extras
         status = session.run();
         app.reset();
     }
+    window.reset();
+    SDL_Quit(); // also lets go of what SDL holds for the desktop (its D-Bus link)
     std::fflush(stdout);
     return status;
 }

@@ -7,6 +7,8 @@
 namespace engine::sdl {
 
 std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, std::string& error) {
+    // SDL_Quit() then closes SDL's D-Bus link for good (leak checkers stay quiet).
+    SDL_SetHint("SDL_SHUTDOWN_DBUS_ON_QUIT", "1");
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
     if (!asked && !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY")) {
         // No desktop session: only a console display could serve, and the
