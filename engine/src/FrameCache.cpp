@@ -5,6 +5,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <tinyxml2.h>
 
 #include "FontRegistry.h"
@@ -133,6 +135,35 @@ bool isNamed(const XMLElement* e, const char* name) {
     return e && std::string_view(e->Name()) == name;
 }
 
+// std::from_chars for a float where the standard library has it; the
+// browser build's library has only the integer ones, so there the same
+// plain decimal form ([-]digits[.digits][e[+-]digits]) is scanned and read
+// with strtof. Returns the end of the number, or `b` when there is none.
+const char* readFloat(const char* b, const char* e, float& f) {
+#if defined(__cpp_lib_to_chars)
+    auto [p, ec] = std::from_chars(b, e, f);
+    return ec == std::errc() ? p : b;
+#else
+    const char* p = b;
+    auto digits = [&] { const char* start = p; while (p < e && *p >= '0' && *p <= '9') ++p; return p > start; };
+    if (p < e && *p == '-') ++p;
+    bool any = digits();
+    if (p < e && *p == '.') {
+        ++p;
+        any = digits() || any;
+    }
+    if (!any) return b;
+    if (p < e && (*p == 'e' || *p == 'E')) {
+        const char* mark = p++;
+        if (p < e && (*p == '+' || *p == '-')) ++p;
+        if (!digits()) p = mark; // "1e" is the number 1 followed by an 'e'
+    }
+    const std::string copy(b, p);
+    f = std::strtof(copy.c_str(), nullptr);
+    return p;
+#endif
+}
+
 // Reads "{{x,y},{w,h}}" with optional blanks; whole non-negative numbers
 // or decimals, nothing else.
 bool parseRect(std::string_view s, Rect& out) {
@@ -148,8 +179,8 @@ bool parseRect(std::string_view s, Rect& out) {
     auto number = [&](float& f) {
         skip();
         const char* b = s.data() + pos;
-        auto [p, ec] = std::from_chars(b, s.data() + s.size(), f);
-        if (ec != std::errc() || p == b || !std::isfinite(f) || f < 0) return false;
+        const char* p = readFloat(b, s.data() + s.size(), f);
+        if (p == b || !std::isfinite(f) || f < 0) return false;
         pos += static_cast<size_t>(p - b);
         return true;
     };

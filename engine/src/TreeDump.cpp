@@ -3,6 +3,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "FontRegistry.h"
 
@@ -53,8 +55,20 @@ void appendNumber(std::string& out, double v) {
     if (v == 0) v = 0; // no "-0"
     char buf[32];
     // Shortest text that reads back as the same float: stable across runs.
+#if defined(__cpp_lib_to_chars)
     auto [end, ec] = std::to_chars(buf, buf + sizeof buf, static_cast<float>(v));
     out.append(buf, ec == std::errc() ? end : buf);
+#else
+    // A standard library without float to_chars (the browser build's): the
+    // fewest digits that read back as the same float.
+    const float f = static_cast<float>(v);
+    int n = 0;
+    for (int digits = 1; digits <= 9; ++digits) {
+        n = std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(f));
+        if (std::strtof(buf, nullptr) == f) break;
+    }
+    out.append(buf, n > 0 ? static_cast<size_t>(n) : 0);
+#endif
 }
 
 void appendKey(std::string& out, const char* key) {

@@ -1,0 +1,68 @@
+// A drawing backend on OpenGL ES 2 (WebGL 1 in the browser): the engine's
+// triangles are copied as they come into one vertex buffer, batched while the
+// texture stays the same, and drawn with one small shader that multiplies the
+// picture by the vertex colour, blended as the desktop's renderer blends.
+//
+// Pictures are decoded with stb_image and uploaded once, on first use, into
+// the texture's backend handle; textures the engine rasterizes itself (labels)
+// are uploaded again when their pixels change. The visible world is
+// letterboxed into the drawing buffer, bars left black.
+//
+// Needs a current GL context for its whole life.
+#pragma once
+#include <cstdint>
+#include <unordered_set>
+#include <vector>
+
+#include "Letterbox.h"
+#include "engine/Canvas.h"
+
+namespace engine::web {
+
+using Letterbox = engine::sdl::Letterbox;
+
+class GlesCanvas final : public Canvas {
+public:
+    GlesCanvas();
+    ~GlesCanvas() override;
+    GlesCanvas(const GlesCanvas&) = delete;
+    GlesCanvas& operator=(const GlesCanvas&) = delete;
+
+    // False when the shader could not be built (then nothing is drawn).
+    bool ready() const { return mProgram != 0; }
+    // The drawing buffer's size in pixels; set before each frame.
+    void setOutputSize(int width, int height) { mOutputW = width; mOutputH = height; }
+
+    void beginFrame(Size visibleSize) override;
+    void drawTriangles(Texture* texture, const Vertex* vertices, int count) override;
+    void endFrame() override;
+
+    const Letterbox& letterbox() const { return mBox; }
+
+    struct Stats {
+        int batches = 0;     // draw calls
+        int triangles = 0;
+        int uploads = 0;     // pictures created or refreshed
+    };
+    const Stats& lastFrame() const { return mLast; }
+
+private:
+    struct Handle;
+    static void releaseHandle(void* handle);
+    Handle* handleOf(Texture* texture);
+    Handle* prepared(Texture* texture); // uploaded and drawable, or null
+    bool upload(Handle& handle, Texture& texture);
+    void flush();
+
+    unsigned mProgram = 0, mBuffer = 0, mWhite = 0;
+    int mWorldUniform = -1, mSamplerUniform = -1;
+    int mOutputW = 0, mOutputH = 0;
+    Letterbox mBox;
+    std::vector<Vertex> mBatch;          // capacity kept between frames
+    unsigned mBatchTexture = 0;
+    size_t mBufferBytes = 0;             // size of the GL buffer's store
+    std::unordered_set<Handle*> mHandles; // every picture this canvas made
+    Stats mStats, mLast;
+};
+
+} // namespace engine::web

@@ -1,0 +1,36 @@
+// Music and sound effects through the browser's Web Audio: the browser
+// decodes the MP3 files itself (read from the packaged asset tree), each once,
+// and keeps the decoded sound for every later play.
+//
+// Browsers start audio only after the player has touched the page; until then
+// requests are remembered (the music starts at the first touch or key, the
+// effects of that silent time are dropped, as a muted device would).
+#pragma once
+#include <string>
+
+#include "engine/Audio.h"
+
+namespace engine::web {
+
+class WebAudio final : public Audio {
+public:
+    WebAudio();
+    ~WebAudio() override;
+
+    void playMusic(const std::string& file, bool loop) override;
+    void stopMusic() override;
+    void playEffect(const std::string& file) override;
+    float effectsVolume() const override { return mVolume; }
+    void setEffectsVolume(float v) override;
+    void setMuted(bool m) override;
+
+    // Starts decoding every sound of the asset tree in the background, so the
+    // first shot of a battle is not the one that waits for its decoding.
+    void warmUp();
+
+private:
+    float mVolume = 1.0f;
+    bool mMuted = false;
+};
+
+} // namespace engine::web

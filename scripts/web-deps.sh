@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# Builds the two C/C++ libraries the engine links, FreeType and tinyxml2, with
+# emscripten for the browser build: Debian's own sources of the versions the
+# native build uses, fetched with apt-get source through a private source
+# list (the system's apt configuration is left alone), unpacked and built
+# once, cached in the build tree.
+#   scripts/web-deps.sh [BUILD_DIR]     default build-web
+# Leaves BUILD_DIR/thirdparty/install/{include,lib}; prints that folder.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=$(realpath -m "${1:-build-web}")
+top="$build/thirdparty"
+prefix="$top/install"
+if [[ -f "$prefix/lib/libfreetype.a" && -f "$prefix/lib/libtinyxml2.a" ]]; then
+  echo "$prefix"
+  exit 0
+fi
+for tool in emcc emcmake emar apt-get; do
+  command -v "$tool" >/dev/null || { echo "web-deps.sh: $tool is missing (scripts/deps.sh installs it)" >&2; exit 1; }
+done
+
+apt="$top/apt"
+mkdir -p "$apt/lists/partial" "$apt/cache/archives/partial" "$top/src" "$prefix/include" "$prefix/lib"
+# The suites the system itself uses, as source suites.
+suite=$(. /etc/os-release 2>/dev/null && echo "${VERSION_CODENAME:-bookworm}")
+cat >"$apt/sources.list" <<EOF
+deb-src http://deb.debian.org/debian $suite main
+deb-src http://deb.debian.org/debian $suite-updates main
+deb-src http://deb.debian.org/debian-security $suite-security main
+EOF
+opts=(-o "Dir::Etc::SourceList=$apt/sources.list" -o "Dir::Etc::SourceParts=$apt/none"
+      -o "Dir::State::Lists=$apt/lists" -o "Dir::Cache=$apt/cache" -o "APT::Sandbox::User=root")
+
+fetch() { # package: leaves the unpacked upstream tree in $top/src/<package>
+  local pkg="$1"
+  [[ -d "$top/src/$pkg" ]] && return 0
+  (cd "$top/src" && apt-get "${opts[@]}" -q source --download-only "$pkg" >&2)
+  local orig
+  orig=$(ls "$top/src/${pkg}_"*.orig.tar.* | grep -v -- '-ft2\|\.asc$' | head -1)
+  mkdir -p "$top/src/$pkg.tmp"
+  tar -xf "$orig" -C "$top/src/$pkg.tmp" --strip-components=1
+  mv "$top/src/$pkg.tmp" "$top/src/$pkg"
+}
+
+echo "web-deps.sh: fetching Debian's sources of freetype and tinyxml2" >&2
+apt-get "${opts[@]}" -q update >&2
+fetch freetype
+fetch tinyxml2
+
+echo "web-deps.sh: building tinyxml2" >&2
+em++ -O2 -std=c++17 -c "$top/src/tinyxml2/tinyxml2.cpp" -o "$top/tinyxml2.o"
+emar rcs "$prefix/lib/libtinyxml2.a" "$top/tinyxml2.o"
+cp "$top/src/tinyxml2/tinyxml2.h" "$prefix/include/"
+
+echo "web-deps.sh: building freetype" >&2
+# Only what reading TrueType fonts needs: no compressed fonts, no PNG glyphs,
+# no shaping library (the engine lays text out itself).
+emcmake cmake -S "$top/src/freetype" -B "$top/freetype-build" -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_SHARED_LIBS=OFF \
+  -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+  -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON >&2
+cmake --build "$top/freetype-build" -j "$(nproc 2>/dev/null || echo 4)" >&2
+cmake --install "$top/freetype-build" >&2
+echo "$prefix"

@@ -1,0 +1,164 @@
+// The browser build, end to end in headless Chromium: the page loads from a
+// local server and shows the entry scene; start and level 1 are tapped on
+// the canvas, the player fires with Space for a few seconds, the screenshot
+// shows the battle; the battle is left to end (nobody dodges) and writes its
+// results; after a reload the game finds them in the browser's storage.
+//
+//   node tests/web/e2e.mjs PAGE_DIR [SCREENSHOT.png]
+// Needs playwright-core on NODE_PATH and chromium on PATH. Prints the load
+// time and the package size; exit 0 when every check holds.
+import { createRequire } from "node:module";
+import { createServer } from "node:http";
+import { execFileSync } from "node:child_process";
+import fs from "node:fs";
+import path from "node:path";
+
+const require = createRequire(import.meta.url);
+const { chromium } = require("playwright-core");
+
+const pageDir = path.resolve(process.argv[2] || "build-web/page");
+const shotPath = process.argv[3] || path.join(pageDir, "..", "web-e2e-battle.png");
+const failures = [];
+function check(ok, what) {
+  console.log(`${ok ? "ok  " : "FAIL"} ${what}`);
+  if (!ok) failures.push(what);
+}
+
+// --- A static server on 127.0.0.1 ------------------------------------------
+const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm",
+                ".data": "application/octet-stream", ".png": "image/png" };
+const server = createServer((req, res) => {
+  const name = decodeURIComponent(new URL(req.url, "http://x").pathname);
+  const file = path.join(pageDir, name === "/" ? "index.html" : name);
+  if (!file.startsWith(pageDir) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
+    res.writeHead(404); res.end(); return;
+  }
+  res.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream" });
+  fs.createReadStream(file).pipe(res);
+});
+await new Promise((ok) => server.listen(0, "127.0.0.1", ok));
+const url = `http://127.0.0.1:${server.address().port}/`;
+
+function chromiumPath() {
+  for (const name of ["chromium", "chromium-browser", "google-chrome"]) {
+    try { return execFileSync("sh", ["-c", `command -v ${name}`]).toString().trim(); } catch { /* next */ }
+  }
+  throw new Error("no chromium on PATH");
+}
+
+const browser = await chromium.launch({
+  executablePath: chromiumPath(),
+  args: ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
+         "--disable-background-networking", "--disable-component-update", "--disable-sync",
+         "--use-gl=swiftshader", "--enable-unsafe-swiftshader", "--mute-audio"],
+});
+const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
+const page = await context.newPage();
+const consoleLines = [];
+page.on("console", (m) => consoleLines.push(`${m.type()}: ${m.text()}`));
+page.on("pageerror", (e) => consoleLines.push(`pageerror: ${e.message}`));
+
+const buttons = () => page.evaluate(() => window.rotorfall.buttons());
+async function waitForButton(image, timeout = 10000) {
+  await page.waitForFunction((img) => window.rotorfall && window.rotorfallShownAt &&
+                                      window.rotorfall.buttons().includes(img), image, { timeout });
+}
+async function tapButton(image) {
+  await waitForButton(image);
+  const at = await page.evaluate((img) => window.rotorfall.buttonAt(img), image);
+  await page.mouse.click(at.x, at.y);
+}
+async function storeEntries() {
+  const text = await page.evaluate(() => window.rotorfall.storeText());
+  const out = {};
+  for (const line of text.split("\n").slice(1)) {
+    const [kind, key, value] = line.split("\t");
+    if (key) out[key] = kind === "i" ? Number(value) : value;
+  }
+  return out;
+}
+// Pixels of a screenshot, decoded by the browser itself.
+async function pixelSummary(png, region) {
+  return page.evaluate(async ({ data, region }) => {
+    const blob = new Blob([Uint8Array.from(atob(data), (c) => c.charCodeAt(0))], { type: "image/png" });
+    const bitmap = await createImageBitmap(blob);
+    const c = new OffscreenCanvas(bitmap.width, bitmap.height);
+    const g = c.getContext("2d");
+    g.drawImage(bitmap, 0, 0);
+    const r = region || { x: 0, y: 0, w: bitmap.width, h: bitmap.height };
+    const px = g.getImageData(r.x, r.y, r.w, r.h).data;
+    const colours = new Set();
+    let lit = 0, sum = [0, 0, 0];
+    for (let i = 0; i < px.length; i += 4) {
+      colours.add((px[i] << 16) | (px[i + 1] << 8) | px[i + 2]);
+      if (px[i] + px[i + 1] + px[i + 2] > 30) lit++;
+      sum[0] += px[i]; sum[1] += px[i + 1]; sum[2] += px[i + 2];
+    }
+    const n = px.length / 4;
+    return { colours: colours.size, litShare: lit / n, mean: sum.map((s) => s / n) };
+  }, { data: png.toString("base64"), region });
+}
+
+try {
+  // --- Load ------------------------------------------------------------------
+  await page.goto(url);
+  await page.waitForFunction(() => window.rotorfallShownAt, null, { timeout: 20000 });
+  const shownMs = await page.evaluate(() => window.rotorfallShownAt);
+  const bytes = ["rotorfall.data", "rotorfall.wasm", "rotorfall.js", "rotorfall-page.js", "index.html"]
+    .map((f) => fs.statSync(path.join(pageDir, f)).size);
+  console.log(`entry scene shown ${shownMs.toFixed(0)} ms after navigation; package ` +
+              `${(bytes[0] / 1048576).toFixed(2)} MiB data + ${(bytes[1] / 1048576).toFixed(2)} MiB wasm + ` +
+              `${((bytes[2] + bytes[3] + bytes[4]) / 1024).toFixed(0)} KiB page`);
+  check((await buttons()).includes("btn_start_en.png"), "the entry scene offers start");
+  check(!("KEY_BEST" in await storeEntries()), "a fresh browser profile has no saved best score");
+  const entryShot = await page.screenshot();
+
+  // --- Start, level 1, fire ------------------------------------------------------
+  await tapButton("btn_start_en.png");
+  await tapButton("notPassYet.png");
+  await waitForButton("btn_fire.png");
+  const fireAt = await page.evaluate(() => window.rotorfall.buttonAt("btn_fire.png"));
+  for (let i = 0; i < 20; ++i) {
+    await page.keyboard.press("Space");
+    await page.waitForTimeout(150);
+  }
+  const battleShot = await page.screenshot({ path: shotPath });
+  check((await buttons()).includes("btn_fire.png"), "the battle is running after 3 s of fire");
+  const whole = await pixelSummary(battleShot);
+  check(whole.colours > 500 && whole.litShare > 0.5,
+        `the battle screenshot is not blank (${whole.colours} colours, ${(whole.litShare * 100).toFixed(0)}% lit)`);
+  // The fire button is drawn where the game says it is, in the page's pixels.
+  const box = { x: Math.round(fireAt.x - 30), y: Math.round(fireAt.y - 30), w: 60, h: 60 };
+  const [before, after] = [await pixelSummary(entryShot, box), await pixelSummary(battleShot, box)];
+  const diff = before.mean.reduce((d, v, i) => d + Math.abs(v - after.mean[i]), 0);
+  check(after.colours > 40 && diff > 12,
+        `the HUD's fire button shows where it is pressed (${after.colours} colours, change ${diff.toFixed(0)})`);
+  const frames = await page.evaluate(() => window.rotorfall.frames());
+  check(frames > 150, `the world stepped ${frames} frames by then`);
+
+  // --- The battle ends and saves ----------------------------------------------------
+  await page.waitForFunction(() => !window.rotorfall.buttons().includes("btn_fire.png") &&
+                                   window.rotorfall.storeText().includes("KEY_BEST"),
+                             null, { timeout: 120000 });
+  await page.waitForFunction(() => window.rotorfall.saves() > 0, null, { timeout: 10000 });
+  const saved = await storeEntries();
+  check(saved.KEY_BEST > 0, `the battle saved a best score (${saved.KEY_BEST})`);
+
+  // --- Reload: the progress is still there -------------------------------------------
+  await page.reload();
+  await page.waitForFunction(() => window.rotorfallShownAt, null, { timeout: 20000 });
+  const reloaded = await storeEntries();
+  for (const key of ["KEY_BEST", "KEY_BEST_checksum", "KEY_TOTAL", "GOLD_NUM", "GOLD_NUM_checksum"])
+    check(reloaded[key] === saved[key], `after a reload ${key} is ${reloaded[key]} (saved ${saved[key]})`);
+  check((await buttons()).includes("btn_start_en.png"), "the reloaded page shows the entry scene");
+} catch (e) {
+  failures.push(String(e && e.stack || e));
+  console.log(`FAIL ${e && e.message}`);
+} finally {
+  const errors = consoleLines.filter((l) => /^(error|pageerror)/.test(l));
+  if (failures.length || errors.length) console.log(consoleLines.slice(-40).join("\n"));
+  check(errors.length === 0, "the page logged no errors");
+  await browser.close();
+  server.close();
+}
+process.exit(failures.length ? 1 : 0);

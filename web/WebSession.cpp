@@ -1,0 +1,379 @@
+#include "WebSession.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cstdio>
+
+#include "WebStorage.h"
+#include "engine/Menu.h"
+
+namespace web {
+
+using engine::Vec2;
+
+namespace {
+
+constexpr double kStepMs = 1000.0 / 60.0;
+// After a stall (a busy tab, a debugger) the world catches up at most this
+// much; beyond that it rather slows down than races.
+constexpr double kMostCatchUpMs = 250.0;
+constexpr const char* kCanvas = "#canvas";
+
+long gFinger = -1; // the touch point that is the game's finger
+
+EM_JS(void, rf_page_shown, (), { if (Module.rfShown) Module.rfShown(); });
+EM_JS(void, rf_page_paused, (int paused), { if (Module.rfPaused) Module.rfPaused(!!paused); });
+EM_JS(int, rf_page_escape, (), { return Module.rfEscape ? (Module.rfEscape() ? 1 : 0) : 0; });
+
+WebSession* self(void* data) { return static_cast<WebSession*>(data); }
+
+EM_BOOL onMouse(int type, const EmscriptenMouseEvent* e, void* data) {
+    if (e->button != 0 && type != EMSCRIPTEN_EVENT_MOUSEMOVE) return EM_FALSE;
+    const auto x = static_cast<float>(e->targetX), y = static_cast<float>(e->targetY);
+    switch (type) {
+    case EMSCRIPTEN_EVENT_MOUSEDOWN: self(data)->pointerDown(x, y); return EM_TRUE;
+    case EMSCRIPTEN_EVENT_MOUSEMOVE: self(data)->pointerMove(x, y); return EM_FALSE;
+    default: self(data)->pointerUp(); return EM_FALSE;
+    }
+}
+
+EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void* data) {
+    for (int i = 0; i < e->numTouches; ++i) {
+        const EmscriptenTouchPoint& t = e->touches[i];
+        if (!t.isChanged) continue;
+        const auto x = static_cast<float>(t.targetX), y = static_cast<float>(t.targetY);
+        if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
+            // The game knows one finger: the first one down, until it lifts.
+            if (gFinger < 0) {
+                gFinger = t.identifier;
+                self(data)->pointerDown(x, y);
+            }
+        } else if (t.identifier == gFinger) {
+            if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) {
+                self(data)->pointerMove(x, y);
+            } else {
+                self(data)->pointerUp();
+                gFinger = -1;
+            }
+        }
+    }
+    return EM_TRUE; // no mouse events made up from the touches
+}
+
+EM_BOOL onKey(int type, const EmscriptenKeyboardEvent* e, void* data) {
+    return self(data)->key(e->code, type == EMSCRIPTEN_EVENT_KEYDOWN, e->repeat) ? EM_TRUE : EM_FALSE;
+}
+
+EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* data) {
+    self(data)->visibility(e->hidden);
+    return EM_FALSE;
+}
+
+void onFrame(void* data) { self(data)->tick(emscripten_get_now()); }
+
+} // namespace
+
+WebSession::WebSession(engine::Platform& platform, engine::Application& app)
+    : mPlatform(platform), mApp(app) {
+    mOps.reserve(64);
+}
+
+WebSession::~WebSession() {
+    emscripten_cancel_main_loop();
+    emscripten_html5_remove_all_event_listeners();
+    delete mCanvas;
+    if (mContext) emscripten_webgl_destroy_context(mContext);
+}
+
+bool WebSession::open(std::string& error) {
+    EmscriptenWebGLContextAttributes attrs;
+    emscripten_webgl_init_context_attributes(&attrs);
+    attrs.alpha = EM_FALSE;
+    attrs.depth = EM_FALSE;
+    attrs.stencil = EM_FALSE;
+    attrs.antialias = EM_FALSE;
+    attrs.premultipliedAlpha = EM_FALSE;
+    attrs.majorVersion = 1;
+    mContext = emscripten_webgl_create_context(kCanvas, &attrs);
+    if (mContext <= 0) {
+        mContext = 0;
+        error = "this browser gives the page no WebGL";
+        return false;
+    }
+    emscripten_webgl_make_context_current(mContext);
+    mCanvas = new engine::web::GlesCanvas();
+    if (!mCanvas->ready()) {
+        error = "the WebGL shaders could not be built";
+        return false;
+    }
+    emscripten_set_mousedown_callback(kCanvas, this, EM_FALSE, onMouse);
+    emscripten_set_mousemove_callback(kCanvas, this, EM_FALSE, onMouse);
+    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, onMouse);
+    emscripten_set_mouseleave_callback(kCanvas, this, EM_FALSE, onMouse);
+    emscripten_set_touchstart_callback(kCanvas, this, EM_FALSE, onTouch);
+    emscripten_set_touchmove_callback(kCanvas, this, EM_FALSE, onTouch);
+    emscripten_set_touchend_callback(kCanvas, this, EM_FALSE, onTouch);
+    emscripten_set_touchcancel_callback(kCanvas, this, EM_FALSE, onTouch);
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, onKey);
+    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, onKey);
+    emscripten_set_visibilitychange_callback(this, EM_FALSE, onVisibility);
+    return true;
+}
+
+void WebSession::run() {
+    // The page's own pace (requestAnimationFrame); the clock decides the steps.
+    emscripten_set_main_loop_arg(onFrame, this, 0, EM_FALSE);
+}
+
+// --- The loop ---------------------------------------------------------------
+
+void WebSession::tick(double nowMs) {
+    if (mLastMs < 0) mLastMs = nowMs;
+    mOwed += nowMs - mLastMs;
+    mLastMs = nowMs;
+    if (mOwed > kMostCatchUpMs) mOwed = kMostCatchUpMs;
+    while (mOwed >= kStepMs) {
+        stepOnce();
+        mOwed -= kStepMs;
+    }
+    // Inputs between steps (a panel's grant, a key) may flush too.
+    if (mPlatform.store().flushCount() != mFlushesSaved) {
+        mFlushesSaved = mPlatform.store().flushCount();
+        engine::web::savePersistentFolder();
+    }
+    draw();
+}
+
+void WebSession::stepOnce() {
+    applyOps();
+    fly();
+    mPlatform.scenes().stepFrame();
+    ++mFrame;
+    if (mPlatform.store().flushCount() != mFlushesSaved) {
+        mFlushesSaved = mPlatform.store().flushCount();
+        engine::web::savePersistentFolder();
+    }
+}
+
+void WebSession::draw() {
+    int w = 0, h = 0;
+    emscripten_get_canvas_element_size(kCanvas, &w, &h);
+    mCanvas->setOutputSize(w, h);
+    mPlatform.scenes().drawFrame(*mCanvas);
+    if (!mShown && mPlatform.scenes().runningScene()) {
+        mShown = true;
+        rf_page_shown();
+    }
+}
+
+// --- Inputs, applied between steps ---------------------------------------
+
+void WebSession::queue(Op op) {
+    // One move per step is all the game can see; keep the latest.
+    if (op.kind == Op::Kind::Move && !mOps.empty() && mOps.back().kind == Op::Kind::Move) {
+        mOps.back().p = op.p;
+        return;
+    }
+    mOps.push_back(op);
+}
+
+void WebSession::touchDown(Vec2 p) {
+    mTouchDown = true;
+    mTouchAt = p;
+    mPlatform.scenes().dispatchTouch(engine::TouchPhase::Began, p);
+}
+
+void WebSession::touchMove(Vec2 p) {
+    if (!mTouchDown) return;
+    mTouchAt = p;
+    mPlatform.scenes().dispatchTouch(engine::TouchPhase::Moved, p);
+}
+
+void WebSession::touchUp() {
+    if (!mTouchDown) return;
+    mTouchDown = false;
+    mPlatform.scenes().dispatchTouch(engine::TouchPhase::Ended, mTouchAt);
+}
+
+void WebSession::applyOps() {
+    for (const Op& op : mOps) {
+        switch (op.kind) {
+        case Op::Kind::Down:
+            if (mInBackground) break;
+            endFlight();
+            touchUp();
+            touchDown(op.p);
+            break;
+        case Op::Kind::Move:
+            if (!mFlying) touchMove(op.p);
+            break;
+        case Op::Kind::Up:
+            if (!mFlying) touchUp();
+            break;
+        case Op::Kind::Press:
+            if (!mInBackground) pressButton(op.command);
+            break;
+        case Op::Kind::Pause: setBackground(!mUserPaused, mFocusPaused); break;
+        case Op::Kind::Focus: setBackground(mUserPaused, op.flag); break;
+        case Op::Kind::Grant:
+            // The page has one thread; the game's grant hands itself to the
+            // main thread all the same and arrives at this step.
+            if (mGrant) mGrant();
+            break;
+        }
+    }
+    mOps.clear();
+}
+
+void WebSession::liftFinger() {
+    endFlight();
+    touchUp();
+    mPointerDown = false;
+    gFinger = -1;
+}
+
+void WebSession::setBackground(bool userPause, bool focusPause) {
+    mUserPaused = userPause;
+    mFocusPaused = focusPause;
+    const bool want = userPause || focusPause;
+    if (want == mInBackground) return;
+    mInBackground = want;
+    if (want) {
+        liftFinger();
+        mMove.releaseAll();
+        mApp.enterBackground();
+    } else {
+        mApp.enterForeground();
+    }
+    rf_page_paused(want ? 1 : 0);
+}
+
+void WebSession::pressButton(Command c) {
+    engine::MenuItem* item = buttonFor(c, mPlatform.scenes().runningScene());
+    if (!item) return;
+    // A finger on the screen is lifted first: the game knows one touch only.
+    liftFinger();
+    const Vec2 centre = item->worldPosition();
+    touchDown(centre);
+    touchUp();
+}
+
+// Keys fly the helicopter the way a finger does: a touch held down in the
+// middle of the screen, moved a step every frame.
+void WebSession::fly() {
+    if (!mMove.active() || mInBackground || mPointerDown) {
+        endFlight();
+        return;
+    }
+    engine::Node* scene = mPlatform.scenes().runningScene();
+    if (scene != mCheckedScene) {
+        mCheckedScene = scene;
+        mSceneHasControls = showsBattleControls(scene);
+    }
+    if (!mSceneHasControls) return;
+    const engine::Size area = mPlatform.scenes().visibleSize();
+    const Vec2 centre{area.width / 2, area.height / 2};
+    if (!mFlying) {
+        touchUp();
+        touchDown(centre);
+        mFlying = true;
+        mFlightFinger = centre;
+    }
+    Vec2 next = mFlightFinger + mMove.direction() * kFlightSpeed;
+    if (next.x < 0 || next.y < 0 || next.x > area.width || next.y > area.height) {
+        // The finger has reached the edge of the glass: put it down again.
+        touchUp();
+        touchDown(centre);
+        next = centre + mMove.direction() * kFlightSpeed;
+    }
+    touchMove(next);
+    mFlightFinger = next;
+}
+
+void WebSession::endFlight() {
+    if (!mFlying) return;
+    mFlying = false;
+    touchUp();
+}
+
+// --- Events -------------------------------------------------------------------
+
+bool WebSession::toWorld(float cssX, float cssY, Vec2& out, bool clampInside) const {
+    double cssW = 0, cssH = 0;
+    int w = 0, h = 0;
+    emscripten_get_element_css_size(kCanvas, &cssW, &cssH);
+    emscripten_get_canvas_element_size(kCanvas, &w, &h);
+    if (cssW <= 0 || cssH <= 0) return false;
+    // CSS pixels to drawing-buffer pixels (the page scales the buffer by the
+    // device's pixel ratio), then through the letterbox into the world.
+    const float px = cssX * static_cast<float>(w / cssW), py = cssY * static_cast<float>(h / cssH);
+    const auto box = engine::web::Letterbox::fit(mPlatform.scenes().visibleSize(), w, h);
+    if (!clampInside && !box.containsPixel(px, py)) return false;
+    out = box.toWorld(px, py);
+    return true;
+}
+
+bool WebSession::buttonCentre(const std::string& image, float& x, float& y) const {
+    engine::MenuItem* item = buttonShowing(image, mPlatform.scenes().runningScene());
+    if (!item) return false;
+    double cssW = 0, cssH = 0;
+    int w = 0, h = 0;
+    emscripten_get_element_css_size(kCanvas, &cssW, &cssH);
+    emscripten_get_canvas_element_size(kCanvas, &w, &h);
+    if (w <= 0 || h <= 0) return false;
+    const auto box = engine::web::Letterbox::fit(mPlatform.scenes().visibleSize(), w, h);
+    const Vec2 px = box.toPixels(item->worldPosition());
+    x = px.x * static_cast<float>(cssW / w);
+    y = px.y * static_cast<float>(cssH / h);
+    return true;
+}
+
+void WebSession::pointerDown(float cssX, float cssY) {
+    Vec2 p;
+    if (!toWorld(cssX, cssY, p, false)) return; // on the bars
+    mPointerDown = true;
+    queue({Op::Kind::Down, p});
+}
+
+void WebSession::pointerMove(float cssX, float cssY) {
+    Vec2 p;
+    if (mPointerDown && toWorld(cssX, cssY, p, true)) queue({Op::Kind::Move, p});
+}
+
+void WebSession::pointerUp() {
+    if (!mPointerDown) return;
+    mPointerDown = false;
+    queue({Op::Kind::Up, {}});
+}
+
+void WebSession::onCommand(Command c) {
+    switch (c) {
+    case Command::None: break;
+    case Command::Pause: queue({Op::Kind::Pause, {}}); break;
+    case Command::Mute:
+        mMuted = !mMuted;
+        mPlatform.audio().setMuted(mMuted);
+        break;
+    case Command::Back:
+        if (rf_page_escape()) break; // it closed a host panel
+        [[fallthrough]];
+    default: queue({Op::Kind::Press, {}, c}); break;
+    }
+}
+
+bool WebSession::key(const std::string& code, bool down, bool repeat) {
+    const bool moves = mMove.key(code, down);
+    const Command c = commandForKey(code);
+    if (down && !repeat) onCommand(c);
+    // The page must not scroll on Space or the arrows.
+    return moves || c != Command::None;
+}
+
+// Applied at once: a hidden page gets no animation frames to apply it in.
+void WebSession::visibility(bool hidden) {
+    setBackground(mUserPaused, hidden);
+    mLastMs = -1; // no catching up on the time spent hidden
+}
+
+} // namespace web
