@@ -52,7 +52,7 @@ bool GameOverScene::init() {
     mGoldLabel = goldLabel.get();
     const engine::Size iconSize = mGoldIcon->getContentSize();
     mGoldIcon->setScale(s);
-    mGoldIcon->setPosition(W - iconSize.width * s, H - 1.1f * iconSize.height * s);
+    mGoldIcon->setPosition(W - iconSize.width * s, static_cast<float>(H - 1.1 * iconSize.height * s));
     addChild(mGoldIcon, 5);
     mGoldLabel->setScale(s);
     mGoldLabel->setPosition(mGoldIcon->getPositionX() - mGoldLabel->getContentSize().width * s / 2 -

@@ -18,11 +18,13 @@ void LevelSelectContent::initAllLevels(int page) {
     mLevelMenu = menu.get();
     addChild(menu.get());
 
-    const double W = GameUtils::getVisibleWidth(), H = GameUtils::getVisibleHeight();
-    const double k = W / 791;       // button scale
-    const double d = k * 113;       // column pitch
-    const double b = H / 565 * 134; // row pitch
-    // Whole points, truncated toward zero, as every step below.
+    const float W = GameUtils::getVisibleWidth(), H = GameUtils::getVisibleHeight();
+    const float k = W / 791;       // button scale
+    const float d = k * 113;       // column pitch
+    const float b = H / 565 * 134; // row pitch
+    // Whole points, truncated toward zero, as every step below. The start is
+    // worked out in double, the steps in float: at some widths the pitch lies
+    // next to a whole number and the precision decides the truncation.
     const int x0 = static_cast<int>(W * 0.5 - d * 1.5);
     int y = static_cast<int>(H * 0.5 + b);
     int x = x0;
@@ -35,7 +37,7 @@ void LevelSelectContent::initAllLevels(int page) {
             y = static_cast<int>(y - b);
         }
         if (auto item = LevelSelectItem::create(i + 1)) {
-            item->setScale(static_cast<float>(k));
+            item->setScale(k);
             mLevelMenu->addItem(item.get());
             item->setPosition(static_cast<float>(x), static_cast<float>(y));
         }

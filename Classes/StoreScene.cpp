@@ -167,7 +167,7 @@ bool StoreScene::init() {
     mGoldIcon = goldIcon.get();
     const engine::Size iconSize = mGoldIcon->getContentSize();
     mGoldIcon->setScale(s);
-    mGoldIcon->setPosition(W - iconSize.width * s, H - 1.1f * iconSize.height * s);
+    mGoldIcon->setPosition(W - iconSize.width * s, static_cast<float>(H - 1.1 * iconSize.height * s));
     addChild(mGoldIcon, 5);
     auto goldLabel = engine::TextLabel::create(std::to_string(MyUtil::getInt(SavedKeys::GOLD_NUM, 0)),
                                                kFont, 24);
@@ -184,7 +184,7 @@ bool StoreScene::init() {
     mLevelPanel = panel.get();
     mLevelPanel->setScale(s);
     mLevelPanel->setPosition(mLevelPanel->getContentSize().width * s / 2 + frameLeft + 2 * m,
-                             frameY + 1.3f * m);
+                             static_cast<float>(frameY + 1.3 * m));
     addChild(mLevelPanel, 0);
 
     // Placeholder texts: the first refresh puts the bare values in.
@@ -234,7 +234,8 @@ void StoreScene::placeGoldLabel() {
 
 void StoreScene::placeRow(engine::TextLabel* label, int k, float right, float top) {
     const float s = mScale;
-    label->setPosition(right - label->getContentSize().width * s / 2, top - 14 * s - k * 32.5f * s);
+    label->setPosition(right - label->getContentSize().width * s / 2,
+                       static_cast<float>(top - 14 * s - k * 32.5 * s));
 }
 
 void StoreScene::updateUI() {
@@ -255,8 +256,8 @@ void StoreScene::updateUI() {
     }
 
     mPriceLabel->setText(std::to_string(kind.price));
-    mPriceIcon->setPositionX(mPriceLabel->getPositionX() +
-                             mPriceLabel->getContentSize().width * mPriceLabel->getScale() * 0.5f + m);
+    mPriceIcon->setPositionX(static_cast<float>(
+        mPriceLabel->getPositionX() + mPriceLabel->getContentSize().width * mPriceLabel->getScale() * 0.5 + m));
 
     const int32_t level = tableLevelOf(mCurrentIndex);
     const _heliInfo& row = playerHeliInfo[level];

@@ -96,7 +96,7 @@ bool UpgradeScene::init() {
     mGoldIcon = goldIcon.get();
     const engine::Size iconSize = mGoldIcon->getContentSize();
     mGoldIcon->setScale(s);
-    mGoldIcon->setPosition(W - iconSize.width * s, H - 1.1f * iconSize.height * s);
+    mGoldIcon->setPosition(W - iconSize.width * s, static_cast<float>(H - 1.1 * iconSize.height * s));
     addChild(mGoldIcon, 5);
     auto goldLabel = engine::TextLabel::create(std::to_string(MyUtil::getInt(SavedKeys::GOLD_NUM, 0)),
                                                kFont, 24);
@@ -111,7 +111,7 @@ bool UpgradeScene::init() {
     mCurrentPanel = currentPanel.get();
     mCurrentPanel->setScale(s);
     mCurrentPanel->setPosition(mCurrentPanel->getContentSize().width * s / 2 + frameLeft + 2 * m,
-                               frameY + 1.3f * m);
+                               static_cast<float>(frameY + 1.3 * m));
     addChild(mCurrentPanel, 0);
     mNextPanel = nextPanel.get();
     mNextPanel->setScale(s);
@@ -166,8 +166,8 @@ bool UpgradeScene::init() {
     mNotEnoughLabel = notEnough.get();
     mNotEnoughLabel->setScale(s);
     mNotEnoughLabel->setPosition(mPriceLabel->getPositionX(),
-                                 mPriceLabel->getPositionY() -
-                                     0.7f * mPriceLabel->getContentSize().height * s);
+                                 static_cast<float>(mPriceLabel->getPositionY() -
+                                                    0.7 * mPriceLabel->getContentSize().height * s));
     mNotEnoughLabel->setVisible(false);
     addChild(mNotEnoughLabel, 0);
 
@@ -195,7 +195,7 @@ void UpgradeScene::updateUI() {
             engine::TextLabel* label = labels[k];
             label->setText(StoreScene::statText(row, k, shown));
             label->setPosition(right - label->getContentSize().width * s / 2,
-                               top - 14 * s - k * 32.5f * s);
+                               static_cast<float>(top - 14 * s - k * 32.5 * s));
         }
     };
     fill(mCurrentValues, current,
@@ -218,8 +218,8 @@ void UpgradeScene::updateUI() {
     mUpgradePrice = next.upgradePrice;
     mPriceLabel->setText(std::to_string(mUpgradePrice));
     const float m = GameUtils::getVisibleHeight() / 40;
-    mPriceIcon->setPositionX(mPriceLabel->getPositionX() +
-                             mPriceLabel->getContentSize().width * mPriceLabel->getScale() * 0.5f + m);
+    mPriceIcon->setPositionX(static_cast<float>(
+        mPriceLabel->getPositionX() + mPriceLabel->getContentSize().width * mPriceLabel->getScale() * 0.5 + m));
 }
 
 void UpgradeScene::menuUpgradeCallback(engine::MenuItem*) {
