@@ -163,8 +163,8 @@ void GameScene::settlePlayerMisslesAgainstBoss() {
     const auto& blue = mBlueMissleFrames;
     float fw = 0, fh = 0;
     if (!blue.empty()) {
-        fw = blue[engine::randomInt() % blue.size()]->rect().size.width * s / 2;
-        fh = blue[engine::randomInt() % blue.size()]->rect().size.height * s / 2;
+        fw = blue[engine::randomBits() % blue.size()]->rect().size.width * s / 2;
+        fh = blue[engine::randomBits() % blue.size()]->rect().size.height * s / 2;
     }
     float reachY = bh + fw - mHitInsetY;
     float reachX = bw + fh - mHitInsetX;

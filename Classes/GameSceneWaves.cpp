@@ -20,8 +20,10 @@ float diveDuration(int32_t enemyIndex) {
     return 1.4f;
 }
 
+// A full unsigned 32-bit draw reduced modulo the count (a 31-bit draw would
+// pick other formations for the same seed).
 const FormationSlot* drawFormation() {
-    return enemyFormations[engine::randomInt() % enemyFormationCount()];
+    return enemyFormations[engine::randomBits() % static_cast<uint32_t>(enemyFormationCount())];
 }
 
 } // namespace

@@ -198,6 +198,52 @@ TEST_F(BattleHitsTest, HomingLimits) {
     EXPECT_EQ(e->mAimedMissleCount, 0);
 }
 
+// The boss's reach for normal missiles takes the sizes of two missile frames,
+// each picked by a full unsigned 32-bit draw: the width of the first widens the
+// vertical reach, the height of the second the horizontal one.
+TEST_F(BattleHitsTest, BossReachTakesTheSecondFramePickedByA32BitDraw) {
+    SpriteHelicopter* boss = battle->mBoss;
+    const float s = battle->mScale;
+    engine::SpriteFrame* low = engine::frameCache().frame("blue_missle1.png");
+    engine::SpriteFrame* tall = engine::frameCache().frame("bf21.png");
+    ASSERT_NE(low, nullptr);
+    ASSERT_NE(tall, nullptr);
+    ASSERT_GT((tall->rect().size.height - low->rect().size.height) * s / 2, 2);
+    battle->mBlueMissleFrames = {engine::RefPtr<engine::SpriteFrame>(low),
+                                 engine::RefPtr<engine::SpriteFrame>(tall)};
+    // Hidden, the boss neither rams nor calls escorts, yet it is still hit.
+    const engine::Vec2 at(battle->mVisibleSize.width / 2, battle->mVisibleSize.height / 2);
+    boss->setPosition(at);
+    boss->setVisible(false);
+    const float bw = boss->getContentSize().width * s / 2;
+    // One point beyond the reach the low frame gives, well inside the tall one's.
+    const float dx =
+        std::trunc(bw + low->rect().size.height * s / 2 - battle->mHitInsetX) + 1;
+
+    int tallPicks = 0, differentFrom31Bits = 0;
+    for (uint64_t seed = 1; seed <= 16; ++seed) {
+        SCOPED_TRACE(seed);
+        boss->mLife = boss->mMaxLife = 1000;
+        SpriteMissle* m = playerMissle({at.x + dx, at.y}, 1, false);
+        engine::seedRandom(seed);
+        battle->update(0);
+
+        engine::seedRandom(seed);
+        (void)engine::randomBits(); // the frame whose width sets the vertical reach
+        const uint32_t second = engine::randomBits();
+        const bool tallPicked = second % 2 == 1;
+        EXPECT_EQ(boss->mLife, tallPicked ? 999 : 1000);
+        EXPECT_EQ(m->mBoomed, tallPicked);
+        tallPicks += tallPicked ? 1 : 0;
+        differentFrom31Bits += (second % 2) != ((second >> 1) % 2) ? 1 : 0;
+        m->setVisible(false);
+    }
+    // Both outcomes occur, and several seeds pick otherwise from 31 bits.
+    EXPECT_GT(tallPicks, 0);
+    EXPECT_LT(tallPicks, 16);
+    EXPECT_GE(differentFrom31Bits, 4);
+}
+
 TEST_F(BattleHitsTest, RammingTheBossCostsBothATenthOfThePlayersFullLife) {
     SpriteHelicopter* p = battle->mPlayer;
     SpriteHelicopter* boss = battle->mBoss;

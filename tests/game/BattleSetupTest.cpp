@@ -180,6 +180,67 @@ TEST_F(BattleSetupTest, SavedIndexesOutsideTheTablesFallBackInsteadOfCrashing) {
     EXPECT_EQ(battle->mBossIndex, 0);
 }
 
+// Replays the draws of a rebuilt stage: each wave takes a formation by a full
+// unsigned 32-bit draw modulo 17, then its wide flag, then per slot the draws of
+// its spacing; the second wave's draws follow the first wave's.
+TEST_F(BattleSetupTest, RebuiltWavesFollowTheirFormationDrawsExactly) {
+    startBattle();
+    freezeLoop();
+    const float W = battle->mVisibleSize.width;
+    const float H = battle->mVisibleSize.height;
+    const float s = battle->mScale;
+    int discriminating = 0;
+    for (uint64_t seed = 1; seed <= 12; ++seed) {
+        SCOPED_TRACE(seed);
+        // Past the first stages every slot is shown; the next call rebuilds the stage.
+        battle->mBossIndex = 10;
+        battle->mBossRound = battle->mBossRounds - 1;
+        engine::seedRandom(seed);
+        battle->updateEnemyListAndBossAfterBossDown(false);
+
+        engine::seedRandom(seed);
+        // The second wave starts two widths right of the last shown first-wave enemy.
+        SpriteHelicopter* last = battle->mEnemyWave1[GameScene::kWave1Slots - 1];
+        for (int wave = 0; wave < 2; ++wave) {
+            uint32_t bits = engine::randomBits();
+            const FormationSlot* f = enemyFormations[bits % 17];
+            const FormationSlot* f31 = enemyFormations[(bits >> 1) % 17];
+            bool wide = engine::random01() > 0.7;
+            SpriteHelicopter** slots = wave == 0 ? battle->mEnemyWave1 : battle->mEnemyWave2;
+            const int count = wave == 0 ? GameScene::kWave1Slots : GameScene::kWave2Slots;
+            const float startX =
+                wave == 0 ? static_cast<float>(static_cast<int>(1.8 * W))
+                          : static_cast<float>(static_cast<int>(
+                                last->getPositionX() + 2 * last->getContentSize().width * s));
+            bool heightsTellApart = false;
+            for (int i = 0; i < count; ++i) {
+                SpriteHelicopter* e = slots[i];
+                const int w = static_cast<int>(e->getContentSize().width * s);
+                int spacing = static_cast<int>(1.5 * w);
+                if (wide) {
+                    spacing = static_cast<int>(1.7 * w);
+                    if (engine::random01() > 0.6)
+                        spacing = static_cast<int>(static_cast<float>(spacing) -
+                                                   static_cast<float>(engine::random01()) *
+                                                       static_cast<float>(w / 5));
+                } else if (engine::random01() > 0.3) {
+                    spacing = static_cast<int>(static_cast<float>(spacing) +
+                                               static_cast<float>(engine::random01()) *
+                                                   static_cast<float>(w / 5));
+                }
+                EXPECT_EQ(e->getPositionX(), startX + static_cast<float>(spacing) * f[i].column)
+                    << "wave " << wave << " slot " << i;
+                EXPECT_EQ(e->getPositionY(), H * f[i].height) << "wave " << wave << " slot " << i;
+                heightsTellApart = heightsTellApart || f[i].height != f31[i].height;
+            }
+            discriminating += heightsTellApart ? 1 : 0;
+        }
+        EXPECT_EQ(visibleCount(battle->mEnemyWave2, GameScene::kWave2Slots), 20);
+    }
+    // Most draws would have picked another formation from 31 bits.
+    EXPECT_GE(discriminating, 12);
+}
+
 TEST(EnemyFormationsTest, SeventeenReferencesWithTheLastTwoRepeated) {
     ASSERT_EQ(enemyFormationCount(), 17);
     EXPECT_EQ(enemyFormations[15], enemyFormations[13]);
