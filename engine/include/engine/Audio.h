@@ -23,6 +23,7 @@ public:
     enum class Kind { Music, StopMusic, Effect };
     struct Request { Kind kind; std::string file; uint64_t frame; bool loop; };
     // Room for a long battle's requests, so recording rarely allocates mid-game.
+    // Only the latest 8192 to 16384 requests are kept (a run of hours stays small).
     RecordingAudio() { mRequests.reserve(4096); }
 
     void playMusic(const std::string& file, bool loop) override;
