@@ -23,7 +23,12 @@ PACKAGES=(
   openjdk-17-jdk-headless
   # the sanitizer build and fuzzing
   clang-14 libclang-rt-14-dev
+  # the browser build and its test in headless Chromium
+  emscripten chromium nodejs xz-utils
 )
+# npm from Debian, unless the installed node already brings its own npm
+# (Debian's npm cannot be installed beside such a node).
+command -v npm >/dev/null || PACKAGES+=(npm)
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -3,6 +3,8 @@
 #   scripts/test.sh              the normal build in build/
 #   scripts/test.sh --sanitize   also an ASan+UBSan build in build-asan/ (always when CI=true)
 # Extra arguments after -- go to ctest (e.g. -- -R KeyValueStore).
+# Then, with emscripten and chromium installed, the browser build's
+# end-to-end test (scripts/web-test.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -42,5 +44,12 @@ if [[ $sanitize -eq 1 ]]; then
   export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
   build_and_test build-asan -DROTORFALL_SANITIZE=ON -DROTORFALL_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
+fi
+# The browser build, end to end in headless Chromium, where the tools are here.
+if command -v emcc >/dev/null && command -v chromium >/dev/null && command -v npm >/dev/null; then
+  echo "== build-web: the browser page, end to end" >&2
+  scripts/web-test.sh build-web build || status=1
+else
+  echo "== build-web: skipped (needs emscripten, chromium and npm: scripts/deps.sh)" >&2
 fi
 exit $status

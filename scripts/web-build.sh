@@ -23,7 +23,7 @@ scripts/web-deps.sh "$web" >/dev/null
 # emscripten's optimizing step needs acorn, which Debian's package leaves out.
 if [[ ! -d "$web/node/node_modules/acorn" ]]; then
   echo "== npm: acorn for emscripten" >&2
-  npm install --prefix "$web/node" --no-audit --no-fund --silent acorn >&2
+  npm install --prefix "$web/node" --no-audit --no-fund --silent acorn@8.19.2 >&2
 fi
 export NODE_PATH="$web/node/node_modules${NODE_PATH:+:$NODE_PATH}"
 

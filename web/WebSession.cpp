@@ -137,11 +137,6 @@ void WebSession::tick(double nowMs) {
         stepOnce();
         mOwed -= kStepMs;
     }
-    // Inputs between steps (a panel's grant, a key) may flush too.
-    if (mPlatform.store().flushCount() != mFlushesSaved) {
-        mFlushesSaved = mPlatform.store().flushCount();
-        engine::web::savePersistentFolder();
-    }
     draw();
 }
 
@@ -150,6 +145,7 @@ void WebSession::stepOnce() {
     fly();
     mPlatform.scenes().stepFrame();
     ++mFrame;
+    // Inputs (a grant, a button) run in the step too, so this sees every flush.
     if (mPlatform.store().flushCount() != mFlushesSaved) {
         mFlushesSaved = mPlatform.store().flushCount();
         engine::web::savePersistentFolder();

@@ -44,11 +44,12 @@
     clearTimeout(noticeTimer);
     noticeTimer = setTimeout(function () { n.style.display = "none"; }, 2500);
   }
+  // The leaderboard covers the game: any click (or Esc) closes it, none reaches the game.
   function closeRank() {
-    if ($("rank").style.display !== "block") return false;
+    if ($("rank").style.display !== "flex") return false;
     $("rank").style.display = "none"; canvas.focus(); return true;
   }
-  $("rank-close").onclick = closeRank;
+  $("rank").onclick = closeRank;
   $("product-buy").onclick = function () { Module.ccall("rf_grant_gold", null, [], []); canvas.focus(); };
 
   var Module = window.Module = {
@@ -75,7 +76,7 @@
         $("rank-total").textContent = total.toLocaleString("en");
         $("rank-gold").textContent = gold.toLocaleString("en");
         $("rank-level").textContent = level;
-        $("rank").style.display = "block";
+        $("rank").style.display = "flex";
       },
       showProduct: function () { $("product").style.display = "block"; },
       hideProduct: function () { $("product").style.display = "none"; },

@@ -101,7 +101,7 @@ async function pixelSummary(png, region) {
 
 try {
   // --- Load ------------------------------------------------------------------
-  await page.goto(url);
+  await page.goto(url + "?seed=7");
   await page.waitForFunction(() => window.rotorfallShownAt, null, { timeout: 20000 });
   const shownMs = await page.evaluate(() => window.rotorfallShownAt);
   const bytes = ["rotorfall.data", "rotorfall.wasm", "rotorfall.js", "rotorfall-page.js", "index.html"]
@@ -151,6 +151,54 @@ try {
   for (const key of ["KEY_BEST", "KEY_BEST_checksum", "KEY_TOTAL", "GOLD_NUM", "GOLD_NUM_checksum"])
     check(reloaded[key] === saved[key], `after a reload ${key} is ${reloaded[key]} (saved ${saved[key]})`);
   check((await buttons()).includes("btn_start_en.png"), "the reloaded page shows the entry scene");
+  // The leaderboard (the host's panel) shows the saved best score; a click closes it.
+  await tapButton("btn_rank_en.png");
+  await page.waitForSelector("#rank", { state: "visible", timeout: 5000 });
+  const best = await page.textContent("#rank-best");
+  check(best === saved.KEY_BEST.toLocaleString("en"), `the leaderboard shows the best score (${best})`);
+  await page.mouse.click(20, 20);
+  await page.waitForSelector("#rank", { state: "hidden", timeout: 5000 });
+  check((await buttons()).includes("btn_start_en.png"), "a click closes the leaderboard, the entry scene stays");
+
+  // --- A phone: touch, a tall window, two device pixels per CSS pixel ------------
+  const phone = await browser.newContext({ viewport: { width: 420, height: 760 }, deviceScaleFactor: 2,
+                                           hasTouch: true, isMobile: true });
+  const tall = await phone.newPage();
+  tall.on("pageerror", (e) => consoleLines.push(`pageerror: ${e.message}`));
+  await tall.goto(url);
+  await tall.waitForFunction(() => window.rotorfallShownAt, null, { timeout: 20000 });
+  const size = await tall.evaluate(() => [document.getElementById("canvas").width,
+                                         document.getElementById("canvas").height]);
+  check(size[0] === 840 && size[1] === 1520, `the drawing buffer has the device's pixels (${size})`);
+  // A tap on the bar above the world reaches nothing; one on start opens the level select.
+  const start = await tall.evaluate(() => window.rotorfall.buttonAt("btn_start_en.png"));
+  await tall.touchscreen.tap(start.x, 40);
+  await tall.waitForTimeout(300);
+  check((await tall.evaluate(() => window.rotorfall.buttons())).includes("btn_start_en.png"),
+        "a tap on the letterbox bar does nothing");
+  await tall.touchscreen.tap(start.x, start.y);
+  await tall.waitForFunction(() => window.rotorfall.buttons().includes("notPassYet.png"), null, { timeout: 5000 })
+    .then(() => check(true, "a touch on start opens the level select"),
+          () => check(false, "a touch on start opens the level select"));
+  await phone.close();
+
+  // --- A browser without WebGL is told so, and the program is not loaded ----------
+  const noGl = await browser.newContext();
+  await noGl.addInitScript(() => {
+    const real = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+      return /webgl/.test(kind) ? null : real.call(this, kind, ...rest);
+    };
+  });
+  const bare = await noGl.newPage();
+  const asked = [];
+  bare.on("request", (r) => asked.push(new URL(r.url()).pathname));
+  await bare.goto(url);
+  await bare.waitForSelector("#problem", { state: "visible", timeout: 5000 });
+  const said = await bare.textContent("#problem");
+  check(/WebGL/.test(said) && !asked.includes("/rotorfall.js"),
+        "without WebGL the page says so and does not load the program");
+  await noGl.close();
 } catch (e) {
   failures.push(String(e && e.stack || e));
   console.log(`FAIL ${e && e.message}`);
