@@ -1,26 +1,19 @@
-// Any bytes as a BMFont text file: the reader answers without crashing; a
-// font it accepts has its characters sorted by id, each found again by id,
-// and pages named for every page a character uses.
+// libFuzzer target: any bytes through the reader; see ReaderChecks.h for
+// what it must do with them.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
-#include "engine/Label.h"
+#include "ReaderChecks.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::string text(reinterpret_cast<const char*>(data), size);
-    engine::BitmapFont font;
-    std::string error;
-    if (!engine::parseBitmapFont(text, font, error)) {
-        if (error.empty()) std::abort();
-        return 0;
-    }
-    for (size_t i = 0; i < font.chars.size(); ++i) {
-        const engine::BitmapFontChar& c = font.chars[i];
-        if (i > 0 && font.chars[i - 1].id >= c.id) std::abort();
-        if (font.find(c.id) != &c) std::abort();
-        if (c.page < 0 || static_cast<size_t>(c.page) >= font.pages.size()) std::abort();
+    const std::string problem =
+        readerchecks::checkBitmapFont(std::string(reinterpret_cast<const char*>(data), size));
+    if (!problem.empty()) {
+        std::fprintf(stderr, "checkBitmapFont: %s\n", problem.c_str());
+        std::abort();
     }
     return 0;
 }

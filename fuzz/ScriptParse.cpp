@@ -1,28 +1,19 @@
-// Any bytes as a runner script: the reader answers without crashing; a
-// script it accepts has its frames in order, and a rejected one names a line
-// of the text.
+// libFuzzer target: any bytes through the reader; see ReaderChecks.h for
+// what it must do with them.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <vector>
 
-#include "Script.h"
+#include "ReaderChecks.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::string text(reinterpret_cast<const char*>(data), size);
-    std::vector<runner::ScriptCommand> script;
-    runner::ScriptError error;
-    int lines = 1;
-    for (char c : text) lines += c == '\n' ? 1 : 0;
-    if (!runner::parseScript(text, script, error)) {
-        if (error.line < 1 || error.line > lines || error.text().empty()) std::abort();
-        return 0;
+    const std::string problem =
+        readerchecks::checkScript(std::string(reinterpret_cast<const char*>(data), size));
+    if (!problem.empty()) {
+        std::fprintf(stderr, "checkScript: %s\n", problem.c_str());
+        std::abort();
     }
-    for (size_t i = 1; i < script.size(); ++i)
-        if (script[i].frame < script[i - 1].frame) std::abort();
-    for (const auto& c : script)
-        if (c.line < 1 || c.line > lines || (c.kind == runner::ScriptCommand::Kind::Drag && c.steps < 1))
-            std::abort();
     return 0;
 }
