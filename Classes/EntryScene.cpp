@@ -5,8 +5,10 @@
 #include "GameScene.h"
 #include "HostBridge.h"
 #include "LevelSelectLayer.h"
+#include "MenuScreen.h"
 #include "MyUtil.h"
 #include "SavedKeys.h"
+#include "SceneFactory.h"
 #include "StoreScene.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"
@@ -17,30 +19,17 @@ const char* const kClick = "btn_click3.mp3";
 
 } // namespace
 
-engine::RefPtr<engine::Scene> EntryScene::createScene() {
-    auto scene = engine::Scene::create();
-    if (auto layer = EntryScene::create()) scene->addChild(layer.get());
-    return scene;
-}
+engine::RefPtr<engine::Scene> EntryScene::createScene() { return SceneFactory::createScene<EntryScene>(); }
 
-engine::RefPtr<EntryScene> EntryScene::create() {
-    engine::RefPtr<EntryScene> layer(new EntryScene());
-    if (!layer->init()) return nullptr;
-    return layer;
-}
+engine::RefPtr<EntryScene> EntryScene::create() { return SceneFactory::create(new EntryScene()); }
 
 bool EntryScene::init() {
     if (!Layer::init()) return false;
     const engine::Size visible = engine::sceneManager().visibleSize();
     const float W = visible.width, H = visible.height;
 
-    auto bg = engine::Sprite::create("bg1.png");
-    if (!bg) return false;
-    const engine::Size bgSize = bg->getContentSize();
-    const float s = H / bgSize.height;
-    bg->setScale(s);
-    bg->setPosition(bgSize.width * s / 2, H / 2);
-    addChild(bg.get(), 0);
+    const float s = MenuScreen::addBackground(this);
+    if (s == 0) return false;
 
     // The three title pictures hang from the top-left corner, each under the
     // previous one; the third starts where the second ends.
@@ -62,11 +51,7 @@ bool EntryScene::init() {
     addChild(icon3.get(), 0);
 
     const auto button = [this, s](const char* base, void (EntryScene::*handler)(engine::MenuItem*)) {
-        auto item = engine::MenuItem::createWithImages(
-            MyUtil::getLocalizedImage(base), MyUtil::getLocalizedImage(std::string(base) + "_sel"),
-            [this, handler](engine::MenuItem* sender) { (this->*handler)(sender); });
-        if (item) item->setScale(s);
-        return item;
+        return MenuScreen::localizedButton(base, s, [this, handler](engine::MenuItem* sender) { (this->*handler)(sender); });
     };
     auto rank = button("btn_rank", &EntryScene::menuRankCallback);
     auto store = button("btn_store", &EntryScene::menuStoreCallback);

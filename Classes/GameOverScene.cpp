@@ -5,8 +5,10 @@
 #include "EntryScene.h"
 #include "HostBridge.h"
 #include "LevelSelectLayer.h"
+#include "MenuScreen.h"
 #include "MyUtil.h"
 #include "SavedKeys.h"
+#include "SceneFactory.h"
 #include "StoreScene.h"
 #include "engine/Platform.h"
 
@@ -17,17 +19,9 @@ const char* const kFont = "fonts/Marker Felt.ttf";
 
 } // namespace
 
-engine::RefPtr<engine::Scene> GameOverScene::createScene() {
-    auto scene = engine::Scene::create();
-    if (auto layer = GameOverScene::create()) scene->addChild(layer.get());
-    return scene;
-}
+engine::RefPtr<engine::Scene> GameOverScene::createScene() { return SceneFactory::createScene<GameOverScene>(); }
 
-engine::RefPtr<GameOverScene> GameOverScene::create() {
-    engine::RefPtr<GameOverScene> layer(new GameOverScene());
-    if (!layer->init()) return nullptr;
-    return layer;
-}
+engine::RefPtr<GameOverScene> GameOverScene::create() { return SceneFactory::create(new GameOverScene()); }
 
 bool GameOverScene::init() {
     if (!Layer::init()) return false;
@@ -35,30 +29,14 @@ bool GameOverScene::init() {
     const engine::Size visible = engine::sceneManager().visibleSize();
     const float W = visible.width, H = visible.height;
 
-    auto bg = engine::Sprite::create("bg1.png");
-    if (!bg) return false;
-    const engine::Size bgSize = bg->getContentSize();
-    mScale = H / bgSize.height;
+    mScale = MenuScreen::addBackground(this);
+    if (mScale == 0) return false;
     const float s = mScale;
-    bg->setScale(s);
-    bg->setPosition(bgSize.width * s / 2, H / 2);
-    addChild(bg.get(), 0);
 
-    auto goldIcon = engine::Sprite::create("ic_gold.png");
-    auto goldLabel = engine::TextLabel::create(
-        std::to_string(MyUtil::getInt(SavedKeys::GOLD_NUM, 0)), kFont, 24);
-    if (!goldIcon || !goldLabel) return false;
-    mGoldIcon = goldIcon.get();
-    mGoldLabel = goldLabel.get();
-    const engine::Size iconSize = mGoldIcon->getContentSize();
-    mGoldIcon->setScale(s);
-    mGoldIcon->setPosition(W - iconSize.width * s, static_cast<float>(H - 1.1 * iconSize.height * s));
-    addChild(mGoldIcon, 5);
-    mGoldLabel->setScale(s);
-    mGoldLabel->setPosition(mGoldIcon->getPositionX() - mGoldLabel->getContentSize().width * s / 2 -
-                                iconSize.width * s / 2,
-                            mGoldIcon->getPositionY());
-    addChild(mGoldLabel, 5);
+    MenuScreen::Balance balance;
+    if (!MenuScreen::addBalance(this, s, MyUtil::getInt(SavedKeys::GOLD_NUM, 0), balance)) return false;
+    mGoldIcon = balance.icon;
+    mGoldLabel = balance.label;
 
     mBest = MyUtil::getInt(SavedKeys::KEY_BEST, 0);
     mScore = MyUtil::getInt(SavedKeys::KEY_SCORE, 0);
@@ -100,11 +78,7 @@ bool GameOverScene::init() {
     }
 
     const auto button = [this, s](const char* base, void (GameOverScene::*handler)(engine::MenuItem*)) {
-        auto item = engine::MenuItem::createWithImages(
-            MyUtil::getLocalizedImage(base), MyUtil::getLocalizedImage(std::string(base) + "_sel"),
-            [this, handler](engine::MenuItem* sender) { (this->*handler)(sender); });
-        if (item) item->setScale(s);
-        return item;
+        return MenuScreen::localizedButton(base, s, [this, handler](engine::MenuItem* sender) { (this->*handler)(sender); });
     };
     auto rank = button("btn_rank", &GameOverScene::menuRankCallback);
     auto store = button("btn_store", &GameOverScene::menuStoreCallback);

@@ -2,12 +2,11 @@
 
 #include "GameUtils.h"
 #include "LevelSelectItem.h"
+#include "SceneFactory.h"
 #include "engine/Actions.h"
 
 engine::RefPtr<LevelSelectContent> LevelSelectContent::create() {
-    engine::RefPtr<LevelSelectContent> layer(new LevelSelectContent());
-    if (!layer->init()) return nullptr;
-    return layer;
+    return SceneFactory::create(new LevelSelectContent());
 }
 
 bool LevelSelectContent::init() { return Layer::init(); }

@@ -3,9 +3,9 @@
 #include "EntryScene.h"
 #include "GameUtils.h"
 #include "LevelSelectItem.h"
-#include "MyUtil.h"
+#include "MenuScreen.h"
 #include "SavedKeys.h"
-#include "engine/DrawingNode.h"
+#include "SceneFactory.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"
 
@@ -23,44 +23,22 @@ LevelSelectLayer::LevelSelectLayer() {
         mPageCount += 1;
 }
 
-engine::RefPtr<engine::Scene> LevelSelectLayer::createScene() {
-    auto scene = engine::Scene::create();
-    if (auto layer = LevelSelectLayer::create()) scene->addChild(layer.get());
-    return scene;
-}
+engine::RefPtr<engine::Scene> LevelSelectLayer::createScene() { return SceneFactory::createScene<LevelSelectLayer>(); }
 
-engine::RefPtr<LevelSelectLayer> LevelSelectLayer::create() {
-    engine::RefPtr<LevelSelectLayer> layer(new LevelSelectLayer());
-    if (!layer->init()) return nullptr;
-    return layer;
-}
+engine::RefPtr<LevelSelectLayer> LevelSelectLayer::create() { return SceneFactory::create(new LevelSelectLayer()); }
 
 bool LevelSelectLayer::init() {
     if (!Layer::init()) return false;
     engine::frameCache().loadSheet("res/startUI.plist", "res/startUI.png");
-    const float W = GameUtils::getVisibleWidth(), H = GameUtils::getVisibleHeight();
 
     addChild(engine::ColorLayer::create({36, 44, 60, 255}).get(), 0);
 
-    auto bg = engine::Sprite::create("bg1.png");
-    if (!bg) return false;
-    const engine::Size bgSize = bg->getContentSize();
-    const float s = H / bgSize.height;
-    bg->setScale(s);
-    bg->setPosition(bgSize.width * s / 2, H / 2);
-    addChild(bg.get(), 0);
+    const float s = MenuScreen::addBackground(this);
+    if (s == 0) return false;
+    MenuScreen::addDimming(this);
 
-    auto dim = engine::DrawingNode::create();
-    dim->drawSolidRect({0, 0}, {W, H}, {0, 0, 0, 0.8235294f});
-    addChild(dim.get(), 0);
-
-    auto back = engine::MenuItem::createWithImages(
-        MyUtil::getLocalizedImage("btn_back"), MyUtil::getLocalizedImage("btn_back_sel"),
-        [this](engine::MenuItem* sender) { menuBackCallback(sender); });
+    auto back = MenuScreen::backButton(s, [this](engine::MenuItem* sender) { menuBackCallback(sender); });
     if (!back) return false;
-    back->setScale(s);
-    const engine::Size backSize = back->getContentSize();
-    back->setPosition(backSize.width * s / 2, H - backSize.height * s / 2);
     auto backMenu = engine::Menu::create();
     backMenu->addItem(back.get());
     backMenu->setPosition(0, 0);

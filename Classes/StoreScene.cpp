@@ -6,10 +6,11 @@
 #include "GameUtils.h"
 #include "HeliRes.h"
 #include "HostBridge.h"
+#include "MenuScreen.h"
 #include "MyUtil.h"
 #include "SavedKeys.h"
+#include "SceneFactory.h"
 #include "UpgradeScene.h"
-#include "engine/DrawingNode.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"
 
@@ -44,17 +45,9 @@ std::string StoreScene::statText(const _heliInfo& row, int k, int32_t shownLevel
     return text;
 }
 
-engine::RefPtr<engine::Scene> StoreScene::createScene() {
-    auto scene = engine::Scene::create();
-    if (auto layer = StoreScene::create()) scene->addChild(layer.get());
-    return scene;
-}
+engine::RefPtr<engine::Scene> StoreScene::createScene() { return SceneFactory::createScene<StoreScene>(); }
 
-engine::RefPtr<StoreScene> StoreScene::create() {
-    engine::RefPtr<StoreScene> layer(new StoreScene());
-    if (!layer->init()) return nullptr;
-    return layer;
-}
+engine::RefPtr<StoreScene> StoreScene::create() { return SceneFactory::create(new StoreScene()); }
 
 bool StoreScene::init() {
     if (!Layer::init()) return false;
@@ -62,18 +55,10 @@ bool StoreScene::init() {
     const float W = visible.width, H = visible.height;
     const float m = H / 40;
 
-    auto bg = engine::Sprite::create("bg1.png");
-    if (!bg) return false;
-    const engine::Size bgSize = bg->getContentSize();
-    mScale = H / bgSize.height;
+    mScale = MenuScreen::addBackground(this);
+    if (mScale == 0) return false;
     const float s = mScale;
-    bg->setScale(s);
-    bg->setPosition(bgSize.width * s / 2, H / 2);
-    addChild(bg.get(), 0);
-
-    auto dim = engine::DrawingNode::create();
-    dim->drawSolidRect({0, 0}, {W, H}, {0, 0, 0, 0.8235294f});
-    addChild(dim.get(), 0);
+    MenuScreen::addDimming(this);
 
     const auto button = [this, s](const std::string& normal, const std::string& selected,
                                   void (StoreScene::*handler)(engine::MenuItem*)) {
@@ -82,8 +67,7 @@ bool StoreScene::init() {
         if (item) item->setScale(s);
         return item;
     };
-    auto back = button(MyUtil::getLocalizedImage("btn_back"), MyUtil::getLocalizedImage("btn_back_sel"),
-                       &StoreScene::menuBackCallback);
+    auto back = MenuScreen::backButton(s, [this](engine::MenuItem* sender) { menuBackCallback(sender); });
     auto last = button("last.png", "last_sel.png", &StoreScene::menuLastHeliCallback);
     auto next = button("next.png", "next_sel.png", &StoreScene::menuNextHeliCallback);
     auto buyButton = button(MyUtil::getLocalizedImage("btn_buy"), MyUtil::getLocalizedImage("btn_buy_sel"),
@@ -101,7 +85,6 @@ bool StoreScene::init() {
     mUpgradeButton = upgrade.get();
 
     const engine::Size backSize = back->getContentSize();
-    back->setPosition(backSize.width * s / 2, H - backSize.height * s / 2);
     const float arrowY = (H - backSize.height * s) / 2;
     mLastButton->setPosition(mLastButton->getContentSize().width * s / 2 + m, arrowY);
     const float nextW = mNextButton->getContentSize().width * s;
@@ -147,8 +130,7 @@ bool StoreScene::init() {
     addChild(mPriceLabel, 0);
 
     auto priceIcon = engine::Sprite::create("ic_gold.png");
-    auto goldIcon = engine::Sprite::create("ic_gold.png");
-    if (!priceIcon || !goldIcon) return false;
+    if (!priceIcon) return false;
     mPriceIcon = priceIcon.get();
     mPriceIcon->setScale(s);
     mPriceIcon->setPosition(mPriceLabel->getPositionX() + mPriceLabel->getContentSize().width * s / 2 +
@@ -164,18 +146,10 @@ bool StoreScene::init() {
     mNotEnoughLabel->setVisible(false);
     addChild(mNotEnoughLabel, 0);
 
-    mGoldIcon = goldIcon.get();
-    const engine::Size iconSize = mGoldIcon->getContentSize();
-    mGoldIcon->setScale(s);
-    mGoldIcon->setPosition(W - iconSize.width * s, static_cast<float>(H - 1.1 * iconSize.height * s));
-    addChild(mGoldIcon, 5);
-    auto goldLabel = engine::TextLabel::create(std::to_string(MyUtil::getInt(SavedKeys::GOLD_NUM, 0)),
-                                               kFont, 24);
-    mGoldLabel = goldLabel.get();
-    mGoldLabel->setScale(s);
-    mGoldLabel->setPositionY(mGoldIcon->getPositionY());
-    placeGoldLabel();
-    addChild(mGoldLabel, 5);
+    MenuScreen::Balance balance;
+    if (!MenuScreen::addBalance(this, s, MyUtil::getInt(SavedKeys::GOLD_NUM, 0), balance)) return false;
+    mGoldIcon = balance.icon;
+    mGoldLabel = balance.label;
 
     back->setPositionY(mGoldLabel->getPositionY() + 2 * s);
 
@@ -227,10 +201,7 @@ bool StoreScene::init() {
     return true;
 }
 
-void StoreScene::placeGoldLabel() {
-    mGoldLabel->setPositionX(mGoldIcon->getPositionX() - mGoldLabel->getContentSize().width * mScale / 2 -
-                             mGoldIcon->getContentSize().width * mScale / 2);
-}
+void StoreScene::placeGoldLabel() { MenuScreen::placeBalance({mGoldIcon, mGoldLabel}, mScale); }
 
 void StoreScene::placeRow(engine::TextLabel* label, int k, float right, float top) {
     const float s = mScale;

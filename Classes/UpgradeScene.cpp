@@ -5,10 +5,11 @@
 #include "GameUtils.h"
 #include "HeliInfo.h"
 #include "HeliRes.h"
+#include "MenuScreen.h"
 #include "MyUtil.h"
 #include "SavedKeys.h"
+#include "SceneFactory.h"
 #include "StoreScene.h"
-#include "engine/DrawingNode.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"
 
@@ -32,17 +33,9 @@ int32_t savedLevelOf(int32_t kind) {
 
 int UpgradeScene::pressCount() { return gUpgradePresses; }
 
-engine::RefPtr<engine::Scene> UpgradeScene::createScene() {
-    auto scene = engine::Scene::create();
-    if (auto layer = UpgradeScene::create()) scene->addChild(layer.get());
-    return scene;
-}
+engine::RefPtr<engine::Scene> UpgradeScene::createScene() { return SceneFactory::createScene<UpgradeScene>(); }
 
-engine::RefPtr<UpgradeScene> UpgradeScene::create() {
-    engine::RefPtr<UpgradeScene> layer(new UpgradeScene());
-    if (!layer->init()) return nullptr;
-    return layer;
-}
+engine::RefPtr<UpgradeScene> UpgradeScene::create() { return SceneFactory::create(new UpgradeScene()); }
 
 bool UpgradeScene::init() {
     if (!Layer::init()) return false;
@@ -50,31 +43,19 @@ bool UpgradeScene::init() {
     const float W = visible.width, H = visible.height;
     const float m = H / 40;
 
-    auto bg = engine::Sprite::create("bg1.png");
-    if (!bg) return false;
-    const engine::Size bgSize = bg->getContentSize();
-    mScale = H / bgSize.height;
+    mScale = MenuScreen::addBackground(this);
+    if (mScale == 0) return false;
     const float s = mScale;
-    bg->setScale(s);
-    bg->setPosition(bgSize.width * s / 2, H / 2);
-    addChild(bg.get(), 0);
-    auto dim = engine::DrawingNode::create();
-    dim->drawSolidRect({0, 0}, {W, H}, {0, 0, 0, 0.8235294f});
-    addChild(dim.get(), 0);
+    MenuScreen::addDimming(this);
 
-    auto back = engine::MenuItem::createWithImages(
-        MyUtil::getLocalizedImage("btn_back"), MyUtil::getLocalizedImage("btn_back_sel"),
-        [this](engine::MenuItem* sender) { menuBackCallback(sender); });
-    auto upgrade = engine::MenuItem::createWithImages(
-        MyUtil::getLocalizedImage("btn_upgrade"), MyUtil::getLocalizedImage("btn_upgrade_sel"),
-        [this](engine::MenuItem* sender) { menuUpgradeCallback(sender); });
+    auto back = MenuScreen::backButton(s, [this](engine::MenuItem* sender) { menuBackCallback(sender); });
+    auto upgrade = MenuScreen::localizedButton("btn_upgrade", s,
+                                               [this](engine::MenuItem* sender) { menuUpgradeCallback(sender); });
     // The arrows of the store only lend their size: this screen shows none.
     auto next = engine::Sprite::create("next.png");
     auto frame = engine::Sprite::create("frame.png");
     if (!back || !upgrade || !next || !frame) return false;
-    back->setScale(s);
     const engine::Size backSize = back->getContentSize();
-    back->setPosition(backSize.width * s / 2, H - backSize.height * s / 2);
 
     const float nextW = next->getContentSize().width * s;
     const float frameW = W - 2 * (nextW + m);
@@ -88,23 +69,14 @@ bool UpgradeScene::init() {
                 frameBottom = frameY - frameH / 2;
 
     mHeliIndex = -1;
-    auto goldIcon = engine::Sprite::create("ic_gold.png");
     auto priceIcon = engine::Sprite::create("ic_gold.png");
     auto currentPanel = engine::Sprite::create(MyUtil::getLocalizedImage("level_data_current"));
     auto nextPanel = engine::Sprite::create(MyUtil::getLocalizedImage("level_data_next"));
-    if (!goldIcon || !priceIcon || !currentPanel || !nextPanel) return false;
-    mGoldIcon = goldIcon.get();
-    const engine::Size iconSize = mGoldIcon->getContentSize();
-    mGoldIcon->setScale(s);
-    mGoldIcon->setPosition(W - iconSize.width * s, static_cast<float>(H - 1.1 * iconSize.height * s));
-    addChild(mGoldIcon, 5);
-    auto goldLabel = engine::TextLabel::create(std::to_string(MyUtil::getInt(SavedKeys::GOLD_NUM, 0)),
-                                               kFont, 24);
-    mGoldLabel = goldLabel.get();
-    mGoldLabel->setScale(s);
-    mGoldLabel->setPositionY(mGoldIcon->getPositionY());
-    placeGoldLabel();
-    addChild(mGoldLabel, 5);
+    if (!priceIcon || !currentPanel || !nextPanel) return false;
+    MenuScreen::Balance balance;
+    if (!MenuScreen::addBalance(this, s, MyUtil::getInt(SavedKeys::GOLD_NUM, 0), balance)) return false;
+    mGoldIcon = balance.icon;
+    mGoldLabel = balance.label;
 
     back->setPositionY(mGoldLabel->getPositionY() + 2 * s);
 
@@ -176,10 +148,7 @@ bool UpgradeScene::init() {
     return true;
 }
 
-void UpgradeScene::placeGoldLabel() {
-    mGoldLabel->setPositionX(mGoldIcon->getPositionX() - mGoldLabel->getContentSize().width * mScale / 2 -
-                             mGoldIcon->getContentSize().width * mScale / 2);
-}
+void UpgradeScene::placeGoldLabel() { MenuScreen::placeBalance({mGoldIcon, mGoldLabel}, mScale); }
 
 void UpgradeScene::updateUI() {
     const float s = mScale;

@@ -1,0 +1,64 @@
+#include "MenuScreen.h"
+
+#include "MyUtil.h"
+#include "engine/DrawingNode.h"
+#include "engine/Platform.h"
+
+float MenuScreen::addBackground(engine::Node* layer) {
+    auto bg = engine::Sprite::create("bg1.png");
+    if (!bg) return 0;
+    const float H = engine::sceneManager().visibleSize().height;
+    const engine::Size size = bg->getContentSize();
+    const float s = H / size.height;
+    bg->setScale(s);
+    bg->setPosition(size.width * s / 2, H / 2);
+    layer->addChild(bg.get(), 0);
+    return s;
+}
+
+void MenuScreen::addDimming(engine::Node* layer) {
+    const engine::Size visible = engine::sceneManager().visibleSize();
+    auto dim = engine::DrawingNode::create();
+    dim->drawSolidRect({0, 0}, {visible.width, visible.height}, {0, 0, 0, 0.8235294f});
+    layer->addChild(dim.get(), 0);
+}
+
+engine::RefPtr<engine::MenuItem> MenuScreen::localizedButton(const std::string& base, float s,
+                                                             engine::MenuCallback callback) {
+    auto item = engine::MenuItem::createWithImages(MyUtil::getLocalizedImage(base),
+                                                   MyUtil::getLocalizedImage(base + "_sel"), std::move(callback));
+    if (item) item->setScale(s);
+    return item;
+}
+
+engine::RefPtr<engine::MenuItem> MenuScreen::backButton(float s, engine::MenuCallback callback) {
+    auto back = localizedButton("btn_back", s, std::move(callback));
+    if (!back) return nullptr;
+    const float H = engine::sceneManager().visibleSize().height;
+    const engine::Size size = back->getContentSize();
+    back->setPosition(size.width * s / 2, H - size.height * s / 2);
+    return back;
+}
+
+bool MenuScreen::addBalance(engine::Node* layer, float s, int32_t gold, Balance& out) {
+    auto icon = engine::Sprite::create("ic_gold.png");
+    if (!icon) return false;
+    const engine::Size visible = engine::sceneManager().visibleSize();
+    const engine::Size size = icon->getContentSize();
+    icon->setScale(s);
+    icon->setPosition(visible.width - size.width * s,
+                      static_cast<float>(visible.height - 1.1 * size.height * s));
+    layer->addChild(icon.get(), 5);
+    auto label = engine::TextLabel::create(std::to_string(gold), "fonts/Marker Felt.ttf", 24);
+    label->setScale(s);
+    label->setPositionY(icon->getPositionY());
+    layer->addChild(label.get(), 5);
+    out = {icon.get(), label.get()};
+    placeBalance(out, s);
+    return true;
+}
+
+void MenuScreen::placeBalance(const Balance& balance, float s) {
+    balance.label->setPositionX(balance.icon->getPositionX() - balance.label->getContentSize().width * s / 2 -
+                                balance.icon->getContentSize().width * s / 2);
+}

@@ -1,0 +1,36 @@
+// The pieces the menu screens share: the background every screen fills its
+// height with (its scale is the screen's scale s), the dark veil over it, the
+// localized buttons, and the crystal balance in the top-right corner.
+#pragma once
+#include <string>
+
+#include "engine/Label.h"
+#include "engine/Menu.h"
+#include "engine/Node.h"
+
+class MenuScreen {
+public:
+    // "bg1.png" at order 0, scaled to the visible height and starting at the
+    // left edge. Returns s = visible height / picture height, or 0 when the
+    // picture is missing (then nothing is added).
+    static float addBackground(engine::Node* layer);
+    // Black at 210/255 over the whole visible area, order 0.
+    static void addDimming(engine::Node* layer);
+    // A button from the localized pictures of `base` and `base` + "_sel",
+    // scaled by s; null when a picture is missing.
+    static engine::RefPtr<engine::MenuItem> localizedButton(const std::string& base, float s,
+                                                            engine::MenuCallback callback);
+    // The localized back button at the top-left corner of the screen.
+    static engine::RefPtr<engine::MenuItem> backButton(float s, engine::MenuCallback callback);
+
+    // The balance: "ic_gold.png" one width in from the right edge and 1.1
+    // heights down, the amount in a label whose right edge touches it, both
+    // at order 5. False (nothing added) when the picture is missing.
+    struct Balance {
+        engine::Sprite* icon = nullptr;
+        engine::TextLabel* label = nullptr;
+    };
+    static bool addBalance(engine::Node* layer, float s, int32_t gold, Balance& out);
+    // Keeps the label's right edge on the icon after its text changed.
+    static void placeBalance(const Balance& balance, float s);
+};
