@@ -4,7 +4,9 @@
 // shows the battle; the battle is left to end (nobody dodges) and writes its
 // results; after a reload the game finds them in the browser's storage.
 //
-//   node tests/web/e2e.mjs PAGE_DIR [SCREENSHOT.png]
+//   node tests/web/e2e.mjs PAGE_DIR [SCREENSHOT.png [DESKTOP_ENTRY.png]]
+// With the desktop's screenshot of the entry scene (1136x640, a fresh save)
+// the page's entry scene at the same size is held against it pixel by pixel.
 // Needs playwright-core on NODE_PATH and chromium on PATH. Prints the load
 // time and the package size; exit 0 when every check holds.
 import { createRequire } from "node:module";
@@ -18,6 +20,7 @@ const { chromium } = require("playwright-core");
 
 const pageDir = path.resolve(process.argv[2] || "build-web/page");
 const shotPath = process.argv[3] || path.join(pageDir, "..", "web-e2e-battle.png");
+const desktopShot = process.argv[4];
 const failures = [];
 function check(ok, what) {
   console.log(`${ok ? "ok  " : "FAIL"} ${what}`);
@@ -78,8 +81,8 @@ async function storeEntries() {
   return out;
 }
 // Pixels of a screenshot, decoded by the browser itself.
-async function pixelSummary(png, region) {
-  return page.evaluate(async ({ data, region }) => {
+async function pixelSummary(png, region, on = page) {
+  return on.evaluate(async ({ data, region }) => {
     const blob = new Blob([Uint8Array.from(atob(data), (c) => c.charCodeAt(0))], { type: "image/png" });
     const bitmap = await createImageBitmap(blob);
     const c = new OffscreenCanvas(bitmap.width, bitmap.height);
@@ -109,6 +112,9 @@ try {
   console.log(`entry scene shown ${shownMs.toFixed(0)} ms after navigation; package ` +
               `${(bytes[0] / 1048576).toFixed(2)} MiB data + ${(bytes[1] / 1048576).toFixed(2)} MiB wasm + ` +
               `${((bytes[2] + bytes[3] + bytes[4]) / 1024).toFixed(0)} KiB page`);
+  const bar = await page.evaluate(() => document.querySelector("#bar > div").style.width);
+  check(parseFloat(bar) === 100, `the loading bar followed the package to the end (${bar})`);
+  check(await page.isHidden("#loading"), "the loading cover is gone once the game shows");
   check((await buttons()).includes("btn_start_en.png"), "the entry scene offers start");
   check(!("KEY_BEST" in await storeEntries()), "a fresh browser profile has no saved best score");
   const entryShot = await page.screenshot();
@@ -199,6 +205,40 @@ try {
   check(/WebGL/.test(said) && !asked.includes("/rotorfall.js"),
         "without WebGL the page says so and does not load the program");
   await noGl.close();
+
+  // --- The same look as the desktop's window ------------------------------------
+  if (desktopShot) {
+    const same = await browser.newContext({ viewport: { width: 1136, height: 640 } });
+    const look = await same.newPage();
+    await look.goto(url + "?seed=7");
+    await look.waitForFunction(() => window.rotorfallShownAt && window.rotorfall.frames() >= 30, null,
+                               { timeout: 20000 });
+    const shot = await look.screenshot();
+    const diff = await look.evaluate(async ([a, b]) => {
+      async function pixels(data) {
+        const bitmap = await createImageBitmap(new Blob([Uint8Array.from(atob(data), (c) => c.charCodeAt(0))]));
+        const c = new OffscreenCanvas(bitmap.width, bitmap.height);
+        const g = c.getContext("2d");
+        g.drawImage(bitmap, 0, 0);
+        return { w: bitmap.width, h: bitmap.height, px: g.getImageData(0, 0, bitmap.width, bitmap.height).data };
+      }
+      const [A, B] = [await pixels(a), await pixels(b)];
+      if (A.w !== B.w || A.h !== B.h) return { size: `${A.w}x${A.h} against ${B.w}x${B.h}` };
+      let sum = 0, far = 0;
+      for (let i = 0; i < A.px.length; i += 4) {
+        const d = Math.abs(A.px[i] - B.px[i]) + Math.abs(A.px[i + 1] - B.px[i + 1]) + Math.abs(A.px[i + 2] - B.px[i + 2]);
+        sum += d;
+        if (d > 60) far++;
+      }
+      const n = A.px.length / 4;
+      return { mean: sum / n / 3, farShare: far / n };
+    }, [shot.toString("base64"), fs.readFileSync(desktopShot).toString("base64")]);
+    check(!diff.size && diff.mean < 2 && diff.farShare < 0.005,
+          diff.size ? `the page's entry scene has the desktop's size (${diff.size})`
+                    : `the page's entry scene looks as the desktop's (mean difference ${diff.mean.toFixed(3)}/255, ` +
+                      `${(diff.farShare * 100).toFixed(2)}% of pixels far off)`);
+    await same.close();
+  }
 } catch (e) {
   failures.push(String(e && e.stack || e));
   console.log(`FAIL ${e && e.message}`);
