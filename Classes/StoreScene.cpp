@@ -60,6 +60,7 @@ bool StoreScene::init() {
     const float s = mScale;
     MenuScreen::addDimming(this);
 
+    // The arrows' pictures are the same in every language.
     const auto button = [this, s](const std::string& normal, const std::string& selected,
                                   void (StoreScene::*handler)(engine::MenuItem*)) {
         auto item = engine::MenuItem::createWithImages(
@@ -70,12 +71,10 @@ bool StoreScene::init() {
     auto back = MenuScreen::backButton(s, [this](engine::MenuItem* sender) { menuBackCallback(sender); });
     auto last = button("last.png", "last_sel.png", &StoreScene::menuLastHeliCallback);
     auto next = button("next.png", "next_sel.png", &StoreScene::menuNextHeliCallback);
-    auto buyButton = button(MyUtil::getLocalizedImage("btn_buy"), MyUtil::getLocalizedImage("btn_buy_sel"),
-                            &StoreScene::menuBuyCallback);
-    auto select = button(MyUtil::getLocalizedImage("btn_select"),
-                         MyUtil::getLocalizedImage("btn_select_sel"), &StoreScene::menuSelectCallback);
-    auto upgrade = button(MyUtil::getLocalizedImage("btn_upgrade"),
-                          MyUtil::getLocalizedImage("btn_upgrade_sel"), &StoreScene::menuUpgradeCallback);
+    auto buyButton = MenuScreen::localizedButton("btn_buy", s, [this](engine::MenuItem* b) { menuBuyCallback(b); });
+    auto select = MenuScreen::localizedButton("btn_select", s, [this](engine::MenuItem* b) { menuSelectCallback(b); });
+    auto upgrade =
+        MenuScreen::localizedButton("btn_upgrade", s, [this](engine::MenuItem* b) { menuUpgradeCallback(b); });
     auto frame = engine::Sprite::create("frame.png");
     if (!back || !last || !next || !buyButton || !select || !upgrade || !frame) return false;
     mLastButton = last.get();
