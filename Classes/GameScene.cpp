@@ -141,11 +141,15 @@ void GameScene::buildButtons() {
     float sw = shield->getContentSize().width * s;
     fire->setPosition(W - fw / 2, fh / 2);
     shield->setPosition(W - fw - sw / 2, fw / 2);
+    // The fractional button widths are taken in double, the x stored as a float.
+    auto rowX = [W, fw, sw](double widths) {
+        return static_cast<float>(static_cast<double>(W - fw) - widths * sw);
+    };
 
     auto bigFire1 = mManLevel >= 1
         ? item("btn_bigfire1.png", "btn_bigfire1_press.png", &GameScene::menuBigFireCallback)
         : item("btn_lock.png", "btn_lock.png", &GameScene::menuBigFire2LockedCallback);
-    bigFire1->setPosition(W - fw - 2.5f * sw, fw / 2);
+    bigFire1->setPosition(rowX(2.5), fw / 2);
 
     // The hints sit between the big-fire-1 and big-fire-2 buttons in the
     // making, and over the middle of the screen on it.
@@ -168,12 +172,12 @@ void GameScene::buildButtons() {
     mLevel5TipLabel = tip5.get();
 
     auto bigFire2 = item("btn_bigfire2.png", "btn_bigfire2_press.png", &GameScene::menuBigFire2Callback);
-    bigFire2->setPosition(W - fw - 1.5f * sw, fw / 2);
+    bigFire2->setPosition(rowX(1.5), fw / 2);
 
     auto bigFire3 = mManLevel >= 4
         ? item("btn_big_fire3.png", "btn_big_fire3_press.png", &GameScene::menuBigFire3Callback)
         : item("btn_lock.png", "btn_lock.png", &GameScene::menuBigFire3LockedCallback);
-    bigFire3->setPosition(W - fw - 3.5f * sw, fw / 2);
+    bigFire3->setPosition(rowX(3.5), fw / 2);
 
     auto menu = engine::Menu::create();
     menu->addItem(fire.get());

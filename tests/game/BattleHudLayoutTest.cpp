@@ -1,0 +1,72 @@
+// Where the battle puts its buttons, cool-down overlays and hints, at several
+// screen sizes. Expected values use the game's arithmetic: float products and
+// sums, except that a term with a fractional constant (2.5, 1.5, 3.5 button
+// widths) is computed in double and only the result is stored as a float.
+// Positions are compared exactly: a term in the wrong precision moves a button
+// by one float step at some of these sizes.
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "GameScene.h"
+#include "GameTestSupport.h"
+#include "MyUtil.h"
+#include "SavedKeys.h"
+
+namespace {
+
+const engine::Size kSizes[] = {{1136, 640}, {1280, 720}, {1920, 1080}, {1334, 750}, {2400, 1080},
+                               {800, 480},  {1024, 768}, {2960, 1440}, {1600, 1199}, {1560, 786}};
+
+engine::PlatformOptions optionsAt(engine::Size size) {
+    engine::PlatformOptions options = gametest::TestPlatform::defaultOptions();
+    options.visibleSize = size;
+    return options;
+}
+
+TEST(BattleHudLayout, ButtonsOverlaysAndHintsSitWhereTheRowRulesPutThem) {
+    for (engine::Size size : kSizes) {
+        for (int level : {0, 4}) {
+            SCOPED_TRACE(std::to_string(static_cast<int>(size.width)) + "x" +
+                         std::to_string(static_cast<int>(size.height)) + " level " +
+                         std::to_string(level));
+            gametest::TestPlatform env(optionsAt(size));
+            MyUtil::setInt(SavedKeys::SELECT_HELI, 0);
+            MyUtil::setInt(SavedKeys::levelOf(0), level);
+            auto scene = GameScene::createScene();
+            auto* battle = dynamic_cast<GameScene*>(scene->getChildByTag(GameScene::kLayerTag));
+            ASSERT_NE(battle, nullptr);
+
+            const auto& items = battle->mHudMenu->getChildren();
+            ASSERT_EQ(items.size(), 5u);
+            const float s = battle->mScale;
+            const auto W = static_cast<float>(battle->mVisibleWidth);
+            const float fw = items[0]->getContentSize().width * s;
+            const float fh = items[0]->getContentSize().height * s;
+            const float sw = items[1]->getContentSize().width * s;
+            const auto row = [&](double widths) {
+                return static_cast<float>(static_cast<double>(W - fw) - widths * sw);
+            };
+            // Menu order: fire, shield, big fire 1 (or lock), big fire 2, big fire 3 (or lock).
+            const engine::Vec2 want[] = {
+                {W - fw / 2, fh / 2},    {W - fw - sw / 2, fw / 2}, {row(2.5), fw / 2},
+                {row(1.5), fw / 2},      {row(3.5), fw / 2},
+            };
+            for (size_t i = 0; i < 5; ++i) {
+                EXPECT_EQ(items[i]->getPositionX(), want[i].x) << "button " << i;
+                EXPECT_EQ(items[i]->getPositionY(), want[i].y) << "button " << i;
+            }
+            // Each overlay covers its button exactly.
+            const engine::ProgressOverlay* overlays[] = {battle->mShieldCDTimer, battle->mBigFire1CDTimer,
+                                                         battle->mBigFire2CDTimer, battle->mBigFire3CDTimer};
+            for (size_t i = 0; i < 4; ++i)
+                EXPECT_EQ(overlays[i]->getPosition(), items[i + 1]->getPosition()) << "overlay " << i;
+            // Both hints over the middle, one hint height (scaled) above the bottom.
+            const float tipY = battle->mLevel2TipLabel->getContentSize().height * s;
+            EXPECT_EQ(battle->mLevel2TipLabel->getPosition(), engine::Vec2(size.width / 2, tipY));
+            EXPECT_EQ(battle->mLevel5TipLabel->getPosition(), engine::Vec2(size.width / 2, tipY));
+        }
+    }
+}
+
+} // namespace
