@@ -382,8 +382,15 @@ void SpriteHelicopter::fire(const MyUtil::FrameList& playerFrames,
         addMissle(slots[0], frames, x, y0, mMisslePower, false, false);
         return;
     }
-    for (int i = 0; i < n; ++i)
-        addMissle(slots[i], frames, x, y0 + offsets[i] * d, mMisslePower, canAim, false);
+    for (int i = 0; i < n; ++i) {
+        // A half-spacing offset is a fractional constant: worked in double, the
+        // y stored as a float. Whole offsets are plain float products.
+        const float k = offsets[i];
+        const float y = k == static_cast<float>(static_cast<int>(k))
+                            ? y0 + k * d
+                            : static_cast<float>(y0 + static_cast<double>(k) * d);
+        addMissle(slots[i], frames, x, y, mMisslePower, canAim, false);
+    }
 }
 
 // --- Special attacks ---------------------------------------------------------------

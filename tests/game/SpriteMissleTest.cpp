@@ -62,6 +62,40 @@ TEST_F(SpriteMissleTest, VolleyIsAFanAroundTheCentreLine) {
     }
 }
 
+// An offset with a half (0.5, 1.5 ... 4.5 spacings) is taken in double and only
+// the missile's y stored as a float; whole offsets stay float products. Exact
+// comparisons: a half offset done in float lands one float step off at some of
+// these scales and heights.
+TEST_F(SpriteMissleTest, HalfSpacingOffsetsAreWorkedInDouble) {
+    const float hf = frameHeight(redFrames);
+    int floatWouldMiss = 0;
+    for (float s : {1.0f, 1.37f, 0.83f, 2.21f, 1.6875f}) {
+        for (float y : {300.0f, 333.3f, 517.77f, 87.1f}) {
+            for (int n : {2, 3, 4, 6, 8, 10}) {
+                SCOPED_TRACE(testing::Message() << "s " << s << " y " << y << " n " << n);
+                auto player = makeHeli(0, s, {200, y});
+                player->mMissleNumber = n;
+                player->fire(redFrames, blueFrames);
+                ASSERT_EQ(player->mMissleList.size(), static_cast<size_t>(n));
+                const float y0 = centreLine(*player);
+                const float d = static_cast<float>(hf * s * (n > 7 ? 1.3 : 1.5));
+                for (int i = 0; i < n; ++i) {
+                    // The table's offsets: (n - 1) / 2 - i spacings, sign flipped for 2 and 4.
+                    double k = (n - 1) / 2.0 - i;
+                    if (n == 2 || n == 4) k = -k;
+                    const bool half = k != static_cast<int>(k);
+                    const float want = half ? static_cast<float>(y0 + k * d)
+                                            : y0 + static_cast<float>(k) * d;
+                    EXPECT_EQ(player->mMissleList[i]->getPositionY(), want) << "missile " << i;
+                    if (half && want != y0 + static_cast<float>(k) * d) ++floatWouldMiss;
+                }
+                layer->removeChild(player.get());
+            }
+        }
+    }
+    EXPECT_GT(floatWouldMiss, 0);
+}
+
 TEST_F(SpriteMissleTest, BossVolleysOfTwoOrMoreAreSteerableAndFlyLeft) {
     for (int n : {1, 2, 5}) {
         SCOPED_TRACE(n);
