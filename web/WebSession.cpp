@@ -62,6 +62,8 @@ EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void* data) {
 }
 
 EM_BOOL onKey(int type, const EmscriptenKeyboardEvent* e, void* data) {
+    // The browser's own shortcuts (Ctrl+R, Ctrl+W, ...) stay the browser's.
+    if (type == EMSCRIPTEN_EVENT_KEYDOWN && (e->ctrlKey || e->metaKey || e->altKey)) return EM_FALSE;
     return self(data)->key(e->code, type == EMSCRIPTEN_EVENT_KEYDOWN, e->repeat) ? EM_TRUE : EM_FALSE;
 }
 
