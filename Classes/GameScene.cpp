@@ -6,6 +6,7 @@
 #include "BattleResources.h"
 #include "HeliCatalog.h"
 #include "SavedKeys.h"
+#include "SceneFactory.h"
 #include "engine/Engine.h"
 
 namespace {
@@ -34,17 +35,10 @@ engine::RefPtr<engine::TextLabel> makeNumberLabel(int32_t value, float size) {
 } // namespace
 
 engine::RefPtr<engine::Scene> GameScene::createScene() {
-    auto scene = engine::Scene::create();
-    auto layer = GameScene::create();
-    if (layer) scene->addChild(layer.get(), 0, kLayerTag);
-    return scene;
+    return SceneFactory::createScene<GameScene>(kLayerTag);
 }
 
-engine::RefPtr<GameScene> GameScene::create() {
-    engine::RefPtr<GameScene> layer(new GameScene());
-    if (!layer->init()) return nullptr;
-    return layer;
-}
+engine::RefPtr<GameScene> GameScene::create() { return SceneFactory::create(new GameScene()); }
 
 GameScene::~GameScene() {
     // The frame lists and the pickup pool hold counted references; the nodes
