@@ -1,5 +1,7 @@
 #include "UpgradeScene.h"
 
+#include <algorithm>
+
 #include <string>
 
 #include "GameUtils.h"
@@ -25,8 +27,12 @@ int32_t validKind(int32_t kind) {
     return kind >= 0 && kind < PLAYER_APPERANCE_COUNT ? kind : 0;
 }
 
+// The saved level as the screen shows and upgrades it: a value edited outside
+// the table (with a forged checksum) is held to 0..39, so it can neither index
+// outside the table nor be paid for again and again without moving.
 int32_t savedLevelOf(int32_t kind) {
-    return MyUtil::getInt(SavedKeys::levelOf(kind), SavedKeys::defaultLevelOf(kind));
+    const int32_t level = MyUtil::getInt(SavedKeys::levelOf(kind), SavedKeys::defaultLevelOf(kind));
+    return std::clamp<int32_t>(level, 0, MAX_PLAYER_LEVEL);
 }
 
 } // namespace
@@ -152,9 +158,7 @@ void UpgradeScene::placeGoldLabel() { MenuScreen::placeBalance({mGoldIcon, mGold
 
 void UpgradeScene::updateUI() {
     const float s = mScale;
-    int32_t level = savedLevelOf(mHeliIndex);
-    if (level > MAX_PLAYER_LEVEL) level = MAX_PLAYER_LEVEL;
-    if (level < 0) level = 0; // a forged negative level must not index before the table
+    const int32_t level = savedLevelOf(mHeliIndex);
     const _heliInfo& current = playerHeliInfo[level];
 
     const float top = mCurrentPanel->getPositionY() + mCurrentPanel->getContentSize().height * s / 2;

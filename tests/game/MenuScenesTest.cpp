@@ -273,6 +273,13 @@ TEST_F(StoreRules, EditedKindsAndLevelsOutsideTheTablesShowTheFirstKind) {
     ASSERT_TRUE(upgrade);
     EXPECT_EQ(upgrade->heliIndex(), 0);
     EXPECT_EQ(upgrade->upgradePrice(), 1000); // a negative level reads as level 0
+
+    // Paying for it moves the kind to level 1, not back to the forged value + 1.
+    MyUtil::setInt(SavedKeys::GOLD_NUM, 1000);
+    upgrade->menuUpgradeCallback(nullptr);
+    EXPECT_EQ(MyUtil::getInt(SavedKeys::levelOf(0), -1), 1);
+    EXPECT_EQ(MyUtil::getInt(SavedKeys::GOLD_NUM, -1), 0);
+    EXPECT_EQ(upgrade->upgradePrice(), 3000);
 }
 
 TEST(UpgradePresses, EveryThirtiethPressSwitchesTheStatisticsOn) {
