@@ -1,7 +1,9 @@
-// The battle against its budgets: the heaviest frame, heap allocations per
-// frame once the pools have grown, start-up and entering a battle, and how
-// fast the autopilot plays headless. Budgets are reported as ratios, never
-// checked here (see scripts/bench.sh; the README lists the goals).
+// The battle against its budgets: the heaviest frame (goal: under 50 us, i.e.
+// 0.3 % of the 16.7 ms frame), heap allocations per frame once the pools have
+// grown (goal: none), start-up to the first drawn frame and entering a battle
+// (goal: each under 150 ms), and how fast the autopilot plays headless (goal:
+// over 20,000 frames a second). Figures and ratios are reported, never
+// checked: scripts/bench.sh --benchmark_filter='Battle|StartUp|Autopilot'.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
