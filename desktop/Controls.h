@@ -9,11 +9,12 @@
 #pragma once
 #include <SDL.h>
 
+#include "Command.h"
 #include "engine/Types.h"
 
 namespace desktop {
 
-enum class Command { None, Fire, Special1, Special2, Special3, Shield, Back, Pause, Mute, Fullscreen };
+using frontend::Command;
 
 Command commandForKey(SDL_Scancode key);
 Command commandForButton(SDL_GameControllerButton button);

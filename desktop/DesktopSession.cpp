@@ -256,7 +256,7 @@ void DesktopSession::setBackground(bool userPause, bool focusPause) {
 }
 
 void DesktopSession::pressButton(Command c) {
-    engine::MenuItem* item = buttonFor(c, mParts.platform.scenes().runningScene());
+    engine::MenuItem* item = frontend::buttonFor(c, mParts.platform.scenes().runningScene());
     if (!item) return;
     // A finger on the screen is lifted first: the game knows one touch only.
     liftFinger();
@@ -280,7 +280,7 @@ void DesktopSession::fly() {
     engine::Node* scene = mParts.platform.scenes().runningScene();
     if (scene != mCheckedScene) {
         mCheckedScene = scene;
-        mSceneHasControls = showsBattleControls(scene);
+        mSceneHasControls = frontend::showsBattleControls(scene);
     }
     if (!mSceneHasControls) return;
     const engine::Size area = mParts.platform.scenes().visibleSize();

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "ScreenButtons.h"
 #include "WebStorage.h"
 #include "engine/Menu.h"
 
@@ -248,7 +249,7 @@ void WebSession::setBackground(bool userPause, bool focusPause) {
 }
 
 void WebSession::pressButton(Command c) {
-    engine::MenuItem* item = buttonFor(c, mPlatform.scenes().runningScene());
+    engine::MenuItem* item = frontend::buttonFor(c, mPlatform.scenes().runningScene());
     if (!item) return;
     // A finger on the screen is lifted first: the game knows one touch only.
     liftFinger();
@@ -267,7 +268,7 @@ void WebSession::fly() {
     engine::Node* scene = mPlatform.scenes().runningScene();
     if (scene != mCheckedScene) {
         mCheckedScene = scene;
-        mSceneHasControls = showsBattleControls(scene);
+        mSceneHasControls = frontend::showsBattleControls(scene);
     }
     if (!mSceneHasControls) return;
     const engine::Size area = mPlatform.scenes().visibleSize();
@@ -313,7 +314,7 @@ bool WebSession::toWorld(float cssX, float cssY, Vec2& out, bool clampInside) co
 }
 
 bool WebSession::buttonCentre(const std::string& image, float& x, float& y) const {
-    engine::MenuItem* item = buttonShowing(image, mPlatform.scenes().runningScene());
+    engine::MenuItem* item = frontend::buttonShowing(image, mPlatform.scenes().runningScene());
     if (!item) return false;
     double cssW = 0, cssH = 0;
     int w = 0, h = 0;

@@ -13,6 +13,7 @@
 
 #include "GameApp.h"
 #include "HostBridge.h"
+#include "ScreenButtons.h"
 #include "WebAudio.h"
 #include "WebHost.h"
 #include "WebSession.h"
@@ -101,8 +102,8 @@ EMSCRIPTEN_KEEPALIVE const char* rf_button_at(const char* image) {
 EMSCRIPTEN_KEEPALIVE const char* rf_buttons() {
     gAnswer.clear();
     if (gPlatform)
-        for (const std::string& image : web::pressableImages(gPlatform->scenes().runningScene()))
-            gAnswer += image + "\n";
+        for (const frontend::ScreenButton& b : frontend::pressableButtons(gPlatform->scenes().runningScene()))
+            gAnswer += b.image + "\n";
     return gAnswer.c_str();
 }
 

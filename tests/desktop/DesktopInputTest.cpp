@@ -86,29 +86,29 @@ TEST_F(ScreenButtonsTest, CommandsFindTheirButtonAndTellTheLocksApart) {
     auto* lock1 = add(menu.get(), "btn_lock.png", 800);
     auto* big2 = add(menu.get(), "btn_bigfire2.png", 900);
     auto* lock3 = add(menu.get(), "btn_lock.png", 700);
-    EXPECT_EQ(desktop::buttonFor(Command::Fire, scene), fire);
-    EXPECT_EQ(desktop::buttonFor(Command::Shield, scene), shield);
-    EXPECT_EQ(desktop::buttonFor(Command::Special2, scene), big2);
-    EXPECT_EQ(desktop::buttonFor(Command::Special1, scene), lock1);
-    EXPECT_EQ(desktop::buttonFor(Command::Special3, scene), lock3);
-    EXPECT_EQ(desktop::buttonFor(Command::Back, scene), nullptr) << "the battle has no back button";
-    EXPECT_TRUE(desktop::showsBattleControls(scene));
+    EXPECT_EQ(frontend::buttonFor(Command::Fire, scene), fire);
+    EXPECT_EQ(frontend::buttonFor(Command::Shield, scene), shield);
+    EXPECT_EQ(frontend::buttonFor(Command::Special2, scene), big2);
+    EXPECT_EQ(frontend::buttonFor(Command::Special1, scene), lock1);
+    EXPECT_EQ(frontend::buttonFor(Command::Special3, scene), lock3);
+    EXPECT_EQ(frontend::buttonFor(Command::Back, scene), nullptr) << "the battle has no back button";
+    EXPECT_TRUE(frontend::showsBattleControls(scene));
 
     // Level 1 to 3: big fire 1 is open, the one lock left is big fire 3's.
     lock1->removeFromParent();
     auto* big1 = add(menu.get(), "btn_bigfire1.png", 800);
-    EXPECT_EQ(desktop::buttonFor(Command::Special1, scene), big1);
-    EXPECT_EQ(desktop::buttonFor(Command::Special3, scene), lock3);
+    EXPECT_EQ(frontend::buttonFor(Command::Special1, scene), big1);
+    EXPECT_EQ(frontend::buttonFor(Command::Special3, scene), lock3);
 
     // Disabled items and hidden or disabled menus press nothing.
     fire->setEnabled(false);
-    EXPECT_EQ(desktop::buttonFor(Command::Fire, scene), nullptr);
+    EXPECT_EQ(frontend::buttonFor(Command::Fire, scene), nullptr);
     menu->setVisible(false);
-    EXPECT_EQ(desktop::buttonFor(Command::Shield, scene), nullptr);
-    EXPECT_FALSE(desktop::showsBattleControls(scene));
+    EXPECT_EQ(frontend::buttonFor(Command::Shield, scene), nullptr);
+    EXPECT_FALSE(frontend::showsBattleControls(scene));
     menu->setVisible(true);
     menu->setEnabled(false);
-    EXPECT_EQ(desktop::buttonFor(Command::Shield, scene), nullptr);
+    EXPECT_EQ(frontend::buttonFor(Command::Shield, scene), nullptr);
 }
 
 TEST_F(ScreenButtonsTest, EscFindsTheLocalizedBackButton) {
@@ -116,10 +116,10 @@ TEST_F(ScreenButtonsTest, EscFindsTheLocalizedBackButton) {
     auto menu = engine::Menu::create();
     scene->addChild(menu.get());
     add(menu.get(), "btn_start_en.png", 300);
-    EXPECT_EQ(desktop::buttonFor(Command::Back, scene), nullptr);
+    EXPECT_EQ(frontend::buttonFor(Command::Back, scene), nullptr);
     auto* back = add(menu.get(), "btn_back_cn.png", 100);
-    EXPECT_EQ(desktop::buttonFor(Command::Back, scene), back);
-    EXPECT_FALSE(desktop::showsBattleControls(scene));
+    EXPECT_EQ(frontend::buttonFor(Command::Back, scene), back);
+    EXPECT_FALSE(frontend::showsBattleControls(scene));
 }
 
 TEST(DesktopScript, ScreenshotLinesAreTakenOutAndOtherLinesKeepTheirNumbers) {

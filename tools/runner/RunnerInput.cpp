@@ -1,7 +1,6 @@
 #include "RunnerInput.h"
 
-#include <cstring>
-
+#include "ScreenButtons.h"
 #include "engine/Menu.h"
 #include "engine/Platform.h"
 
@@ -13,26 +12,6 @@ using engine::Vec2;
 namespace {
 
 void send(TouchPhase phase, Vec2 p) { engine::sceneManager().dispatchTouch(phase, p); }
-
-bool menuUsable(const engine::Node* n) {
-    for (; n; n = n->getParent())
-        if (const auto* menu = dynamic_cast<const engine::Menu*>(n); menu && !menu->isEnabled())
-            return false;
-    return true;
-}
-
-// Walks front to back (reverse drawing order) so the item drawn on top wins.
-engine::MenuItem* findIn(engine::Node* node, const std::string& image) {
-    if (!node->isVisible()) return nullptr;
-    const auto& children = node->getChildren();
-    for (auto it = children.rbegin(); it != children.rend(); ++it)
-        if (engine::MenuItem* found = findIn(it->get(), image)) return found;
-    auto* item = dynamic_cast<engine::MenuItem*>(node);
-    if (!item || !item->isEnabled() || !item->normalLook()) return nullptr;
-    const char* shown = item->normalLook()->shownImage();
-    if (!shown || image != shown) return nullptr;
-    return menuUsable(item) ? item : nullptr;
-}
 
 } // namespace
 
@@ -88,8 +67,7 @@ void RunnerInput::advanceFrame() {
 }
 
 engine::MenuItem* RunnerInput::findPressable(const std::string& image) {
-    engine::Node* scene = engine::sceneManager().runningScene();
-    return scene ? findIn(scene, image) : nullptr;
+    return frontend::buttonShowing(image, engine::sceneManager().runningScene());
 }
 
 } // namespace runner

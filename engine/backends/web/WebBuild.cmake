@@ -36,6 +36,8 @@ target_include_directories(rotorfall_engine PUBLIC ${CMAKE_SOURCE_DIR}/engine/ba
 set_property(SOURCE ${CMAKE_SOURCE_DIR}/engine/src/Assets.cpp DIRECTORY ${CMAKE_SOURCE_DIR}/engine
   APPEND PROPERTY COMPILE_DEFINITIONS ROTORFALL_DEFAULT_ASSETS="${ROTORFALL_ASSET_DIR}")
 add_subdirectory(Classes)
+# The input and host pieces shared with the desktop and the headless runner.
+add_subdirectory(frontend)
 
 file(GLOB WEB_BACKEND_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/backends/web/*.cpp)
 add_library(rotorfall_web STATIC ${WEB_BACKEND_SOURCES})
@@ -48,7 +50,7 @@ file(GLOB WEB_PROGRAM_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*.cpp)
 add_executable(rotorfall_page ${WEB_PROGRAM_SOURCES})
 set_target_properties(rotorfall_page PROPERTIES OUTPUT_NAME rotorfall SUFFIX ".js"
   RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/page)
-target_link_libraries(rotorfall_page PRIVATE rotorfall_web rotorfall_game)
+target_link_libraries(rotorfall_page PRIVATE rotorfall_web rotorfall_frontend rotorfall_game)
 file(GLOB_RECURSE WEB_ASSET_FILES CONFIGURE_DEPENDS ${ROTORFALL_WEB_ASSETS}/*)
 set_property(TARGET rotorfall_page APPEND PROPERTY LINK_DEPENDS ${WEB_ASSET_FILES})
 # emscripten's optimizing link step runs acorn under node; Debian's package
