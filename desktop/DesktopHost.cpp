@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "TextPainter.h"
-#include "engine/JavaBridge.h"
 
 namespace desktop {
 
@@ -50,24 +49,9 @@ DesktopHost::DesktopHost(std::function<void()> grantCrystals, std::function<uint
     if (!mClock) mClock = [] { return static_cast<uint64_t>(SDL_GetTicks64()); };
 }
 
-void DesktopHost::attach(engine::RegistryJavaBridge& bridge) {
-    using Args = const std::vector<int32_t>&;
-    bridge.registerMethod(kHostClass, "showRank", "(IIII)V", [this](Args a) {
-        if (a.size() == 4) showRank(a[0], a[1], a[2], a[3]);
-    });
-    bridge.registerMethod(kHostClass, "showAds2", "()V", [](Args) {});
-    bridge.registerMethod(kHostClass, "hideAds2", "()V", [](Args) {});
-    bridge.registerMethod(kHostClass, "shareGame", "()V", [this](Args) { shareGame(); });
-    bridge.registerMethod(kHostClass, "rateGame", "()V", [this](Args) { rateGame(); });
-    bridge.registerMethod(kHostClass, "hideProduct", "()V", [this](Args) { hideProduct(); });
-    bridge.registerMethod(kHostClass, "showProduct", "()V", [this](Args) { showProduct(); });
-}
+void DesktopHost::attach(engine::RegistryJavaBridge& bridge) { frontend::attachHostActivity(bridge, *this); }
 
-void DesktopHost::detach(engine::RegistryJavaBridge& bridge) {
-    for (const char* m : {"showAds2", "hideAds2", "shareGame", "rateGame", "hideProduct", "showProduct"})
-        bridge.unregisterMethod(kHostClass, m, "()V");
-    bridge.unregisterMethod(kHostClass, "showRank", "(IIII)V");
-}
+void DesktopHost::detach(engine::RegistryJavaBridge& bridge) { frontend::detachHostActivity(bridge); }
 
 void DesktopHost::showRank(int best, int total, int gold, int level) {
     mRank = {best, total, gold, level};

@@ -19,6 +19,7 @@
 
 #include <SDL.h>
 
+#include "HostActivity.h"
 #include "Letterbox.h"
 
 namespace engine { class RegistryJavaBridge; }
@@ -27,7 +28,7 @@ namespace desktop {
 
 class TextPainter;
 
-class DesktopHost {
+class DesktopHost final : public frontend::HostActivity {
 public:
     static constexpr const char* kHostClass = "org/lumora/cpp/AppActivity";
     static constexpr const char* kShareText =
@@ -43,11 +44,13 @@ public:
     void detach(engine::RegistryJavaBridge& bridge);
 
     // The host methods themselves (also what the bridge calls).
-    void showRank(int best, int total, int gold, int level);
-    void showProduct() { mProductOpen = true; }
-    void hideProduct() { mProductOpen = false; }
-    void shareGame();
-    void rateGame();
+    void showRank(int best, int total, int gold, int level) override;
+    void showAds2() override {} // the desktop has no advertising
+    void hideAds2() override {}
+    void showProduct() override { mProductOpen = true; }
+    void hideProduct() override { mProductOpen = false; }
+    void shareGame() override;
+    void rateGame() override;
 
     // A left click at output pixel (px, py). True when a host panel took it
     // (it must then not reach the game).
