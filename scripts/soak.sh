@@ -24,9 +24,10 @@ grep -q 'ROTORFALL_SANITIZE:BOOL=ON' "$dir/CMakeCache.txt" ||
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/rotorfall-soak-XXXXXX")
 trap 'rm -rf "$work"' EXIT
-# A small quarantine lets resident memory settle within a battle or two while
-# a use after free is still caught.
-export ASAN_OPTIONS="detect_leaks=1:quarantine_size_mb=16:malloc_context_size=20:exitcode=23"
+# A small quarantine lets resident memory settle within a battle or two (the
+# pools free little, so a large one would fill for many minutes and look like
+# growth) while a use soon after release is still caught.
+export ASAN_OPTIONS="detect_leaks=1:quarantine_size_mb=2:thread_local_quarantine_size_kb=64:malloc_context_size=20:exitcode=23"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
 run() { # FRAMES SCRIPT -> game log on stdout, runner messages in $work/stderr
@@ -90,6 +91,7 @@ read -r n early late peak < <(awk '{ v[NR] = $1; if ($1 > m) m = $1 }
   END { q = int(NR / 4); if (q < 1) q = 1; e = v[q]; l = 0
         for (i = NR - q + 1; i <= NR; i++) if (v[i] > l) l = v[i]
         print NR, e, l, m }' "$work/rss")
+echo "soak: VmRSS kB over the run:" $(awk '{ v[NR] = $1 } END { for (i = 1; i <= 10; i++) printf "%s ", v[int((NR - 1) * i / 10) + 1] }' "$work/rss")
 echo "soak: $frames frames, $battles battles; VmRSS ${early:-?} kB after the first quarter," \
   "${late:-?} kB at the end (peak ${peak:-?} kB, $n samples)"
 if [[ -n "${early:-}" && -n "${late:-}" && $(( late - early )) -gt 8192 ]]; then
