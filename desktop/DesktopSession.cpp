@@ -3,9 +3,7 @@
 #include <cstdio>
 #include <thread>
 
-#include "ScreenButtons.h"
 #include "engine/Assets.h"
-#include "engine/Menu.h"
 #include "engine/Platform.h"
 #if __has_include("engine/TreeDump.h")
 #include "engine/TreeDump.h"
@@ -28,8 +26,18 @@ DesktopSession::DesktopSession(const runner::RunnerOptions& options, const Deskt
                                const runner::RunnerHooks& hooks, Parts parts)
     : mOptions(options), mExtras(extras), mHooks(hooks), mParts(std::move(parts)),
       mCanvas(mParts.window.renderer()),
-      mText(mParts.window.renderer(), engine::assetPath("fonts/Marker Felt.ttf")) {
-    mOps.reserve(64);
+      mText(mParts.window.renderer(), engine::assetPath("fonts/Marker Felt.ttf")),
+      mPlay(mParts.platform, mParts.app,
+            {[this] {
+                 if (!mHooks.grantGold) return;
+                 // As a host delivers it: from a thread of its own, handed to the
+                 // main thread by the game; joined so the hand-over is queued now.
+                 std::thread grant(mHooks.grantGold);
+                 grant.join();
+             },
+             [this](bool background) {
+                 if (background) mMove.releaseAll();
+             }}) {
     if (options.bot && hooks.makeBot) mBot = hooks.makeBot();
     if (options.bot && !hooks.makeBot)
         std::fprintf(stderr, "rotorfall: this build has no bot; --bot does nothing\n");
@@ -43,7 +51,7 @@ DesktopSession::~DesktopSession() {
 }
 
 bool DesktopSession::startRecording(const std::string& replayLine, std::string& error) {
-    return mRecorder.open(mExtras.recordPath, replayLine, error);
+    return mPlay.recorder().open(mExtras.recordPath, replayLine, error);
 }
 
 engine::sdl::Letterbox DesktopSession::currentBox() const {
@@ -83,71 +91,74 @@ int DesktopSession::run() {
             if (wait > 0.002) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
         }
     }
-    mRecorder.close();
+    mPlay.recorder().close();
     return mStatus;
 }
 
 void DesktopSession::stepOnce() {
-    if (mOptions.frames && mFrame >= *mOptions.frames) {
-        mRecorder.event(mFrame, "quit");
+    if (mOptions.frames && mPlay.frame() >= *mOptions.frames) {
+        mPlay.recorder().event(mPlay.frame(), "quit");
         mQuit = true;
         return;
     }
-    mInput.advanceFrame();
+    mPlay.touches().advanceFrame();
     runScriptLines();
     if (mQuit) return;
-    applyOps();
-    fly();
-    if (mBot) mBot->onFrame(mFrame, mInput);
+    mPlay.applyQueued();
+    mPlay.fly(mMove.active(), mMove.direction());
+    if (mBot) mBot->onFrame(mPlay.frame(), mPlay.touches());
     mParts.platform.scenes().stepFrame();
-    ++mFrame;
+    mPlay.nextFrame();
 }
 
 void DesktopSession::runScriptLines() {
+    runner::RunnerInput& input = mPlay.touches();
+    frontend::SessionRecorder& recorder = mPlay.recorder();
+    const uint64_t frame = mPlay.frame();
     auto& script = mParts.script;
-    for (; mNextLine < script.size() && script[mNextLine].frame == mFrame; ++mNextLine) {
+    for (; mNextLine < script.size() && script[mNextLine].frame == frame; ++mNextLine) {
         const ScriptCommand& c = script[mNextLine];
         switch (c.kind) {
         case ScriptCommand::Kind::Tap:
-            endFlight();
-            mInput.tap({c.x1, c.y1});
-            mRecorder.tap(mFrame, {c.x1, c.y1});
+            mPlay.endFlight();
+            input.tap({c.x1, c.y1});
+            recorder.tap(frame, {c.x1, c.y1});
             break;
         case ScriptCommand::Kind::Drag:
-            endFlight();
-            mInput.drag({c.x1, c.y1}, {c.x2, c.y2}, c.steps);
-            mRecorder.drag(mFrame, {c.x1, c.y1}, {c.x2, c.y2}, c.steps);
+            mPlay.endFlight();
+            input.drag({c.x1, c.y1}, {c.x2, c.y2}, c.steps);
+            recorder.drag(frame, {c.x1, c.y1}, {c.x2, c.y2}, c.steps);
             break;
         case ScriptCommand::Kind::Press:
-            endFlight();
-            if (!mInput.press(c.image)) {
+            mPlay.endFlight();
+            if (!input.press(c.image)) {
                 std::fprintf(stderr,
                              "script line %d: press %s: no visible, enabled menu item shows it at "
                              "frame %llu\n",
-                             c.line, c.image.c_str(), static_cast<unsigned long long>(mFrame));
+                             c.line, c.image.c_str(), static_cast<unsigned long long>(frame));
                 mStatus = 3;
                 mQuit = true;
                 return;
             }
-            mRecorder.press(mFrame, c.image);
+            recorder.press(frame, c.image);
             break;
         case ScriptCommand::Kind::Down:
-            endFlight();
-            mInput.touchDown({c.x1, c.y1});
-            mRecorder.down(mFrame, {c.x1, c.y1});
+            mPlay.endFlight();
+            input.touchDown({c.x1, c.y1});
+            recorder.down(frame, {c.x1, c.y1});
             break;
         case ScriptCommand::Kind::Move:
-            mInput.touchMove({c.x1, c.y1});
-            mRecorder.move(mFrame, {c.x1, c.y1});
+            input.touchMove({c.x1, c.y1});
+            recorder.move(frame, {c.x1, c.y1});
             break;
         case ScriptCommand::Kind::Up:
-            mInput.touchUp();
-            mRecorder.up(mFrame);
+            input.touchUp();
+            recorder.up(frame);
             break;
-        case ScriptCommand::Kind::Background: setBackground(true, mFocusPaused); break;
-        case ScriptCommand::Kind::Foreground: setBackground(false, mFocusPaused); break;
+        case ScriptCommand::Kind::Background: mPlay.setBackground(true, mPlay.focusPaused()); break;
+        case ScriptCommand::Kind::Foreground: mPlay.setBackground(false, mPlay.focusPaused()); break;
         case ScriptCommand::Kind::Quit:
-            mRecorder.event(mFrame, "quit");
+            recorder.event(frame, "quit");
             mQuit = true;
             return;
         case ScriptCommand::Kind::Dump:
@@ -155,166 +166,23 @@ void DesktopSession::runScriptLines() {
             if (mParts.dump) {
                 std::string lines;
                 if (engine::Node* scene = mParts.platform.scenes().runningScene())
-                    engine::dumpTree(scene, mFrame, lines);
+                    engine::dumpTree(scene, frame, lines);
                 *mParts.dump << lines;
                 mParts.dump->flush();
             }
 #endif
             break;
-        case ScriptCommand::Kind::GrantGold: queue({Op::Kind::Grant, {}}); break;
+        case ScriptCommand::Kind::GrantGold: mPlay.requestGrant(); break;
         default: break;
         }
     }
     auto& shots = mParts.screenshots;
-    for (; mNextShot < shots.size() && shots[mNextShot].frame <= mFrame; ++mNextShot) {
+    for (; mNextShot < shots.size() && shots[mNextShot].frame <= frame; ++mNextShot) {
         drawWindow();
         std::string error;
         if (!mParts.window.saveScreenshot(shots[mNextShot].file, error))
             std::fprintf(stderr, "script line %d: screenshot %s: %s\n", shots[mNextShot].line,
                          shots[mNextShot].file.c_str(), error.c_str());
-    }
-}
-
-// --- Inputs, applied between steps ---------------------------------------
-
-void DesktopSession::queue(Op op) {
-    // One move per step is all the game can see; keep the latest.
-    if (op.kind == Op::Kind::Move && !mOps.empty() && mOps.back().kind == Op::Kind::Move) {
-        mOps.back().p = op.p;
-        return;
-    }
-    mOps.push_back(op);
-}
-
-void DesktopSession::applyOps() {
-    for (const Op& op : mOps) {
-        switch (op.kind) {
-        case Op::Kind::Down:
-            if (mInBackground) break;
-            endFlight();
-            if (mInput.isDown()) {
-                mInput.touchUp();
-                mRecorder.up(mFrame);
-            }
-            mInput.touchDown(op.p);
-            mRecorder.down(mFrame, op.p);
-            break;
-        case Op::Kind::Move:
-            if (!mInput.isDown() || mFlying) break;
-            mInput.touchMove(op.p);
-            mRecorder.move(mFrame, op.p);
-            break;
-        case Op::Kind::Up:
-            if (!mInput.isDown() || mFlying) break;
-            mInput.touchUp();
-            mRecorder.up(mFrame);
-            break;
-        case Op::Kind::Press:
-            if (!mInBackground) pressButton(op.command);
-            break;
-        case Op::Kind::Pause: setBackground(!mUserPaused, mFocusPaused); break;
-        case Op::Kind::Focus: setBackground(mUserPaused, op.flag); break;
-        case Op::Kind::Grant:
-            mRecorder.event(mFrame, "grant-gold");
-            if (mHooks.grantGold) {
-                // As a host delivers it: from a thread of its own, handed to the
-                // main thread by the game; joined so the hand-over is queued now.
-                std::thread grant(mHooks.grantGold);
-                grant.join();
-            }
-            break;
-        }
-    }
-    mOps.clear();
-}
-
-void DesktopSession::liftFinger() {
-    endFlight();
-    if (mInput.isDown()) {
-        mInput.touchUp();
-        mRecorder.up(mFrame);
-    }
-    mMouseDown = false;
-    mFinger = -1;
-}
-
-void DesktopSession::setBackground(bool userPause, bool focusPause) {
-    mUserPaused = userPause;
-    mFocusPaused = focusPause;
-    const bool want = userPause || focusPause;
-    if (want == mInBackground) return;
-    mInBackground = want;
-    if (want) {
-        liftFinger();
-        mMove.releaseAll();
-        mParts.app.enterBackground();
-        mRecorder.event(mFrame, "background");
-    } else {
-        mParts.app.enterForeground();
-        mRecorder.event(mFrame, "foreground");
-    }
-}
-
-void DesktopSession::pressButton(Command c) {
-    engine::MenuItem* item = frontend::buttonFor(c, mParts.platform.scenes().runningScene());
-    if (!item) return;
-    // A finger on the screen is lifted first: the game knows one touch only.
-    liftFinger();
-    const Vec2 centre = item->worldPosition();
-    const char* image = item->normalLook()->shownImage();
-    mInput.tap(centre);
-    if (image && runner::RunnerInput::findPressable(image) == item)
-        mRecorder.press(mFrame, image);
-    else
-        mRecorder.tap(mFrame, centre);
-}
-
-// Keys and sticks fly the helicopter the way a finger does: a touch held
-// down in the middle of the screen, moved a step every frame.
-void DesktopSession::fly() {
-    const bool want = mMove.active() && !mInBackground && !mMouseDown && !mInput.isDragging();
-    if (!want) {
-        endFlight();
-        return;
-    }
-    engine::Node* scene = mParts.platform.scenes().runningScene();
-    if (scene != mCheckedScene) {
-        mCheckedScene = scene;
-        mSceneHasControls = frontend::showsBattleControls(scene);
-    }
-    if (!mSceneHasControls) return;
-    const engine::Size area = mParts.platform.scenes().visibleSize();
-    const Vec2 centre{area.width / 2, area.height / 2};
-    if (!mFlying) {
-        if (mInput.isDown()) {
-            mInput.touchUp();
-            mRecorder.up(mFrame);
-        }
-        mInput.touchDown(centre);
-        mRecorder.down(mFrame, centre);
-        mFlying = true;
-        mFlightFinger = centre;
-    }
-    Vec2 next = mFlightFinger + mMove.direction() * kFlightSpeed;
-    if (next.x < 0 || next.y < 0 || next.x > area.width || next.y > area.height) {
-        // The finger has reached the edge of the glass: put it down again.
-        mInput.touchUp();
-        mRecorder.up(mFrame);
-        mInput.touchDown(centre);
-        mRecorder.down(mFrame, centre);
-        next = centre + mMove.direction() * kFlightSpeed;
-    }
-    mInput.touchMove(next);
-    mRecorder.move(mFrame, next);
-    mFlightFinger = next;
-}
-
-void DesktopSession::endFlight() {
-    if (!mFlying) return;
-    mFlying = false;
-    if (mInput.isDown()) {
-        mInput.touchUp();
-        mRecorder.up(mFrame);
     }
 }
 
@@ -324,49 +192,32 @@ void DesktopSession::pollEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) onEvent(e);
     // A mid-frame scene change may have swapped the buttons under the keys.
-    if (mParts.platform.scenes().runningScene() != mCheckedScene) mCheckedScene = nullptr;
+    mPlay.sceneMayHaveChanged(mParts.platform.scenes().runningScene());
 }
 
 void DesktopSession::pointerDown(float px, float py) {
     const engine::sdl::Letterbox box = currentBox();
     if (mParts.host.click(px, py, box)) return;
     if (!box.containsPixel(px, py)) return;
-    mMouseDown = true;
-    queue({Op::Kind::Down, box.toWorld(px, py)});
+    mPlay.pointerDown(box.toWorld(px, py));
 }
 
 void DesktopSession::pointerMove(float px, float py) {
-    if (!mMouseDown) return;
-    queue({Op::Kind::Move, currentBox().toWorld(px, py)});
-}
-
-void DesktopSession::pointerUp() {
-    if (!mMouseDown) return;
-    mMouseDown = false;
-    queue({Op::Kind::Up, {}});
+    if (mPlay.pointerIsDown()) mPlay.pointerMove(currentBox().toWorld(px, py));
 }
 
 void DesktopSession::onCommand(Command c) {
-    switch (c) {
-    case Command::None: break;
-    case Command::Pause: queue({Op::Kind::Pause, {}}); break;
-    case Command::Mute:
-        mMuted = !mMuted;
-        mParts.platform.audio().setMuted(mMuted);
-        break;
-    case Command::Fullscreen: mParts.window.toggleFullscreen(); break;
-    case Command::Back:
-        if (mParts.host.escape()) break;
-        [[fallthrough]];
-    default: queue({Op::Kind::Press, {}, c}); break;
-    }
+    if (c == Command::Fullscreen)
+        mParts.window.toggleFullscreen();
+    else if (c != Command::Back || !mParts.host.escape()) // Esc first closes a panel
+        mPlay.command(c);
 }
 
 void DesktopSession::onEvent(const SDL_Event& e) {
     const bool scripted = !mParts.script.empty() || !mParts.screenshots.empty();
     switch (e.type) {
     case SDL_QUIT:
-        mRecorder.event(mFrame, "quit");
+        mPlay.recorder().event(mPlay.frame(), "quit");
         mQuit = true;
         break;
     case SDL_WINDOWEVENT:
@@ -374,11 +225,11 @@ void DesktopSession::onEvent(const SDL_Event& e) {
         case SDL_WINDOWEVENT_MINIMIZED: mMinimized = true; [[fallthrough]];
         case SDL_WINDOWEVENT_FOCUS_LOST:
             // A script plays the same whatever the desktop around it does.
-            if (!scripted) queue({Op::Kind::Focus, {}, Command::None, true});
+            if (!scripted) mPlay.focus(true);
             break;
         case SDL_WINDOWEVENT_RESTORED: mMinimized = false; [[fallthrough]];
         case SDL_WINDOWEVENT_FOCUS_GAINED:
-            if (!scripted) queue({Op::Kind::Focus, {}, Command::None, false});
+            if (!scripted) mPlay.focus(false);
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED: mText.clear(); break;
         default: break;
@@ -404,7 +255,7 @@ void DesktopSession::onEvent(const SDL_Event& e) {
         }
         break;
     case SDL_MOUSEBUTTONUP:
-        if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) pointerUp();
+        if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) mPlay.pointerUp();
         break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
@@ -412,16 +263,16 @@ void DesktopSession::onEvent(const SDL_Event& e) {
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(mParts.window.renderer(), &w, &h);
         const float px = e.tfinger.x * static_cast<float>(w), py = e.tfinger.y * static_cast<float>(h);
-        if (e.type == SDL_FINGERDOWN && mFinger < 0 && !mMouseDown) {
-            mFinger = e.tfinger.fingerId;
+        if (e.type == SDL_FINGERDOWN && mPlay.finger() < 0 && !mPlay.pointerIsDown()) {
+            mPlay.setFinger(e.tfinger.fingerId);
             pointerDown(px, py);
-            if (!mMouseDown) mFinger = -1; // a panel took it
-        } else if (e.tfinger.fingerId == mFinger) {
+            if (!mPlay.pointerIsDown()) mPlay.setFinger(-1); // a panel took it
+        } else if (e.tfinger.fingerId == mPlay.finger()) {
             if (e.type == SDL_FINGERMOTION) {
                 pointerMove(px, py);
             } else if (e.type == SDL_FINGERUP) {
-                pointerUp();
-                mFinger = -1;
+                mPlay.pointerUp();
+                mPlay.setFinger(-1);
             }
         }
         break;
@@ -460,7 +311,7 @@ void DesktopSession::onEvent(const SDL_Event& e) {
 void DesktopSession::drawWindow() {
     mParts.platform.scenes().drawFrame(mCanvas);
     const engine::sdl::Letterbox& box = mCanvas.letterbox();
-    if (mInBackground) drawPauseMark();
+    if (mPlay.inBackground()) drawPauseMark();
     mParts.host.draw(mText, box);
 }
 

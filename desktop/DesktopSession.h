@@ -19,10 +19,9 @@
 #include "Desktop.h"
 #include "DesktopHost.h"
 #include "DesktopScript.h"
-#include "RunnerInput.h"
 #include "SdlCanvas.h"
 #include "SdlWindow.h"
-#include "SessionRecorder.h"
+#include "SessionInput.h"
 #include "TextPainter.h"
 
 namespace desktop {
@@ -44,38 +43,23 @@ public:
 
     bool startRecording(const std::string& replayLine, std::string& error);
     // The host's product button: the grant reaches the game at the next step.
-    void requestGrant() { queue({Op::Kind::Grant, {}}); }
+    void requestGrant() { mPlay.requestGrant(); }
     // Runs until the window closes, the script quits or --frames are done.
     int run();
 
     // Points of flight per frame for a held key (a full stick tilt).
-    static constexpr float kFlightSpeed = 8.0f;
+    static constexpr float kFlightSpeed = frontend::SessionInput::kFlightSpeed;
 
 private:
-    struct Op {
-        enum class Kind { Down, Move, Up, Press, Pause, Focus, Grant } kind;
-        engine::Vec2 p;
-        Command command = Command::None;
-        bool flag = false; // Focus: lost
-    };
-
     void pollEvents();
     void onEvent(const SDL_Event& e);
     void onCommand(Command c);
     void pointerDown(float px, float py);
     void pointerMove(float px, float py);
-    void pointerUp();
-    void queue(Op op);
 
     void stepOnce();
     void runScriptLines();
-    void applyOps();
-    void fly();
-    void endFlight();
-    void setBackground(bool userPause, bool focusPause);
-    void pressButton(Command c);
 
-    void liftFinger();
     void drawWindow();
     void drawPauseMark();
     engine::sdl::Letterbox currentBox() const;
@@ -86,26 +70,15 @@ private:
     Parts mParts;
     engine::sdl::SdlCanvas mCanvas;
     TextPainter mText;
-    runner::RunnerInput mInput;
-    SessionRecorder mRecorder;
+    frontend::SessionInput mPlay; // the touch, the queue, flight and pause
     std::unique_ptr<runner::Bot> mBot;
 
-    uint64_t mFrame = 0;
     size_t mNextLine = 0, mNextShot = 0;
     bool mQuit = false;
     int mStatus = 0;
 
-    std::vector<Op> mOps; // inputs since the last step (capacity kept)
-
-    bool mUserPaused = false, mFocusPaused = false, mInBackground = false;
-    bool mMuted = false, mMinimized = false;
-    bool mMouseDown = false;        // the left button (or the one finger) is on the game
-    SDL_FingerID mFinger = -1;
+    bool mMinimized = false;
     MoveInput mMove;
-    bool mFlying = false;           // a key/stick touch is down
-    engine::Vec2 mFlightFinger;
-    const engine::Node* mCheckedScene = nullptr;
-    bool mSceneHasControls = false;
     std::vector<SDL_GameController*> mPads;
 };
 

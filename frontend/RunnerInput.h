@@ -1,5 +1,6 @@
 // Touch input as a script or a bot gives it: taps, drags spread over frames,
-// and presses of menu items found by the image they show.
+// and presses of menu items found by the image they show. The runner, the
+// window and the page all touch the game through it.
 #pragma once
 #include <cstdint>
 #include <string>

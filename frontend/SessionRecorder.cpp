@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-namespace desktop {
+namespace frontend {
 
 bool SessionRecorder::open(const std::string& path, const std::string& replay, std::string& error) {
     mOut.open(path, std::ios::binary | std::ios::trunc);
@@ -28,14 +28,28 @@ void SessionRecorder::line(uint64_t frame, const std::string& command) {
     mOut.flush();
 }
 
-void SessionRecorder::tap(uint64_t f, engine::Vec2 p) { line(f, "tap " + number(p.x) + ' ' + number(p.y)); }
-void SessionRecorder::press(uint64_t f, const std::string& image) { line(f, "press " + image); }
-void SessionRecorder::down(uint64_t f, engine::Vec2 p) { line(f, "down " + number(p.x) + ' ' + number(p.y)); }
-void SessionRecorder::move(uint64_t f, engine::Vec2 p) { line(f, "move " + number(p.x) + ' ' + number(p.y)); }
-void SessionRecorder::up(uint64_t f) { line(f, "up"); }
-void SessionRecorder::event(uint64_t f, const char* name) { line(f, name); }
+// Each checks first, so a session that is not recorded builds no text.
+void SessionRecorder::tap(uint64_t f, engine::Vec2 p) {
+    if (isOpen()) line(f, "tap " + number(p.x) + ' ' + number(p.y));
+}
+void SessionRecorder::press(uint64_t f, const std::string& image) {
+    if (isOpen()) line(f, "press " + image);
+}
+void SessionRecorder::down(uint64_t f, engine::Vec2 p) {
+    if (isOpen()) line(f, "down " + number(p.x) + ' ' + number(p.y));
+}
+void SessionRecorder::move(uint64_t f, engine::Vec2 p) {
+    if (isOpen()) line(f, "move " + number(p.x) + ' ' + number(p.y));
+}
+void SessionRecorder::up(uint64_t f) {
+    if (isOpen()) line(f, "up");
+}
+void SessionRecorder::event(uint64_t f, const char* name) {
+    if (isOpen()) line(f, name);
+}
 
 void SessionRecorder::drag(uint64_t f, engine::Vec2 a, engine::Vec2 b, int steps) {
+    if (!isOpen()) return;
     line(f, "drag " + number(a.x) + ' ' + number(a.y) + ' ' + number(b.x) + ' ' + number(b.y) + ' ' +
                 std::to_string(steps));
 }
@@ -44,4 +58,4 @@ void SessionRecorder::close() {
     if (mOut.is_open()) mOut.close();
 }
 
-} // namespace desktop
+} // namespace frontend

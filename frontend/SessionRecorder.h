@@ -1,4 +1,4 @@
-// `--record FILE`: the seed and every input of a desktop session, written as
+// `--record FILE`: the seed and every input of a window session, written as
 // a runner script while the session goes on, so that
 //   rotorfall --headless --seed N --script FILE
 // plays the same session again: same log, same saved file. Points are
@@ -10,7 +10,7 @@
 
 #include "engine/Types.h"
 
-namespace desktop {
+namespace frontend {
 
 class SessionRecorder {
 public:
@@ -36,4 +36,4 @@ private:
     std::ofstream mOut;
 };
 
-} // namespace desktop
+} // namespace frontend

@@ -21,8 +21,6 @@ constexpr double kStepMs = 1000.0 / 60.0;
 constexpr double kMostCatchUpMs = 250.0;
 constexpr const char* kCanvas = "#canvas";
 
-long gFinger = -1; // the touch point that is the game's finger
-
 EM_JS(void, rf_page_shown, (), { if (Module.rfShown) Module.rfShown(); });
 EM_JS(void, rf_page_paused, (int paused), { if (Module.rfPaused) Module.rfPaused(!!paused); });
 EM_JS(int, rf_page_escape, (), { return Module.rfEscape ? (Module.rfEscape() ? 1 : 0) : 0; });
@@ -46,16 +44,16 @@ EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void* data) {
         const auto x = static_cast<float>(t.targetX), y = static_cast<float>(t.targetY);
         if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
             // The game knows one finger: the first one down, until it lifts.
-            if (gFinger < 0) {
-                gFinger = t.identifier;
+            if (self(data)->finger() < 0) {
+                self(data)->setFinger(t.identifier);
                 self(data)->pointerDown(x, y);
             }
-        } else if (t.identifier == gFinger) {
+        } else if (t.identifier == self(data)->finger()) {
             if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) {
                 self(data)->pointerMove(x, y);
             } else {
                 self(data)->pointerUp();
-                gFinger = -1;
+                self(data)->setFinger(-1);
             }
         }
     }
@@ -78,9 +76,17 @@ void onFrame(void* data) { self(data)->tick(emscripten_get_now()); }
 } // namespace
 
 WebSession::WebSession(engine::Platform& platform, engine::Application& app)
-    : mPlatform(platform), mApp(app) {
-    mOps.reserve(64);
-}
+    : mPlatform(platform),
+      mPlay(platform, app,
+            {// The page has one thread; the game's grant hands itself to the
+             // main thread all the same and arrives at this step.
+             [this] {
+                 if (mGrant) mGrant();
+             },
+             [this](bool background) {
+                 if (background) mMove.releaseAll();
+                 rf_page_paused(background ? 1 : 0);
+             }}) {}
 
 WebSession::~WebSession() {
     emscripten_cancel_main_loop();
@@ -144,10 +150,10 @@ void WebSession::tick(double nowMs) {
 }
 
 void WebSession::stepOnce() {
-    applyOps();
-    fly();
+    mPlay.applyQueued();
+    mPlay.fly(mMove.active(), mMove.direction());
     mPlatform.scenes().stepFrame();
-    ++mFrame;
+    mPlay.nextFrame();
     // Inputs (a grant, a button) run in the step too, so this sees every flush.
     if (mPlatform.store().flushCount() != mFlushesSaved) {
         mFlushesSaved = mPlatform.store().flushCount();
@@ -164,136 +170,6 @@ void WebSession::draw() {
         mShown = true;
         rf_page_shown();
     }
-}
-
-// --- Inputs, applied between steps ---------------------------------------
-
-void WebSession::queue(Op op) {
-    // One move per step is all the game can see; keep the latest.
-    if (op.kind == Op::Kind::Move && !mOps.empty() && mOps.back().kind == Op::Kind::Move) {
-        mOps.back().p = op.p;
-        return;
-    }
-    mOps.push_back(op);
-}
-
-void WebSession::touchDown(Vec2 p) {
-    mTouchDown = true;
-    mTouchAt = p;
-    mPlatform.scenes().dispatchTouch(engine::TouchPhase::Began, p);
-}
-
-void WebSession::touchMove(Vec2 p) {
-    if (!mTouchDown) return;
-    mTouchAt = p;
-    mPlatform.scenes().dispatchTouch(engine::TouchPhase::Moved, p);
-}
-
-void WebSession::touchUp() {
-    if (!mTouchDown) return;
-    mTouchDown = false;
-    mPlatform.scenes().dispatchTouch(engine::TouchPhase::Ended, mTouchAt);
-}
-
-void WebSession::applyOps() {
-    for (const Op& op : mOps) {
-        switch (op.kind) {
-        case Op::Kind::Down:
-            if (mInBackground) break;
-            endFlight();
-            touchUp();
-            touchDown(op.p);
-            break;
-        case Op::Kind::Move:
-            if (!mFlying) touchMove(op.p);
-            break;
-        case Op::Kind::Up:
-            if (!mFlying) touchUp();
-            break;
-        case Op::Kind::Press:
-            if (!mInBackground) pressButton(op.command);
-            break;
-        case Op::Kind::Pause: setBackground(!mUserPaused, mFocusPaused); break;
-        case Op::Kind::Focus: setBackground(mUserPaused, op.flag); break;
-        case Op::Kind::Grant:
-            // The page has one thread; the game's grant hands itself to the
-            // main thread all the same and arrives at this step.
-            if (mGrant) mGrant();
-            break;
-        }
-    }
-    mOps.clear();
-}
-
-void WebSession::liftFinger() {
-    endFlight();
-    touchUp();
-    mPointerDown = false;
-    gFinger = -1;
-}
-
-void WebSession::setBackground(bool userPause, bool focusPause) {
-    mUserPaused = userPause;
-    mFocusPaused = focusPause;
-    const bool want = userPause || focusPause;
-    if (want == mInBackground) return;
-    mInBackground = want;
-    if (want) {
-        liftFinger();
-        mMove.releaseAll();
-        mApp.enterBackground();
-    } else {
-        mApp.enterForeground();
-    }
-    rf_page_paused(want ? 1 : 0);
-}
-
-void WebSession::pressButton(Command c) {
-    engine::MenuItem* item = frontend::buttonFor(c, mPlatform.scenes().runningScene());
-    if (!item) return;
-    // A finger on the screen is lifted first: the game knows one touch only.
-    liftFinger();
-    const Vec2 centre = item->worldPosition();
-    touchDown(centre);
-    touchUp();
-}
-
-// Keys fly the helicopter the way a finger does: a touch held down in the
-// middle of the screen, moved a step every frame.
-void WebSession::fly() {
-    if (!mMove.active() || mInBackground || mPointerDown) {
-        endFlight();
-        return;
-    }
-    engine::Node* scene = mPlatform.scenes().runningScene();
-    if (scene != mCheckedScene) {
-        mCheckedScene = scene;
-        mSceneHasControls = frontend::showsBattleControls(scene);
-    }
-    if (!mSceneHasControls) return;
-    const engine::Size area = mPlatform.scenes().visibleSize();
-    const Vec2 centre{area.width / 2, area.height / 2};
-    if (!mFlying) {
-        touchUp();
-        touchDown(centre);
-        mFlying = true;
-        mFlightFinger = centre;
-    }
-    Vec2 next = mFlightFinger + mMove.direction() * kFlightSpeed;
-    if (next.x < 0 || next.y < 0 || next.x > area.width || next.y > area.height) {
-        // The finger has reached the edge of the glass: put it down again.
-        touchUp();
-        touchDown(centre);
-        next = centre + mMove.direction() * kFlightSpeed;
-    }
-    touchMove(next);
-    mFlightFinger = next;
-}
-
-void WebSession::endFlight() {
-    if (!mFlying) return;
-    mFlying = false;
-    touchUp();
 }
 
 // --- Events -------------------------------------------------------------------
@@ -330,35 +206,19 @@ bool WebSession::buttonCentre(const std::string& image, float& x, float& y) cons
 
 void WebSession::pointerDown(float cssX, float cssY) {
     Vec2 p;
-    if (!toWorld(cssX, cssY, p, false)) return; // on the bars
-    mPointerDown = true;
-    queue({Op::Kind::Down, p});
+    if (toWorld(cssX, cssY, p, false)) mPlay.pointerDown(p); // not on the bars
 }
 
 void WebSession::pointerMove(float cssX, float cssY) {
     Vec2 p;
-    if (mPointerDown && toWorld(cssX, cssY, p, true)) queue({Op::Kind::Move, p});
+    if (mPlay.pointerIsDown() && toWorld(cssX, cssY, p, true)) mPlay.pointerMove(p);
 }
 
-void WebSession::pointerUp() {
-    if (!mPointerDown) return;
-    mPointerDown = false;
-    queue({Op::Kind::Up, {}});
-}
+void WebSession::pointerUp() { mPlay.pointerUp(); }
 
 void WebSession::onCommand(Command c) {
-    switch (c) {
-    case Command::None: break;
-    case Command::Pause: queue({Op::Kind::Pause, {}}); break;
-    case Command::Mute:
-        mMuted = !mMuted;
-        mPlatform.audio().setMuted(mMuted);
-        break;
-    case Command::Back:
-        if (rf_page_escape()) break; // it closed a host panel
-        [[fallthrough]];
-    default: queue({Op::Kind::Press, {}, c}); break;
-    }
+    if (c != Command::Back || !rf_page_escape()) // Esc first closes a host panel
+        mPlay.command(c);
 }
 
 bool WebSession::key(const std::string& code, bool down, bool repeat) {
@@ -371,7 +231,7 @@ bool WebSession::key(const std::string& code, bool down, bool repeat) {
 
 // Applied at once: a hidden page gets no animation frames to apply it in.
 void WebSession::visibility(bool hidden) {
-    setBackground(mUserPaused, hidden);
+    mPlay.setBackground(mPlay.userPaused(), hidden);
     mLastMs = -1; // no catching up on the time spent hidden
 }
 

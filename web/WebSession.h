@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "GlesCanvas.h"
+#include "SessionInput.h"
 #include "WebControls.h"
 #include "engine/Application.h"
 #include "engine/Platform.h"
@@ -32,68 +33,45 @@ public:
     void run();
 
     // The host's product button: the grant reaches the game at the next step.
-    void requestGrant() { queue({Op::Kind::Grant, {}}); }
+    void requestGrant() { mPlay.requestGrant(); }
     void setGrant(void (*grant)()) { mGrant = grant; }
 
     // For the page's tests: where (in CSS pixels of the canvas) the
     // pressable item showing `image` is, false when none is.
     bool buttonCentre(const std::string& image, float& x, float& y) const;
-    uint64_t frames() const { return mFrame; }
+    uint64_t frames() const { return mPlay.frame(); }
 
     // Points of flight per frame for a held key (as on the desktop).
-    static constexpr float kFlightSpeed = 8.0f;
+    static constexpr float kFlightSpeed = frontend::SessionInput::kFlightSpeed;
 
     // Called from the event hooks.
     void pointerDown(float cssX, float cssY);
     void pointerMove(float cssX, float cssY);
     void pointerUp();
+    // The touch point that is the game's finger (-1: none).
+    int64_t finger() const { return mPlay.finger(); }
+    void setFinger(int64_t id) { mPlay.setFinger(id); }
     bool key(const std::string& code, bool down, bool repeat);
     void visibility(bool hidden);
     void tick(double nowMs);
 
 private:
-    struct Op {
-        enum class Kind { Down, Move, Up, Press, Pause, Focus, Grant } kind;
-        engine::Vec2 p;
-        Command command = Command::None;
-        bool flag = false; // Focus: lost
-    };
-    void queue(Op op);
     void stepOnce();
-    void applyOps();
-    void fly();
-    void endFlight();
-    void touchDown(engine::Vec2 p);
-    void touchMove(engine::Vec2 p);
-    void touchUp();
-    void liftFinger();
-    void setBackground(bool userPause, bool focusPause);
-    void pressButton(Command c);
     void onCommand(Command c);
     void draw();
     bool toWorld(float cssX, float cssY, engine::Vec2& out, bool clampInside) const;
 
     engine::Platform& mPlatform;
-    engine::Application& mApp;
     engine::web::GlesCanvas* mCanvas = nullptr;
     int mContext = 0;
     void (*mGrant)() = nullptr;
 
-    uint64_t mFrame = 0;
     double mLastMs = -1, mOwed = 0;
     uint64_t mFlushesSaved = 0;
     bool mShown = false;
 
-    std::vector<Op> mOps; // inputs since the last step (capacity kept)
-    bool mUserPaused = false, mFocusPaused = false, mInBackground = false, mMuted = false;
-    bool mPointerDown = false;   // the mouse or the one finger is on the game
-    bool mTouchDown = false;     // the game's touch is down
-    engine::Vec2 mTouchAt;
     MoveInput mMove;
-    bool mFlying = false;
-    engine::Vec2 mFlightFinger;
-    const engine::Node* mCheckedScene = nullptr;
-    bool mSceneHasControls = false;
+    frontend::SessionInput mPlay; // the touch, the queue, flight and pause
 };
 
 } // namespace web

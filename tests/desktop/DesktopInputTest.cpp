@@ -151,7 +151,7 @@ TEST(DesktopScript, ScreenshotLinesAreTakenOutAndOtherLinesKeepTheirNumbers) {
 
 TEST(SessionRecorder, WritesLinesTheRunnerReadsBackToTheSameFloats) {
     platformtest::TempFolder dir;
-    desktop::SessionRecorder rec;
+    frontend::SessionRecorder rec;
     std::string error;
     ASSERT_TRUE(rec.open(dir.file("s.txt"), "rotorfall --headless --seed 7 --script s.txt", error));
     const float awkward[] = {0.1f, 1.0f / 3.0f, 567.890137f, 1e-7f, 1135.99988f, -3.25f};
