@@ -19,8 +19,6 @@
 
 namespace engine::web {
 
-using Letterbox = engine::sdl::Letterbox;
-
 class GlesCanvas final : public Canvas {
 public:
     GlesCanvas();

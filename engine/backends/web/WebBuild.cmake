@@ -41,9 +41,8 @@ add_subdirectory(frontend)
 
 file(GLOB WEB_BACKEND_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/backends/web/*.cpp)
 add_library(rotorfall_web STATIC ${WEB_BACKEND_SOURCES})
-# Letterbox.h is plain arithmetic shared with the desktop backend.
 target_include_directories(rotorfall_web PUBLIC ${CMAKE_SOURCE_DIR}/engine/backends/web
-  ${CMAKE_SOURCE_DIR}/engine/backends/sdl PRIVATE ${STB_INCLUDE_DIR})
+  PRIVATE ${STB_INCLUDE_DIR})
 target_link_libraries(rotorfall_web PUBLIC rotorfall_engine)
 
 file(GLOB WEB_PROGRAM_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*.cpp)

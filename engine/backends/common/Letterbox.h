@@ -1,10 +1,11 @@
 // Fitting the visible world into a window of any shape: the world keeps its
 // size in points and is scaled uniformly to the largest size that fits, centred,
-// with bars on the two sides that are left over.
+// with bars on the two sides that are left over. Plain arithmetic, shared by
+// the SDL window and the browser's WebGL canvas.
 #pragma once
 #include "engine/Types.h"
 
-namespace engine::sdl {
+namespace engine::backends {
 
 struct Letterbox {
     Size world{1136, 640};   // points
@@ -40,4 +41,11 @@ inline Letterbox Letterbox::fit(Size world, int outputWidth, int outputHeight) {
     return box;
 }
 
-} // namespace engine::sdl
+} // namespace engine::backends
+
+namespace engine::sdl {
+using Letterbox = engine::backends::Letterbox;
+}
+namespace engine::web {
+using Letterbox = engine::backends::Letterbox;
+}
