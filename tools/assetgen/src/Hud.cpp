@@ -169,15 +169,15 @@ void newBest(Picture& pic) {
 
 void addHud(AssetList& list) {
     const Group B = Group::Buttons;
-    struct Spec { const char* name; const char* pressed; int size; int hex; Icon icon; };
-    const Spec specs[] = {
+    struct ButtonLook { const char* name; const char* pressed; int size; int hex; Icon icon; };
+    const ButtonLook looks[] = {
         {"btn_fire.png", "btn_fire_press.png", 124, 0xe0362c, fireIcon},
         {"btn_shield.png", "btn_shield_press.png", 88, 0x1e9ae0, shieldIcon},
         {"btn_bigfire1.png", "btn_bigfire1_press.png", 88, 0xf08a1a, wallIcon},
         {"btn_bigfire2.png", "btn_bigfire2_press.png", 88, 0xa040e0, lanceIcon},
         {"btn_big_fire3.png", "btn_big_fire3_press.png", 88, 0x2a70e8, arrowIcon},
     };
-    for (const auto& s : specs) {
+    for (const auto& s : looks) {
         const Color c = rgb(s.hex);
         const Icon icon = s.icon;
         list.picture(s.name, B, s.size, s.size, [c, icon](Picture& p) { roundButton(p, c, icon, false); });
