@@ -4,20 +4,7 @@
 
 #include <cstdio>
 
-
 namespace engine::sdl {
-
-// Lives in Texture::backendHandle. It can outlive the canvas (the texture
-// cache may be torn down after the window): then `owner` is null and the
-// next canvas that draws the texture uploads it afresh.
-struct SdlCanvas::Handle {
-    SDL_Texture* picture = nullptr;
-    SdlCanvas* owner = nullptr;
-    uint32_t generation = 0;
-    int width = 0, height = 0;
-    bool failed = false;
-    bool opaque = false; // no pixel lets anything through: copied without blending
-};
 
 namespace {
 
@@ -45,45 +32,6 @@ bool surfaceIsOpaque(SDL_Surface* s) {
 
 SdlCanvas::SdlCanvas(SDL_Renderer* renderer) : mRenderer(renderer) {
     mBatch.reserve(6 * 512);
-}
-
-SdlCanvas::~SdlCanvas() {
-    for (Handle* h : mHandles) {
-        if (h->picture) SDL_DestroyTexture(h->picture);
-        h->picture = nullptr;
-        h->owner = nullptr;
-        h->failed = false;
-    }
-}
-
-void SdlCanvas::releaseHandle(void* p) {
-    auto* h = static_cast<Handle*>(p);
-    if (h->owner) {
-        h->owner->mHandles.erase(h);
-        if (h->picture) SDL_DestroyTexture(h->picture);
-    }
-    delete h;
-}
-
-SdlCanvas::Handle* SdlCanvas::handleOf(Texture* texture) {
-    auto* h = static_cast<Handle*>(texture->backendHandle);
-    if (!h) {
-        h = new Handle;
-        texture->backendHandle = h;
-        texture->releaseHandle = &SdlCanvas::releaseHandle;
-    } else if (h->owner != this) {
-        // Made by a canvas that is gone or by another one: take it over.
-        if (h->owner) {
-            h->owner->mHandles.erase(h);
-            if (h->picture) SDL_DestroyTexture(h->picture);
-        }
-        *h = Handle{};
-    }
-    if (!h->owner) {
-        h->owner = this;
-        mHandles.insert(h);
-    }
-    return h;
 }
 
 bool SdlCanvas::upload(Handle& h, Texture& texture) {
@@ -129,19 +77,7 @@ bool SdlCanvas::upload(Handle& h, Texture& texture) {
 }
 
 SdlCanvas::Handle* SdlCanvas::ready(Texture* texture) {
-    Handle* h = handleOf(texture);
-    if (h->failed) return nullptr;
-    const bool generated = !texture->pixels().empty();
-    // A generated picture with no pixels yet (empty text) has nothing to show.
-    if (!generated && texture->filePath().empty()) return nullptr;
-    if (!h->picture || (generated && h->generation != texture->generation())) {
-        if (!upload(*h, *texture)) {
-            // A label with no pixels yet may get some later; files never change.
-            if (!generated) h->failed = true;
-            return nullptr;
-        }
-    }
-    return h;
+    return mPictures.ready(texture, [this](Handle& h, Texture& t) { return upload(h, t); });
 }
 
 SDL_Texture* SdlCanvas::textureOf(Texture* texture) {

@@ -6,12 +6,12 @@
 // again when their pixels change. The visible world is letterboxed into the
 // renderer's output, bars left black.
 #pragma once
-#include <unordered_set>
 #include <vector>
 
 #include <SDL.h>
 
 #include "Letterbox.h"
+#include "PictureTable.h"
 #include "engine/Canvas.h"
 
 namespace engine::sdl {
@@ -19,7 +19,6 @@ namespace engine::sdl {
 class SdlCanvas final : public Canvas {
 public:
     explicit SdlCanvas(SDL_Renderer* renderer);
-    ~SdlCanvas() override;
     SdlCanvas(const SdlCanvas&) = delete;
     SdlCanvas& operator=(const SdlCanvas&) = delete;
 
@@ -46,9 +45,8 @@ public:
     const Stats& lastFrame() const { return mLast; }
 
 private:
-    struct Handle;
-    static void releaseHandle(void* handle);
-    Handle* handleOf(Texture* texture);
+    using Pictures = backends::PictureTable<SDL_Texture*, &SDL_DestroyTexture>;
+    using Handle = Pictures::Handle;
     Handle* ready(Texture* texture); // uploaded and drawable, or null
     bool upload(Handle& handle, Texture& texture);
     void flush();
@@ -58,7 +56,7 @@ private:
     std::vector<SDL_Vertex> mBatch;       // capacity kept between frames
     SDL_Texture* mBatchTexture = nullptr;
     bool mBatchBlends = true;
-    std::unordered_set<Handle*> mHandles; // every picture this canvas made
+    Pictures mPictures; // every picture this canvas made, freed with it
     Stats mStats, mLast;
 };
 

@@ -9,17 +9,6 @@
 
 namespace engine::web {
 
-// Lives in Texture::backendHandle. It can outlive the canvas (the texture
-// cache may be torn down after it): then `owner` is null and the next canvas
-// that draws the texture uploads it afresh.
-struct GlesCanvas::Handle {
-    GLuint picture = 0;
-    GlesCanvas* owner = nullptr;
-    uint32_t generation = 0;
-    int width = 0, height = 0;
-    bool failed = false;
-};
-
 namespace {
 
 static_assert(sizeof(Vertex) == 20 && offsetof(Vertex, uv) == 8 && offsetof(Vertex, color) == 16,
@@ -111,44 +100,13 @@ GlesCanvas::GlesCanvas() {
 }
 
 GlesCanvas::~GlesCanvas() {
-    for (Handle* h : mHandles) {
-        if (h->picture) glDeleteTextures(1, &h->picture);
-        h->picture = 0;
-        h->owner = nullptr;
-        h->failed = false;
-    }
     if (mWhite) glDeleteTextures(1, &mWhite);
     if (mBuffer) glDeleteBuffers(1, &mBuffer);
     if (mProgram) glDeleteProgram(mProgram);
 }
 
-void GlesCanvas::releaseHandle(void* p) {
-    auto* h = static_cast<Handle*>(p);
-    if (h->owner) {
-        h->owner->mHandles.erase(h);
-        if (h->picture) glDeleteTextures(1, &h->picture);
-    }
-    delete h;
-}
-
-GlesCanvas::Handle* GlesCanvas::handleOf(Texture* texture) {
-    auto* h = static_cast<Handle*>(texture->backendHandle);
-    if (!h) {
-        h = new Handle;
-        texture->backendHandle = h;
-        texture->releaseHandle = &GlesCanvas::releaseHandle;
-    } else if (h->owner != this) {
-        if (h->owner) {
-            h->owner->mHandles.erase(h);
-            if (h->picture) glDeleteTextures(1, &h->picture);
-        }
-        *h = Handle{};
-    }
-    if (!h->owner) {
-        h->owner = this;
-        mHandles.insert(h);
-    }
-    return h;
+void GlesCanvas::deletePicture(unsigned picture) {
+    glDeleteTextures(1, &picture);
 }
 
 bool GlesCanvas::upload(Handle& h, Texture& texture) {
@@ -187,19 +145,7 @@ bool GlesCanvas::upload(Handle& h, Texture& texture) {
 }
 
 GlesCanvas::Handle* GlesCanvas::prepared(Texture* texture) {
-    Handle* h = handleOf(texture);
-    if (h->failed) return nullptr;
-    const bool generated = !texture->pixels().empty();
-    // A generated picture with no pixels yet (empty text) has nothing to show.
-    if (!generated && texture->filePath().empty()) return nullptr;
-    if (!h->picture || (generated && h->generation != texture->generation())) {
-        if (!upload(*h, *texture)) {
-            // A label with no pixels yet may get some later; files never change.
-            if (!generated) h->failed = true;
-            return nullptr;
-        }
-    }
-    return h;
+    return mPictures.ready(texture, [this](Handle& h, Texture& t) { return upload(h, t); });
 }
 
 void GlesCanvas::beginFrame(Size visibleSize) {

@@ -11,10 +11,10 @@
 // Needs a current GL context for its whole life.
 #pragma once
 #include <cstdint>
-#include <unordered_set>
 #include <vector>
 
 #include "Letterbox.h"
+#include "PictureTable.h"
 #include "engine/Canvas.h"
 
 namespace engine::web {
@@ -45,9 +45,9 @@ public:
     const Stats& lastFrame() const { return mLast; }
 
 private:
-    struct Handle;
-    static void releaseHandle(void* handle);
-    Handle* handleOf(Texture* texture);
+    static void deletePicture(unsigned picture);
+    using Pictures = backends::PictureTable<unsigned, &GlesCanvas::deletePicture>;
+    using Handle = Pictures::Handle;
     Handle* prepared(Texture* texture); // uploaded and drawable, or null
     bool upload(Handle& handle, Texture& texture);
     void flush();
@@ -59,7 +59,7 @@ private:
     std::vector<Vertex> mBatch;          // capacity kept between frames
     unsigned mBatchTexture = 0;
     size_t mBufferBytes = 0;             // size of the GL buffer's store
-    std::unordered_set<Handle*> mHandles; // every picture this canvas made
+    Pictures mPictures; // every picture this canvas made, freed with it (GL still current)
     Stats mStats, mLast;
 };
 
