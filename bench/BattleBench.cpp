@@ -91,13 +91,13 @@ void BM_BattleAllocationsPerFrame(benchmark::State& state) {
     for (auto _ : state) {
         inFrames = all = 0;
         for (int i = 0; i < kFrames; ++i) {
-            benchsupport::startCountingAllocations();
+            alloccounter::startCounting();
             stage.keep();
-            all += benchsupport::stopCountingAllocations();
-            benchsupport::startCountingAllocations();
+            all += alloccounter::stopCounting();
+            alloccounter::startCounting();
             stage.step();
             engine::sceneManager().drawFrame(canvas);
-            const uint64_t n = benchsupport::stopCountingAllocations();
+            const uint64_t n = alloccounter::stopCounting();
             inFrames += n;
             all += n;
         }
@@ -185,10 +185,10 @@ void BM_AutopilotThroughput(benchmark::State& state) {
                 const bool count = inBattle;
                 input.advanceFrame();
                 bot.onFrame(static_cast<uint64_t>(f), input);
-                if (count) benchsupport::startCountingAllocations();
+                if (count) alloccounter::startCounting();
                 backend.frame();
                 if (count) {
-                    allocations += benchsupport::stopCountingAllocations();
+                    allocations += alloccounter::stopCounting();
                     ++counted;
                 }
                 battleFrames += inBattle ? 1 : 0;

@@ -1,33 +1,12 @@
 // Frames of a busy scene allocate nothing once its storage has grown.
-// Every allocation of this test binary goes through the counter below; it
-// counts only while a test asks it to.
+// Every allocation of this test binary goes through the shared counter
+// (AllocationCounter.cpp); it counts only while a test asks it to.
 #include <cstdio>
-#include <cstdlib>
-#include <new>
 #include <string>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "EngineCoreTestSupport.h"
-
-namespace {
-bool gCounting = false;
-long gAllocations = 0;
-} // namespace
-
-// GCC sees malloc in new and free in delete once both are inlined here and
-// takes them for a mismatch; they are the matching pair by construction.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t n) {
-    if (gCounting) ++gAllocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return ::operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { ::operator delete(p); }
-void operator delete(void* p, std::size_t) noexcept { ::operator delete(p); }
-void operator delete[](void* p, std::size_t) noexcept { ::operator delete(p); }
 
 using namespace engine;
 
@@ -44,15 +23,13 @@ struct SummingCanvas : Canvas {
 class AllocationTest : public coretest::SceneTest {
 protected:
     long countFrames(int frames) {
-        gAllocations = 0;
-        gCounting = true;
+        alloccounter::startCounting();
         for (int i = 0; i < frames; ++i) {
             frame(i);
             scenes().stepFrame();
             scenes().drawFrame(canvas);
         }
-        gCounting = false;
-        return gAllocations;
+        return static_cast<long>(alloccounter::stopCounting());
     }
     std::function<void(int)> frame = [](int) {};
     SummingCanvas canvas;

@@ -1,30 +1,8 @@
 // A battle's frames allocate nothing once its pools and lists have grown.
-// Every allocation of the game test binary goes through the counter below; it
-// counts only while a test asks it to. (One such counter per test binary.)
-#include <cstdlib>
-#include <new>
-
+// Every allocation of the game test binary goes through the shared counter
+// (AllocationCounter.cpp); it counts only while a test asks it to.
+#include "AllocationCounter.h"
 #include "BattleTestSupport.h"
-
-namespace {
-bool gCounting = false;
-long gAllocations = 0;
-} // namespace
-
-// GCC sees malloc in new and free in delete once both are inlined here and
-// takes them for a mismatch; they are the matching pair by construction.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t n) {
-    if (gCounting) ++gAllocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return ::operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { ::operator delete(p); }
-void operator delete(void* p, std::size_t) noexcept { ::operator delete(p); }
-void operator delete[](void* p, std::size_t) noexcept { ::operator delete(p); }
 
 namespace {
 
@@ -37,11 +15,10 @@ TEST_F(BattleAllocationTest, FramesWithoutEventsAllocateNothing) {
     battle->menuFireCallback(nullptr);
     battle->menuFireCallback(nullptr);
     stepFrames(5); // lists, labels and scratch copies reach their size
-    gAllocations = 0;
-    gCounting = true;
+    alloccounter::startCounting();
     stepFrames(40);
-    gCounting = false;
-    EXPECT_EQ(gAllocations, 0);
+    const uint64_t allocations = alloccounter::stopCounting();
+    EXPECT_EQ(allocations, 0u);
     EXPECT_TRUE(battle->mPlayer->isVisible());
 }
 

@@ -36,19 +36,19 @@ void counted() {
 }
 } // namespace
 
-namespace benchsupport {
+namespace alloccounter {
 
-void startCountingAllocations() {
+void startCounting() {
     tAllocations = 0;
     tCounting = true;
 }
 
-uint64_t stopCountingAllocations() {
+uint64_t stopCounting() {
     tCounting = false;
     return tAllocations;
 }
 
-} // namespace benchsupport
+} // namespace alloccounter
 
 // GCC pairs the inlined malloc in new with free in delete and warns of a
 // mismatch; they are the matching pair by construction.
