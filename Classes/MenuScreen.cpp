@@ -23,6 +23,15 @@ void MenuScreen::addDimming(engine::Node* layer) {
     layer->addChild(dim.get(), 0);
 }
 
+bool MenuScreen::addDimmedBackground(engine::Node* layer, Measures& out) {
+    const float s = addBackground(layer);
+    if (s == 0) return false;
+    addDimming(layer);
+    const engine::Size visible = engine::sceneManager().visibleSize();
+    out = {visible.width, visible.height, visible.height / 40, s};
+    return true;
+}
+
 engine::RefPtr<engine::MenuItem> MenuScreen::localizedButton(const std::string& base, float s,
                                                              engine::MenuCallback callback) {
     auto item = engine::MenuItem::createWithImages(MyUtil::getLocalizedImage(base),
@@ -38,6 +47,23 @@ engine::RefPtr<engine::MenuItem> MenuScreen::backButton(float s, engine::MenuCal
     const engine::Size size = back->getContentSize();
     back->setPosition(size.width * s / 2, H - size.height * s / 2);
     return back;
+}
+
+bool MenuScreen::addFrame(engine::Node* layer, float arrowWidth, float backHeight, Frame& out) {
+    auto frame = engine::Sprite::create("frame.png");
+    if (!frame) return false;
+    const engine::Size visible = engine::sceneManager().visibleSize();
+    const float W = visible.width, H = visible.height;
+    const float m = H / 40;
+    const float width = W - 2 * (arrowWidth + m);
+    const float height = H - backHeight - 2 * m;
+    const engine::Size size = frame->getContentSize();
+    frame->setScaleX(width / size.width);
+    frame->setScaleY(height / size.height);
+    frame->setPosition(width / 2 + arrowWidth + m, (H - backHeight) / 2);
+    layer->addChild(frame.get(), 1);
+    out = {frame.get(), frame->getPositionX(), frame->getPositionY(), width, height};
+    return true;
 }
 
 bool MenuScreen::addBalance(engine::Node* layer, float s, int32_t gold, Balance& out) {

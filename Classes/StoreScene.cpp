@@ -50,15 +50,10 @@ engine::RefPtr<engine::Scene> StoreScene::createScene() { return SceneFactory::c
 engine::RefPtr<StoreScene> StoreScene::create() { return SceneFactory::create(new StoreScene()); }
 
 bool StoreScene::init() {
-    if (!Layer::init()) return false;
-    const engine::Size visible = engine::sceneManager().visibleSize();
-    const float W = visible.width, H = visible.height;
-    const float m = H / 40;
-
-    mScale = MenuScreen::addBackground(this);
-    if (mScale == 0) return false;
-    const float s = mScale;
-    MenuScreen::addDimming(this);
+    MenuScreen::Measures screen;
+    if (!Layer::init() || !MenuScreen::addDimmedBackground(this, screen)) return false;
+    const float W = screen.width, H = screen.height, m = screen.margin;
+    const float s = mScale = screen.scale;
 
     // The arrows' pictures are the same in every language.
     const auto button = [this, s](const std::string& normal, const std::string& selected,
@@ -75,8 +70,7 @@ bool StoreScene::init() {
     auto select = MenuScreen::localizedButton("btn_select", s, [this](engine::MenuItem* b) { menuSelectCallback(b); });
     auto upgrade =
         MenuScreen::localizedButton("btn_upgrade", s, [this](engine::MenuItem* b) { menuUpgradeCallback(b); });
-    auto frame = engine::Sprite::create("frame.png");
-    if (!back || !last || !next || !buyButton || !select || !upgrade || !frame) return false;
+    if (!back || !last || !next || !buyButton || !select || !upgrade) return false;
     mLastButton = last.get();
     mNextButton = next.get();
     mBuyButton = buyButton.get();
@@ -89,16 +83,11 @@ bool StoreScene::init() {
     const float nextW = mNextButton->getContentSize().width * s;
     mNextButton->setPosition(W - (nextW / 2 + m), arrowY);
 
-    // The frame is stretched to the space between the arrows, not scaled by s.
-    const float frameW = W - 2 * (nextW + m);
-    const float frameH = H - backSize.height * s - 2 * m;
-    const engine::Size frameSize = frame->getContentSize();
-    frame->setScaleX(frameW / frameSize.width);
-    frame->setScaleY(frameH / frameSize.height);
-    frame->setPosition(frameW / 2 + nextW + m, mNextButton->getPositionY());
-    addChild(frame.get(), 1);
-    const float frameX = frame->getPositionX(), frameY = frame->getPositionY();
-    const float frameLeft = frameX - frameW / 2, frameBottom = frameY - frameH / 2;
+    // The frame fills the space between the arrows, level with them.
+    MenuScreen::Frame frame;
+    if (!MenuScreen::addFrame(this, nextW, backSize.height * s, frame)) return false;
+    const float frameX = frame.x, frameY = frame.y, frameW = frame.width;
+    const float frameLeft = frame.left(), frameBottom = frame.bottom();
 
     mSelectIndex = MyUtil::getInt(SavedKeys::SELECT_HELI, 0);
     // A selection outside the hangar (an edited file) shows the first kind.

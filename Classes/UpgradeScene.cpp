@@ -44,35 +44,23 @@ engine::RefPtr<engine::Scene> UpgradeScene::createScene() { return SceneFactory:
 engine::RefPtr<UpgradeScene> UpgradeScene::create() { return SceneFactory::create(new UpgradeScene()); }
 
 bool UpgradeScene::init() {
-    if (!Layer::init()) return false;
-    const engine::Size visible = engine::sceneManager().visibleSize();
-    const float W = visible.width, H = visible.height;
-    const float m = H / 40;
-
-    mScale = MenuScreen::addBackground(this);
-    if (mScale == 0) return false;
-    const float s = mScale;
-    MenuScreen::addDimming(this);
+    MenuScreen::Measures screen;
+    if (!Layer::init() || !MenuScreen::addDimmedBackground(this, screen)) return false;
+    const float W = screen.width, m = screen.margin;
+    const float s = mScale = screen.scale;
 
     auto back = MenuScreen::backButton(s, [this](engine::MenuItem* sender) { menuBackCallback(sender); });
     auto upgrade = MenuScreen::localizedButton("btn_upgrade", s,
                                                [this](engine::MenuItem* sender) { menuUpgradeCallback(sender); });
     // The arrows of the store only lend their size: this screen shows none.
     auto next = engine::Sprite::create("next.png");
-    auto frame = engine::Sprite::create("frame.png");
-    if (!back || !upgrade || !next || !frame) return false;
-    const engine::Size backSize = back->getContentSize();
+    if (!back || !upgrade || !next) return false;
 
-    const float nextW = next->getContentSize().width * s;
-    const float frameW = W - 2 * (nextW + m);
-    const float frameH = H - backSize.height * s - 2 * m;
-    frame->setScaleX(frameW / frame->getContentSize().width);
-    frame->setScaleY(frameH / frame->getContentSize().height);
-    frame->setPosition(frameW / 2 + nextW + m, (H - backSize.height * s) / 2);
-    addChild(frame.get(), 1);
-    const float frameX = frame->getPositionX(), frameY = frame->getPositionY();
-    const float frameLeft = frameX - frameW / 2, frameRight = frameX + frameW / 2,
-                frameBottom = frameY - frameH / 2;
+    MenuScreen::Frame frame;
+    if (!MenuScreen::addFrame(this, next->getContentSize().width * s, back->getContentSize().height * s, frame))
+        return false;
+    const float frameY = frame.y, frameW = frame.width;
+    const float frameLeft = frame.left(), frameRight = frame.right(), frameBottom = frame.bottom();
 
     mHeliIndex = -1;
     auto priceIcon = engine::Sprite::create("ic_gold.png");
