@@ -222,9 +222,15 @@ TEST(KeyValueStore, KilledMidFlushLeavesOldOrNewStateEveryTime) {
     const std::string path = dir.file("store.txt");
     constexpr int kKeys = 40;
     constexpr int kIterations = 200;
+    // Kills land wherever the child happens to be; on a slow or loaded machine
+    // (a sanitizer build) many fall between flushes, so go on until one has
+    // landed inside a flush, within a bound.
+    constexpr int kMaxIterations = 5000;
     int lastGeneration = 0;
     int killedMidFlush = 0; // kills that left the temporary file behind
-    for (int iteration = 0; iteration < kIterations; ++iteration) {
+    for (int iteration = 0;
+         iteration < kIterations || (killedMidFlush == 0 && iteration < kMaxIterations);
+         ++iteration) {
         int pipeFds[2];
         ASSERT_EQ(::pipe(pipeFds), 0);
         const pid_t child = ::fork();
