@@ -23,24 +23,13 @@ void drawCar(cairo_t* cr, const HeliLook& k, double phase, double t) {
     }
     // body: a low coupe (variant 0) or a rounder city car (variant 1)
     if (k.variant == 0) {
-        cairo_move_to(cr, 4, 42);
-        cairo_line_to(cr, 6, 33);
-        cairo_curve_to(cr, 14, 30, 26, 30, 34, 29);
-        cairo_curve_to(cr, 42, 20, 50, 18, 62, 19);
-        cairo_curve_to(cr, 72, 20, 78, 26, 84, 30);
-        cairo_curve_to(cr, 92, 31, 98, 34, 98, 40);
-        cairo_curve_to(cr, 98, 44, 96, 46, 92, 46);
-        cairo_line_to(cr, 8, 46);
-        cairo_close_path(cr);
+        outline(cr, {{4, 42}, {6, 33}, {14, 30, 26, 30, 34, 29}, {42, 20, 50, 18, 62, 19},
+                     {72, 20, 78, 26, 84, 30}, {92, 31, 98, 34, 98, 40}, {98, 44, 96, 46, 92, 46},
+                     {8, 46}});
     } else {
-        cairo_move_to(cr, 6, 44);
-        cairo_curve_to(cr, 4, 36, 6, 30, 14, 28);
-        cairo_curve_to(cr, 22, 16, 60, 14, 72, 22);
-        cairo_curve_to(cr, 78, 26, 82, 29, 88, 31);
-        cairo_curve_to(cr, 96, 33, 98, 38, 97, 43);
-        cairo_curve_to(cr, 96, 46, 94, 47, 90, 47);
-        cairo_line_to(cr, 10, 47);
-        cairo_close_path(cr);
+        outline(cr, {{6, 44}, {4, 36, 6, 30, 14, 28}, {22, 16, 60, 14, 72, 22},
+                     {78, 26, 82, 29, 88, 31}, {96, 33, 98, 38, 97, 43}, {96, 46, 94, 47, 90, 47},
+                     {10, 47}});
     }
     paintBody(cr, k.body, 16, 47);
     // side stripe and skirt
@@ -51,23 +40,14 @@ void drawCar(cairo_t* cr, const HeliLook& k, double phase, double t) {
     paintBody(cr, k.body.shade(-0.5), 43, 47);
     // windows
     if (k.variant == 0) {
-        cairo_move_to(cr, 38, 29);
-        cairo_curve_to(cr, 44, 22, 50, 21, 56, 21);
-        cairo_line_to(cr, 56, 29);
-        cairo_close_path(cr);
+        outline(cr, {{38, 29}, {44, 22, 50, 21, 56, 21}, {56, 29}});
         paintGlass(cr, 21, 29);
-        cairo_move_to(cr, 59, 21);
-        cairo_curve_to(cr, 68, 21, 74, 25, 79, 29);
-        cairo_line_to(cr, 59, 29);
-        cairo_close_path(cr);
+        outline(cr, {{59, 21}, {68, 21, 74, 25, 79, 29}, {59, 29}});
         paintGlass(cr, 21, 29);
     } else {
         window(cr, 18, 22, 14, 8);
         window(cr, 35, 20, 15, 10);
-        cairo_move_to(cr, 53, 20);
-        cairo_curve_to(cr, 62, 20, 70, 24, 76, 30);
-        cairo_line_to(cr, 53, 30);
-        cairo_close_path(cr);
+        outline(cr, {{53, 20}, {62, 20, 70, 24, 76, 30}, {53, 30}});
         paintGlass(cr, 20, 30);
     }
     shine(cr, 16, 31, 86, 1.2, 0.4);
@@ -76,17 +56,9 @@ void drawCar(cairo_t* cr, const HeliLook& k, double phase, double t) {
     glow(cr, 6, 36, 4, rgb(0xff3030, 0.9));
     // hover pods in place of wheels
     for (double x : {24.0, 76.0}) {
-        cairo_save(cr);
-        cairo_translate(cr, x, 46);
-        cairo_scale(cr, 9, 3.2);
-        cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-        cairo_restore(cr);
+        ellipse(cr, x, 46, 9, 3.2);
         paintBody(cr, kMetal, 43, 49);
-        cairo_save(cr);
-        cairo_translate(cr, x, 47);
-        cairo_scale(cr, 5, 1.3);
-        cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-        cairo_restore(cr);
+        ellipse(cr, x, 47, 5, 1.3);
         cairo_set_source_rgba(cr, 0.7, 0.95, 1, 0.95);
         cairo_fill(cr);
     }
@@ -107,14 +79,11 @@ void drawMine(cairo_t* cr, const HeliLook& k, int phase, int count) {
         const double a = turn + i * 2 * M_PI / spikes;
         const double ca = std::cos(a), sa = std::sin(a);
         const double len = r * (1.55 + 0.1 * pulse);
-        cairo_move_to(cr, cx + (r * 0.8) * std::cos(a - 0.22), cy + (r * 0.8) * std::sin(a - 0.22));
-        cairo_line_to(cr, cx + len * ca, cy + len * sa);
-        cairo_line_to(cr, cx + (r * 0.8) * std::cos(a + 0.22), cy + (r * 0.8) * std::sin(a + 0.22));
-        cairo_close_path(cr);
+        outline(cr, {{cx + (r * 0.8) * std::cos(a - 0.22), cy + (r * 0.8) * std::sin(a - 0.22)},
+                     {cx + len * ca, cy + len * sa},
+                     {cx + (r * 0.8) * std::cos(a + 0.22), cy + (r * 0.8) * std::sin(a + 0.22)}});
         paintBody(cr, rgb(0x8c939e), cy - len, cy + len);
-        cairo_arc(cr, cx + len * ca, cy + len * sa, 1.6, 0, 2 * M_PI);
-        setColor(cr, k.accent.shade(0.4));
-        cairo_fill(cr);
+        dot(cr, cx + len * ca, cy + len * sa, 1.6, k.accent.shade(0.4));
     }
     // the shell: lit metal sphere
     cairo_pattern_t* p = cairo_pattern_create_radial(cx - r * 0.35, cy - r * 0.4, r * 0.1, cx, cy, r);
@@ -140,9 +109,7 @@ void drawMine(cairo_t* cr, const HeliLook& k, int phase, int count) {
     // blinking core
     const double b = 0.35 + 0.65 * pulse;
     glow(cr, cx, cy, 13, k.accent.withAlpha(b));
-    cairo_arc(cr, cx, cy, 5.5, 0, 2 * M_PI);
-    setColor(cr, k.accent.shade(0.2 + 0.5 * pulse));
-    cairo_fill(cr);
+    dot(cr, cx, cy, 5.5, k.accent.shade(0.2 + 0.5 * pulse));
     cairo_arc(cr, cx - 1.5, cy - 1.8, 1.8, 0, 2 * M_PI);
     cairo_set_source_rgba(cr, 1, 1, 1, 0.8);
     cairo_fill(cr);
@@ -174,11 +141,8 @@ void drawSnake(cairo_t* cr, const HeliLook& k, double phase, double t) {
     paintBody(cr, kMetal, 33, 39);
     // head
     const double hy = 42;
-    cairo_move_to(cr, 74, hy - 4);
-    cairo_curve_to(cr, 80, hy - 14, 94, hy - 12, 98, hy - 3);
-    cairo_curve_to(cr, 99, hy + 2, 96, hy + 7, 88, hy + 8);
-    cairo_curve_to(cr, 80, hy + 9, 73, hy + 5, 74, hy - 4);
-    cairo_close_path(cr);
+    outline(cr, {{74, hy - 4}, {80, hy - 14, 94, hy - 12, 98, hy - 3},
+                 {99, hy + 2, 96, hy + 7, 88, hy + 8}, {80, hy + 9, 73, hy + 5, 74, hy - 4}});
     paintBody(cr, k.body, hy - 13, hy + 9);
     // jaw line, fang and a flicking tongue
     setColor(cr, outlineOf(k.body));
@@ -186,10 +150,7 @@ void drawSnake(cairo_t* cr, const HeliLook& k, double phase, double t) {
     cairo_move_to(cr, 84, hy + 3);
     cairo_line_to(cr, 98, hy + 1);
     cairo_stroke(cr);
-    cairo_move_to(cr, 94, hy + 1.4);
-    cairo_line_to(cr, 95, hy + 5.5);
-    cairo_line_to(cr, 96.2, hy + 1.2);
-    cairo_close_path(cr);
+    outline(cr, {{94, hy + 1.4}, {95, hy + 5.5}, {96.2, hy + 1.2}});
     cairo_set_source_rgb(cr, 1, 1, 0.95);
     cairo_fill(cr);
     const double tongue = 3 + 4 * std::fabs(std::sin(t * 2 * M_PI));
@@ -202,11 +163,7 @@ void drawSnake(cairo_t* cr, const HeliLook& k, double phase, double t) {
     cairo_line_to(cr, 99.5 + tongue, hy + 2.5);
     cairo_stroke(cr);
     glow(cr, 89, hy - 6, 5, rgb(0xffe040, 0.9));
-    cairo_save(cr);
-    cairo_translate(cr, 89, hy - 6);
-    cairo_scale(cr, 0.8, 2.2);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-    cairo_restore(cr);
+    ellipse(cr, 89, hy - 6, 0.8, 2.2);
     setColor(cr, rgb(0x101010));
     cairo_fill(cr);
     mainRotor(cr, 50.5, 20, 42, 2, phase);
@@ -226,26 +183,14 @@ void drawHema(cairo_t* cr, const HeliLook& k, double phase, double t) {
     for (double x : {30.0, 42.0, 60.0, 70.0}) {
         roundRect(cr, x - 3.5, 50, 7, 11 + bob * 0.3, 3);
         paintBody(cr, k.body.shade(-0.15), 50, 61);
-        cairo_save(cr);
-        cairo_translate(cr, x, 61);
-        cairo_scale(cr, 4.2, 1.6);
-        cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-        cairo_restore(cr);
+        ellipse(cr, x, 61, 4.2, 1.6);
         setColor(cr, k.body.shade(-0.5));
         cairo_fill(cr);
     }
     // round body and belly
-    cairo_save(cr);
-    cairo_translate(cr, 47, 42 + bob);
-    cairo_scale(cr, 32, 16);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-    cairo_restore(cr);
+    ellipse(cr, 47, 42 + bob, 32, 16);
     paintBody(cr, k.body, 26, 58);
-    cairo_save(cr);
-    cairo_translate(cr, 49, 50 + bob);
-    cairo_scale(cr, 22, 6);
-    cairo_arc(cr, 0, 0, 1, 0, M_PI);
-    cairo_restore(cr);
+    ellipse(cr, 49, 50 + bob, 22, 6, 0, M_PI);
     setColor(cr, k.body.shade(0.35).withAlpha(0.8));
     cairo_fill(cr);
     // porthole window with the pilot
@@ -256,32 +201,17 @@ void drawHema(cairo_t* cr, const HeliLook& k, double phase, double t) {
     // head with a broad snout
     const double hx = 80, hy = 36 + bob;
     for (double ex : {-5.0, 3.0}) {
-        cairo_save(cr);
-        cairo_translate(cr, hx + ex, hy - 12);
-        cairo_scale(cr, 2.6, 3.2);
-        cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-        cairo_restore(cr);
+        ellipse(cr, hx + ex, hy - 12, 2.6, 3.2);
         paintBody(cr, k.body.shade(-0.1), hy - 16, hy - 9);
     }
-    cairo_save(cr);
-    cairo_translate(cr, hx, hy);
-    cairo_scale(cr, 14, 12);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-    cairo_restore(cr);
+    ellipse(cr, hx, hy, 14, 12);
     paintBody(cr, k.body, hy - 12, hy + 12);
-    cairo_save(cr);
-    cairo_translate(cr, hx + 9, hy + 5);
-    cairo_scale(cr, 10, 8);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-    cairo_restore(cr);
+    ellipse(cr, hx + 9, hy + 5, 10, 8);
     paintBody(cr, k.body.shade(0.15), hy - 3, hy + 13);
-    setColor(cr, k.body.shade(-0.6));
-    for (double dy : {0.0}) {
-        cairo_arc(cr, hx + 13, hy + 2 + dy, 1.3, 0, 2 * M_PI);
-        cairo_fill(cr);
-        cairo_arc(cr, hx + 16.5, hy + 3 + dy, 1.1, 0, 2 * M_PI);
-        cairo_fill(cr);
-    }
+    // nostrils
+    dot(cr, hx + 13, hy + 2, 1.3, k.body.shade(-0.6));
+    cairo_arc(cr, hx + 16.5, hy + 3, 1.1, 0, 2 * M_PI);
+    cairo_fill(cr);
     cairo_set_line_width(cr, 1.0);
     cairo_move_to(cr, hx + 3, hy + 9);
     cairo_curve_to(cr, hx + 8, hy + 11, hx + 14, hy + 11, hx + 18, hy + 8);
@@ -305,23 +235,11 @@ void drawRaza(cairo_t* cr, const HeliLook& k, double phase, double t) {
     const double sawTurn = t * 2 * M_PI / 12 * 3;
     starPath(cr, 86, 48, 12, 9.5, 12, sawTurn);
     paintBody(cr, rgb(0xc8ced6), 36, 60);
-    cairo_arc(cr, 86, 48, 4, 0, 2 * M_PI);
-    setColor(cr, kDarkMetal);
-    cairo_fill(cr);
+    dot(cr, 86, 48, 4, kDarkMetal);
     // faceted stealth hull
-    cairo_move_to(cr, 6, 40);
-    cairo_line_to(cr, 22, 30);
-    cairo_line_to(cr, 62, 27);
-    cairo_line_to(cr, 90, 38);
-    cairo_line_to(cr, 78, 46);
-    cairo_line_to(cr, 30, 50);
-    cairo_close_path(cr);
+    outline(cr, {{6, 40}, {22, 30}, {62, 27}, {90, 38}, {78, 46}, {30, 50}});
     paintBody(cr, k.body, 27, 50);
-    cairo_move_to(cr, 22, 30);
-    cairo_line_to(cr, 40, 40);
-    cairo_line_to(cr, 90, 38);
-    cairo_line_to(cr, 62, 27);
-    cairo_close_path(cr);
+    outline(cr, {{22, 30}, {40, 40}, {90, 38}, {62, 27}});
     setColor(cr, k.body.shade(0.25).withAlpha(0.6));
     cairo_fill(cr);
     // neon edges
@@ -334,17 +252,10 @@ void drawRaza(cairo_t* cr, const HeliLook& k, double phase, double t) {
     cairo_line_to(cr, 78, 46);
     cairo_stroke(cr);
     // tail blades
-    cairo_move_to(cr, 10, 38);
-    cairo_line_to(cr, 2, 24);
-    cairo_line_to(cr, 16, 33);
-    cairo_close_path(cr);
+    outline(cr, {{10, 38}, {2, 24}, {16, 33}});
     paintBody(cr, k.body, 24, 38);
     // slit canopy
-    cairo_move_to(cr, 58, 30);
-    cairo_line_to(cr, 78, 34);
-    cairo_line_to(cr, 70, 37);
-    cairo_line_to(cr, 56, 35);
-    cairo_close_path(cr);
+    outline(cr, {{58, 30}, {78, 34}, {70, 37}, {56, 35}});
     fillVGrad(cr, 30, 37, k.accent.shade(0.5), k.accent.shade(-0.5));
     cairo_new_path(cr);
     glow(cr, 12, 44, 5, k.accent.withAlpha(0.8));

@@ -1,208 +1,30 @@
+// The six helicopter families, and the frame loop that turns their rotors.
 #include "HeliShapes.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "HeliParts.h"
 
 namespace assetgen {
-namespace parts {
-
-const Color kGlassTop = rgb(0xd8f6ff);
-const Color kGlassBottom = rgb(0x1f5f99);
-
-// Outline width: about 1.2 device pixels whatever the sprite size.
-double lineWidth(cairo_t* cr) {
-    double dx = 1.2, dy = 0;
-    cairo_device_to_user_distance(cr, &dx, &dy);
-    return std::hypot(dx, dy);
-}
-
-Color outlineOf(const Color& c) { return c.shade(-0.7); }
-
-// Fills the current path with the body colour, lit from above, and outlines it.
-void paintBody(cairo_t* cr, const Color& c, double y0, double y1) {
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, y0, 0, y1);
-    const Color hi = c.shade(0.45), mid = c, lo = c.shade(-0.45);
-    cairo_pattern_add_color_stop_rgb(p, 0, hi.r, hi.g, hi.b);
-    cairo_pattern_add_color_stop_rgb(p, 0.35, mid.r, mid.g, mid.b);
-    cairo_pattern_add_color_stop_rgb(p, 1, lo.r, lo.g, lo.b);
-    cairo_set_source(cr, p);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(p);
-    strokeWith(cr, outlineOf(c), lineWidth(cr));
-    cairo_new_path(cr);
-}
-
-void paintGlass(cairo_t* cr, double y0, double y1) {
-    fillVGrad(cr, y0, y1, kGlassTop, kGlassBottom);
-    strokeWith(cr, rgb(0x10263a), lineWidth(cr));
-    cairo_new_path(cr);
-}
-
-// A white streak along the top of a glass or body part.
-void shine(cairo_t* cr, double x0, double y, double x1, double width, double alpha) {
-    cairo_save(cr);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_set_source_rgba(cr, 1, 1, 1, alpha);
-    cairo_set_line_width(cr, width);
-    cairo_move_to(cr, x0, y);
-    cairo_curve_to(cr, x0 + (x1 - x0) * 0.3, y - width * 0.6, x0 + (x1 - x0) * 0.7, y - width * 0.6, x1, y);
-    cairo_stroke(cr);
-    cairo_restore(cr);
-}
-
-// Main rotor seen from the side: a faint disc, the blades at this phase
-// (foreshortened by their angle) and the hub.
-void mainRotor(cairo_t* cr, double hx, double hy, double radius, int blades, double phase) {
-    const double tilt = 0.11;
-    radius = std::min(radius, std::min(hx - 1, 99 - hx)); // blade tips stay inside the picture
-    cairo_save(cr);
-    cairo_translate(cr, hx, hy);
-    cairo_save(cr);
-    cairo_scale(cr, radius, radius * tilt);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-    cairo_restore(cr);
-    cairo_pattern_t* disc = cairo_pattern_create_linear(-radius, 0, radius, 0);
-    cairo_pattern_add_color_stop_rgba(disc, 0, 0.9, 0.95, 1, 0.05);
-    cairo_pattern_add_color_stop_rgba(disc, 0.5, 0.9, 0.95, 1, 0.28);
-    cairo_pattern_add_color_stop_rgba(disc, 1, 0.9, 0.95, 1, 0.05);
-    cairo_set_source(cr, disc);
-    cairo_fill(cr);
-    cairo_pattern_destroy(disc);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    for (int i = 0; i < blades; ++i) {
-        const double a = phase + i * 2 * M_PI / blades;
-        const double tx = radius * std::cos(a), ty = radius * tilt * std::sin(a);
-        const double nearSide = std::sin(a) > 0 ? 1.0 : 0.55; // blades in front read darker
-        cairo_set_source_rgba(cr, 0.12, 0.13, 0.16, 0.95 * nearSide);
-        cairo_set_line_width(cr, 2.6);
-        cairo_move_to(cr, 0, 0);
-        cairo_line_to(cr, tx, ty);
-        cairo_stroke(cr);
-        // Painted tips make the motion easy to follow frame to frame.
-        cairo_set_source_rgba(cr, 0.95, 0.85, 0.2, nearSide);
-        cairo_move_to(cr, tx * 0.86, ty * 0.86);
-        cairo_line_to(cr, tx, ty);
-        cairo_stroke(cr);
-    }
-    cairo_arc(cr, 0, 0, 2.6, 0, 2 * M_PI);
-    setColor(cr, kDarkMetal);
-    cairo_fill(cr);
-    cairo_arc(cr, -0.6, -0.7, 1.0, 0, 2 * M_PI);
-    cairo_set_source_rgba(cr, 1, 1, 1, 0.5);
-    cairo_fill(cr);
-    cairo_restore(cr);
-}
-
-void tailRotor(cairo_t* cr, double x, double y, double r, double phase) {
-    cairo_arc(cr, x, y, r, 0, 2 * M_PI);
-    cairo_set_source_rgba(cr, 0.9, 0.95, 1, 0.3);
-    cairo_fill_preserve(cr);
-    cairo_set_source_rgba(cr, 1, 1, 1, 0.35);
-    cairo_set_line_width(cr, 0.6);
-    cairo_stroke(cr);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_set_line_width(cr, 1.1);
-    cairo_set_source_rgba(cr, 0.15, 0.16, 0.2, 0.75);
-    // a two-bladed tail rotor turns faster than the main one
-    const double a = phase * 2;
-    cairo_move_to(cr, x - r * 0.95 * std::cos(a), y - r * 0.95 * std::sin(a));
-    cairo_line_to(cr, x + r * 0.95 * std::cos(a), y + r * 0.95 * std::sin(a));
-    cairo_stroke(cr);
-    cairo_arc(cr, x, y, 1.3, 0, 2 * M_PI);
-    setColor(cr, kDarkMetal);
-    cairo_fill(cr);
-}
-
-void mast(cairo_t* cr, double x, double top, double bottom) {
-    cairo_rectangle(cr, x - 1.4, top, 2.8, bottom - top);
-    paintBody(cr, kMetal, top, bottom);
-}
-
-void skids(cairo_t* cr, double x0, double x1, double bodyY, double groundY, double strutA, double strutB) {
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    setColor(cr, kDarkMetal);
-    cairo_set_line_width(cr, 2.0);
-    cairo_move_to(cr, strutA, bodyY);
-    cairo_line_to(cr, strutA - 2, groundY);
-    cairo_move_to(cr, strutB, bodyY);
-    cairo_line_to(cr, strutB + 2, groundY);
-    cairo_stroke(cr);
-    cairo_set_line_width(cr, 2.4);
-    cairo_move_to(cr, x0, groundY);
-    cairo_line_to(cr, x1 - 4, groundY);
-    cairo_curve_to(cr, x1 - 1, groundY, x1, groundY - 1, x1 + 1, groundY - 3.5);
-    cairo_stroke(cr);
-    cairo_set_source_rgba(cr, 1, 1, 1, 0.35);
-    cairo_set_line_width(cr, 0.8);
-    cairo_move_to(cr, x0 + 1, groundY - 0.6);
-    cairo_line_to(cr, x1 - 5, groundY - 0.6);
-    cairo_stroke(cr);
-}
-
-void wheel(cairo_t* cr, double x, double y, double r) {
-    setColor(cr, kDarkMetal);
-    cairo_set_line_width(cr, 1.6);
-    cairo_move_to(cr, x, y - r - 4);
-    cairo_line_to(cr, x, y);
-    cairo_stroke(cr);
-    cairo_arc(cr, x, y, r, 0, 2 * M_PI);
-    setColor(cr, rgb(0x1b1d22));
-    cairo_fill(cr);
-    cairo_arc(cr, x, y, r * 0.45, 0, 2 * M_PI);
-    setColor(cr, rgb(0x9aa3ad));
-    cairo_fill(cr);
-}
-
-void tailFin(cairo_t* cr, const Color& c, double x, double baseY, double topY, double w) {
-    cairo_move_to(cr, x + w * 0.2, baseY);
-    cairo_line_to(cr, x - w * 0.15, topY);
-    cairo_line_to(cr, x + w * 0.45, topY);
-    cairo_line_to(cr, x + w, baseY);
-    cairo_close_path(cr);
-    paintBody(cr, c, topY, baseY);
-}
-
-// A side window of the cabin.
-void window(cairo_t* cr, double x, double y, double w, double h) {
-    roundRect(cr, x, y, w, h, std::min(w, h) * 0.35);
-    paintGlass(cr, y, y + h);
-}
-
-void rivets(cairo_t* cr, double x0, double x1, double y, int n, const Color& c) {
-    setColor(cr, c);
-    for (int i = 0; i < n; ++i) {
-        cairo_arc(cr, x0 + (x1 - x0) * (i + 0.5) / n, y, 0.7, 0, 2 * M_PI);
-        cairo_fill(cr);
-    }
-}
-
-void missile(cairo_t* cr, double x, double y, double len) {
-    roundRect(cr, x, y - 1.3, len, 2.6, 1.3);
-    paintBody(cr, rgb(0xd9dde3), y - 1.3, y + 1.3);
-    cairo_move_to(cr, x + len, y - 1.3);
-    cairo_line_to(cr, x + len + 2.5, y);
-    cairo_line_to(cr, x + len, y + 1.3);
-    cairo_close_path(cr);
-    setColor(cr, rgb(0xd8342a));
-    cairo_fill(cr);
-}
-
-} // namespace parts
-
 namespace {
 using namespace parts;
 
 // ---- families -------------------------------------------------------------
 
+// The outlines a family paints and then clips its markings to.
+void gunshipFuselage(cairo_t* cr) {
+    outline(cr, {{34, 45}, {40, 37, 62, 35, 78, 38}, {89, 41, 98, 46, 98, 50}, {98, 54, 89, 57, 76, 58},
+                 {44, 58}, {36, 57, 32, 51, 34, 45}});
+}
+
+void bossHull(cairo_t* cr) {
+    outline(cr, {{22, 42}, {28, 30, 58, 27, 80, 31}, {93, 34, 99, 43, 99, 51}, {99, 61, 90, 67, 76, 68},
+                 {36, 68}, {26, 67, 20, 57, 22, 42}});
+}
+
 void utility(cairo_t* cr, const HeliLook& k, double phase) {
     // tail boom and fin behind the cabin
-    cairo_move_to(cr, 42, 45);
-    cairo_line_to(cr, 9, 40);
-    cairo_line_to(cr, 7, 46);
-    cairo_line_to(cr, 42, 56);
-    cairo_close_path(cr);
+    outline(cr, {{42, 45}, {9, 40}, {7, 46}, {42, 56}});
     paintBody(cr, k.body, 40, 56);
     cairo_rectangle(cr, 10, 41.5, 30, 2.2);
     setColor(cr, k.accent);
@@ -210,30 +32,16 @@ void utility(cairo_t* cr, const HeliLook& k, double phase) {
     tailFin(cr, k.body, 5, 44, 27, 10);
     tailRotor(cr, 8, 37, 7, phase);
     if (k.variant == 3) { // pontoon floats
-        setColor(cr, kDarkMetal);
-        cairo_set_line_width(cr, 1.8);
-        cairo_move_to(cr, 52, 62);
-        cairo_line_to(cr, 50, 68);
-        cairo_move_to(cr, 76, 62);
-        cairo_line_to(cr, 78, 68);
-        cairo_stroke(cr);
-        cairo_move_to(cr, 38, 68);
-        cairo_line_to(cr, 84, 68);
-        cairo_curve_to(cr, 92, 68, 93, 72, 86, 73.5);
-        cairo_line_to(cr, 42, 73.5);
-        cairo_curve_to(cr, 38, 73.5, 36, 70, 38, 68);
-        cairo_close_path(cr);
+        struts(cr, 52, 76, 62, 68, 1.8);
+        outline(cr, {{38, 68}, {84, 68}, {92, 68, 93, 72, 86, 73.5}, {42, 73.5},
+                     {38, 73.5, 36, 70, 38, 68}});
         paintBody(cr, k.accent, 68, 73.5);
     } else {
         skids(cr, 38, 90, 62, 71, 52, 76);
     }
     // cabin
-    cairo_move_to(cr, 36, 50);
-    cairo_curve_to(cr, 36, 38, 60, 34, 76, 37);
-    cairo_curve_to(cr, 90, 40, 97, 50, 95, 56);
-    cairo_curve_to(cr, 93, 63, 80, 66, 66, 66);
-    cairo_curve_to(cr, 48, 66, 36, 62, 36, 50);
-    cairo_close_path(cr);
+    outline(cr, {{36, 50}, {36, 38, 60, 34, 76, 37}, {90, 40, 97, 50, 95, 56}, {93, 63, 80, 66, 66, 66},
+                 {48, 66, 36, 62, 36, 50}});
     paintBody(cr, k.body, 35, 66);
     // engine cowling
     roundRect(cr, 47, 31, 26, 8, 3);
@@ -243,19 +51,11 @@ void utility(cairo_t* cr, const HeliLook& k, double phase) {
     setColor(cr, kDarkMetal);
     cairo_fill(cr);
     // stripe, door and cockpit
-    cairo_move_to(cr, 37, 54);
-    cairo_curve_to(cr, 55, 56, 75, 56, 94, 54);
-    cairo_line_to(cr, 93.5, 57.5);
-    cairo_curve_to(cr, 75, 60, 55, 60, 38, 58);
-    cairo_close_path(cr);
+    outline(cr, {{37, 54}, {55, 56, 75, 56, 94, 54}, {93.5, 57.5}, {75, 60, 55, 60, 38, 58}});
     setColor(cr, k.accent);
     cairo_fill(cr);
     window(cr, 52, 42, 11, 8);
-    cairo_move_to(cr, 74, 38.5);
-    cairo_curve_to(cr, 86, 40, 94, 47, 94.5, 53);
-    cairo_line_to(cr, 76, 53);
-    cairo_curve_to(cr, 72, 49, 71.5, 43, 74, 38.5);
-    cairo_close_path(cr);
+    outline(cr, {{74, 38.5}, {86, 40, 94, 47, 94.5, 53}, {76, 53}, {72, 49, 71.5, 43, 74, 38.5}});
     paintGlass(cr, 38, 53);
     shine(cr, 77, 42, 89, 1.6, 0.7);
     shine(cr, 44, 39, 70, 1.4, 0.35);
@@ -270,9 +70,7 @@ void utility(cairo_t* cr, const HeliLook& k, double phase) {
         cairo_line_to(cr, 96, 63.5);
         cairo_stroke(cr);
     } else if (k.variant == 2) { // rescue: searchlight, winch and a checked door band
-        cairo_arc(cr, 86, 64, 2.4, 0, 2 * M_PI);
-        setColor(cr, kDarkMetal);
-        cairo_fill(cr);
+        dot(cr, 86, 64, 2.4, kDarkMetal);
         glow(cr, 88, 65, 5, rgb(0xfff6c0, 0.9));
         roundRect(cr, 50, 37.5, 8, 3, 1);
         paintBody(cr, kMetal, 37.5, 40.5);
@@ -287,11 +85,7 @@ void utility(cairo_t* cr, const HeliLook& k, double phase) {
 }
 
 void gunship(cairo_t* cr, const HeliLook& k, double phase) {
-    cairo_move_to(cr, 44, 41);
-    cairo_line_to(cr, 8, 39);
-    cairo_line_to(cr, 6, 44);
-    cairo_line_to(cr, 44, 51);
-    cairo_close_path(cr);
+    outline(cr, {{44, 41}, {8, 39}, {6, 44}, {44, 51}});
     paintBody(cr, k.body, 39, 51);
     tailFin(cr, k.body, 4, 41, 25, 9);
     roundRect(cr, 9, 43, 13, 2.4, 1.2);
@@ -300,13 +94,7 @@ void gunship(cairo_t* cr, const HeliLook& k, double phase) {
     wheel(cr, 46, 62, 2.4);
     wheel(cr, 80, 62, 2.6);
     // slim fuselage
-    cairo_move_to(cr, 34, 45);
-    cairo_curve_to(cr, 40, 37, 62, 35, 78, 38);
-    cairo_curve_to(cr, 89, 41, 98, 46, 98, 50);
-    cairo_curve_to(cr, 98, 54, 89, 57, 76, 58);
-    cairo_line_to(cr, 44, 58);
-    cairo_curve_to(cr, 36, 57, 32, 51, 34, 45);
-    cairo_close_path(cr);
+    gunshipFuselage(cr);
     paintBody(cr, k.body, 36, 58);
     // accent shark teeth along the nose
     cairo_move_to(cr, 84, 52);
@@ -319,16 +107,12 @@ void gunship(cairo_t* cr, const HeliLook& k, double phase) {
     cairo_fill(cr);
     roundRect(cr, 46, 31, 22, 7, 3);
     paintBody(cr, k.body.shade(-0.2), 31, 38);
-    cairo_arc(cr, 48, 34.5, 2.2, 0, 2 * M_PI);
-    setColor(cr, rgb(0x141414));
-    cairo_fill(cr);
+    dot(cr, 48, 34.5, 2.2, rgb(0x141414));
     // tandem canopies
     for (int i = 0; i < 2; ++i) {
         const double x = 62 + i * 13, y = 36 + i * 2.5;
-        cairo_move_to(cr, x, y + 8);
-        cairo_curve_to(cr, x, y + 1, x + 4, y - 1, x + 8, y);
-        cairo_curve_to(cr, x + 12, y + 1, x + 13, y + 5, x + 13, y + 8);
-        cairo_close_path(cr);
+        outline(cr, {{x, y + 8}, {x, y + 1, x + 4, y - 1, x + 8, y},
+                     {x + 12, y + 1, x + 13, y + 5, x + 13, y + 8}});
         paintGlass(cr, y, y + 8);
         shine(cr, x + 2.5, y + 2.5, x + 9, 1.2, 0.7);
     }
@@ -344,13 +128,7 @@ void gunship(cairo_t* cr, const HeliLook& k, double phase) {
     }
     if (k.variant == 1) { // sensor ball under the nose and camouflage blotches
         cairo_save(cr);
-        cairo_move_to(cr, 34, 45);
-        cairo_curve_to(cr, 40, 37, 62, 35, 78, 38);
-        cairo_curve_to(cr, 89, 41, 98, 46, 98, 50);
-        cairo_curve_to(cr, 98, 54, 89, 57, 76, 58);
-        cairo_line_to(cr, 44, 58);
-        cairo_curve_to(cr, 36, 57, 32, 51, 34, 45);
-        cairo_close_path(cr);
+        gunshipFuselage(cr);
         cairo_clip(cr);
         setColor(cr, k.body.shade(-0.35).withAlpha(0.7));
         const double blots[][3] = {{42, 48, 4}, {52, 54, 3.5}, {58, 44, 3}, {70, 52, 4}, {80, 45, 3}};
@@ -362,16 +140,12 @@ void gunship(cairo_t* cr, const HeliLook& k, double phase) {
         cairo_restore(cr);
         cairo_arc(cr, 95, 53.5, 2.6, 0, 2 * M_PI);
         paintBody(cr, kMetal, 51, 56);
-        cairo_arc(cr, 96, 53.5, 1.1, 0, 2 * M_PI);
-        setColor(cr, rgb(0xff4030));
-        cairo_fill(cr);
+        dot(cr, 96, 53.5, 1.1, rgb(0xff4030));
     } else if (k.variant == 2) { // wingtip missiles
         missile(cr, 58, 50, 9);
     }
     // chin gun
-    cairo_arc(cr, 88, 57.5, 2.5, 0, 2 * M_PI);
-    setColor(cr, kDarkMetal);
-    cairo_fill(cr);
+    dot(cr, 88, 57.5, 2.5, kDarkMetal);
     cairo_set_line_width(cr, 1.4);
     cairo_move_to(cr, 88, 58);
     cairo_line_to(cr, 97, 60);
@@ -390,7 +164,7 @@ void scout(cairo_t* cr, const HeliLook& k, double phase) {
     }
     for (int i = 0; i < 6; ++i) {
         const double x = 14 + i * 7.5;
-        cairo_move_to(cr, x, 42.2 + (58 - x) * 0.0);
+        cairo_move_to(cr, x, 42.2);
         cairo_line_to(cr, x + 7.5, 44 + 1.6 + (x - 10) * 0.09);
     }
     cairo_stroke(cr);
@@ -407,11 +181,7 @@ void scout(cairo_t* cr, const HeliLook& k, double phase) {
     // big glass bubble
     cairo_arc(cr, 76, 48, 15, 0, 2 * M_PI);
     paintGlass(cr, 33, 63);
-    cairo_move_to(cr, 61, 54);
-    cairo_curve_to(cr, 70, 60, 84, 61, 91, 53);
-    cairo_line_to(cr, 90, 58);
-    cairo_curve_to(cr, 84, 64, 68, 64, 62, 58);
-    cairo_close_path(cr);
+    outline(cr, {{61, 54}, {70, 60, 84, 61, 91, 53}, {90, 58}, {84, 64, 68, 64, 62, 58}});
     paintBody(cr, k.body, 53, 63);
     // pilot silhouette
     cairo_arc(cr, 75, 45, 3.2, 0, 2 * M_PI);
@@ -426,31 +196,18 @@ void scout(cairo_t* cr, const HeliLook& k, double phase) {
 
 void tandem(cairo_t* cr, const HeliLook& k, double phase) {
     // rear pylon
-    cairo_move_to(cr, 12, 42);
-    cairo_line_to(cr, 16, 24);
-    cairo_line_to(cr, 30, 24);
-    cairo_line_to(cr, 34, 42);
-    cairo_close_path(cr);
+    outline(cr, {{12, 42}, {16, 24}, {30, 24}, {34, 42}});
     paintBody(cr, k.body.shade(-0.1), 24, 42);
     wheel(cr, 28, 63, 2.6);
     wheel(cr, 76, 63, 2.6);
-    cairo_move_to(cr, 14, 40);
-    cairo_curve_to(cr, 14, 32, 22, 33, 40, 33);
-    cairo_line_to(cr, 80, 34);
-    cairo_curve_to(cr, 92, 35, 97, 44, 96, 50);
-    cairo_curve_to(cr, 95, 57, 88, 59, 80, 59);
-    cairo_line_to(cr, 24, 59);
-    cairo_curve_to(cr, 16, 59, 12, 52, 14, 40);
-    cairo_close_path(cr);
+    outline(cr, {{14, 40}, {14, 32, 22, 33, 40, 33}, {80, 34}, {92, 35, 97, 44, 96, 50},
+                 {95, 57, 88, 59, 80, 59}, {24, 59}, {16, 59, 12, 52, 14, 40}});
     paintBody(cr, k.body, 33, 59);
     cairo_rectangle(cr, 15, 49, 80, 3);
     setColor(cr, k.accent);
     cairo_fill(cr);
     for (int i = 0; i < 6; ++i) window(cr, 26 + i * 8.5, 39, 5.5, 5.5);
-    cairo_move_to(cr, 84, 36);
-    cairo_curve_to(cr, 91, 37, 95, 42, 95.5, 47);
-    cairo_line_to(cr, 84, 47);
-    cairo_close_path(cr);
+    outline(cr, {{84, 36}, {91, 37, 95, 42, 95.5, 47}, {84, 47}});
     paintGlass(cr, 36, 47);
     // front pylon
     roundRect(cr, 74, 28, 12, 7, 3);
@@ -462,46 +219,23 @@ void tandem(cairo_t* cr, const HeliLook& k, double phase) {
 }
 
 void civil(cairo_t* cr, const HeliLook& k, double phase) {
-    cairo_move_to(cr, 44, 44);
-    cairo_line_to(cr, 14, 41);
-    cairo_line_to(cr, 13, 48);
-    cairo_line_to(cr, 44, 56);
-    cairo_close_path(cr);
+    outline(cr, {{44, 44}, {14, 41}, {13, 48}, {44, 56}});
     paintBody(cr, k.body, 41, 56);
     // fenestron: a ducted tail rotor inside the fin
-    cairo_move_to(cr, 18, 50);
-    cairo_curve_to(cr, 8, 50, 4, 44, 4, 38);
-    cairo_line_to(cr, 7, 27);
-    cairo_line_to(cr, 14, 27);
-    cairo_curve_to(cr, 20, 36, 22, 44, 18, 50);
-    cairo_close_path(cr);
+    outline(cr, {{18, 50}, {8, 50, 4, 44, 4, 38}, {7, 27}, {14, 27}, {20, 36, 22, 44, 18, 50}});
     paintBody(cr, k.body, 27, 50);
-    cairo_arc(cr, 12, 40, 5.2, 0, 2 * M_PI);
-    setColor(cr, rgb(0x202328));
-    cairo_fill(cr);
+    dot(cr, 12, 40, 5.2, rgb(0x202328));
     tailRotor(cr, 12, 40, 4.6, phase);
     skids(cr, 40, 90, 62, 70, 54, 76);
-    cairo_move_to(cr, 38, 50);
-    cairo_curve_to(cr, 38, 39, 56, 35, 72, 36);
-    cairo_curve_to(cr, 88, 37, 97, 47, 96, 54);
-    cairo_curve_to(cr, 95, 61, 84, 64, 70, 64);
-    cairo_line_to(cr, 48, 64);
-    cairo_curve_to(cr, 41, 64, 38, 58, 38, 50);
-    cairo_close_path(cr);
+    outline(cr, {{38, 50}, {38, 39, 56, 35, 72, 36}, {88, 37, 97, 47, 96, 54}, {95, 61, 84, 64, 70, 64},
+                 {48, 64}, {41, 64, 38, 58, 38, 50}});
     paintBody(cr, k.body, 35, 64);
-    cairo_move_to(cr, 39, 56);
-    cairo_line_to(cr, 95, 56);
-    cairo_line_to(cr, 94, 59);
-    cairo_line_to(cr, 40, 59);
-    cairo_close_path(cr);
+    outline(cr, {{39, 56}, {95, 56}, {94, 59}, {40, 59}});
     setColor(cr, k.accent);
     cairo_fill(cr);
     window(cr, 50, 41, 9, 8);
     window(cr, 61, 41, 8, 8);
-    cairo_move_to(cr, 72, 37.5);
-    cairo_curve_to(cr, 86, 38.5, 94, 46, 95, 52);
-    cairo_line_to(cr, 74, 52);
-    cairo_close_path(cr);
+    outline(cr, {{72, 37.5}, {86, 38.5, 94, 46, 95, 52}, {74, 52}});
     paintGlass(cr, 37, 52);
     shine(cr, 75, 41, 88, 1.5, 0.7);
     roundRect(cr, 48, 30, 24, 7, 3.5);
@@ -512,44 +246,22 @@ void civil(cairo_t* cr, const HeliLook& k, double phase) {
 
 void boss(cairo_t* cr, const HeliLook& k, double phase) {
     const Color armour = k.body.shade(-0.1);
-    cairo_move_to(cr, 30, 40);
-    cairo_line_to(cr, 6, 35);
-    cairo_line_to(cr, 4, 43);
-    cairo_line_to(cr, 30, 55);
-    cairo_close_path(cr);
+    outline(cr, {{30, 40}, {6, 35}, {4, 43}, {30, 55}});
     paintBody(cr, armour, 35, 55);
     tailFin(cr, armour, 2, 40, 20, 12);
     roundRect(cr, 6, 44, 18, 3, 1.5);
     paintBody(cr, armour.shade(-0.2), 44, 47);
     tailRotor(cr, 7, 31, 8, phase);
     // heavy skids on short struts
-    setColor(cr, kDarkMetal);
-    cairo_set_line_width(cr, 3);
-    cairo_move_to(cr, 40, 66);
-    cairo_line_to(cr, 38, 73);
-    cairo_move_to(cr, 80, 66);
-    cairo_line_to(cr, 82, 73);
-    cairo_stroke(cr);
+    struts(cr, 40, 80, 66, 73, 3);
     roundRect(cr, 30, 72, 62, 3.2, 1.6);
     paintBody(cr, kMetal, 72, 75.2);
     // armoured hull
-    cairo_move_to(cr, 22, 42);
-    cairo_curve_to(cr, 28, 30, 58, 27, 80, 31);
-    cairo_curve_to(cr, 93, 34, 99, 43, 99, 51);
-    cairo_curve_to(cr, 99, 61, 90, 67, 76, 68);
-    cairo_line_to(cr, 36, 68);
-    cairo_curve_to(cr, 26, 67, 20, 57, 22, 42);
-    cairo_close_path(cr);
+    bossHull(cr);
     paintBody(cr, armour, 28, 68);
     // plates, seams and rivets
     cairo_save(cr);
-    cairo_move_to(cr, 22, 42);
-    cairo_curve_to(cr, 28, 30, 58, 27, 80, 31);
-    cairo_curve_to(cr, 93, 34, 99, 43, 99, 51);
-    cairo_curve_to(cr, 99, 61, 90, 67, 76, 68);
-    cairo_line_to(cr, 36, 68);
-    cairo_curve_to(cr, 26, 67, 20, 57, 22, 42);
-    cairo_close_path(cr);
+    bossHull(cr);
     cairo_clip(cr);
     const Color seam = armour.shade(-0.55);
     setColor(cr, seam);
@@ -567,30 +279,20 @@ void boss(cairo_t* cr, const HeliLook& k, double phase) {
     rivets(cr, 24, 96, 58.6, 16, armour.shade(0.5));
     // warning stripes on the lower plate
     for (int i = 0; i < 9; ++i) {
-        cairo_move_to(cr, 30 + i * 6, 68);
-        cairo_line_to(cr, 33 + i * 6, 62);
-        cairo_line_to(cr, 36 + i * 6, 62);
-        cairo_line_to(cr, 33 + i * 6, 68);
-        cairo_close_path(cr);
+        const double x = 30 + i * 6;
+        outline(cr, {{x, 68}, {x + 3, 62}, {x + 6, 62}, {x + 3, 68}});
     }
     setColor(cr, k.accent.withAlpha(0.9));
     cairo_fill(cr);
     cairo_restore(cr);
     // squadron roundel on the flank
-    cairo_arc(cr, 62, 51, 5.2, 0, 2 * M_PI);
-    setColor(cr, k.accent);
-    cairo_fill(cr);
-    cairo_arc(cr, 62, 51, 3.9, 0, 2 * M_PI);
-    setColor(cr, armour.shade(-0.5));
-    cairo_fill(cr);
+    dot(cr, 62, 51, 5.2, k.accent);
+    dot(cr, 62, 51, 3.9, armour.shade(-0.5));
     starPath(cr, 62, 51.3, 3.3, 1.3, 5, -M_PI / 2);
     setColor(cr, k.accent.shade(0.3));
     cairo_fill(cr);
     // armoured cockpit slit
-    cairo_move_to(cr, 78, 36);
-    cairo_curve_to(cr, 88, 37, 95, 42, 97, 48);
-    cairo_line_to(cr, 80, 48);
-    cairo_close_path(cr);
+    outline(cr, {{78, 36}, {88, 37, 95, 42, 97, 48}, {80, 48}});
     paintGlass(cr, 36, 48);
     setColor(cr, armour.shade(-0.4));
     cairo_set_line_width(cr, 1.4);
@@ -600,9 +302,7 @@ void boss(cairo_t* cr, const HeliLook& k, double phase) {
     shine(cr, 80, 40, 92, 1.3, 0.6);
     // glowing sensor eye
     glow(cr, 92, 54, 6, rgb(0xff3020, 0.9));
-    cairo_arc(cr, 92, 54, 2.2, 0, 2 * M_PI);
-    setColor(cr, rgb(0xfff0c0));
-    cairo_fill(cr);
+    dot(cr, 92, 54, 2.2, rgb(0xfff0c0));
     // twin engines with exhausts
     for (int i = 0; i < 2; ++i) {
         const double x = 36 + i * 22, y = 22 + i * 1.5;
@@ -628,9 +328,7 @@ void boss(cairo_t* cr, const HeliLook& k, double phase) {
         cairo_line_to(cr, 100, 61 + i * 2.6);
     }
     cairo_stroke(cr);
-    cairo_arc(cr, 88, 62.3, 3.4, 0, 2 * M_PI);
-    setColor(cr, kMetal);
-    cairo_fill(cr);
+    dot(cr, 88, 62.3, 3.4, kMetal);
     if (k.heavy) {
         mast(cr, 30, 14, 26);
         mast(cr, 70, 14, 27);
