@@ -29,6 +29,7 @@
 #include "MyUtil.h"
 #include "PlatformTestSupport.h"
 #include "Runner.h"
+#include "engine/Assets.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 
@@ -296,6 +297,10 @@ public:
         r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         r.out = platformtest::readFile(outFile);
         r.err = platformtest::readFile(errFile);
+        // Every run plays on the generated tree, which has every asset the
+        // game names: a missing one is a fault of the game or the generator.
+        if (r.err.find("missing asset:") != std::string::npos)
+            ADD_FAILURE() << "the run asked for an asset the tree lacks:\n" << r.err;
         return r;
     }
 
@@ -308,7 +313,11 @@ public:
         std::vector<std::string> captured;
         engine::setLogToStdout(false);
         engine::setLogSink([&captured](const std::string& line) { captured.push_back(line); });
+        engine::setMissingAssetHook([](const std::string& name) {
+            ADD_FAILURE() << "the run asked for an asset the tree lacks: " << name;
+        });
         r.exitCode = runner::runRunner(arguments(extra), hooks);
+        engine::setMissingAssetHook(nullptr);
         engine::setLogSink(nullptr);
         engine::setLogToStdout(true);
         for (const std::string& line : captured) r.out += line + "\n";
