@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <sstream>
 
 #include "DesktopSession.h"
@@ -45,19 +44,6 @@ bool takeDesktopOptions(std::vector<std::string>& args, DesktopOptions& out, std
 
 namespace {
 
-bool readText(const std::string& path, std::string& text) {
-    std::ostringstream all;
-    if (path == "-") {
-        all << std::cin.rdbuf();
-    } else {
-        std::ifstream in(path, std::ios::binary);
-        if (!in) return false;
-        all << in.rdbuf();
-        if (in.bad()) return false;
-    }
-    text = all.str();
-    return true;
-}
 
 std::string replayLine(const runner::RunnerOptions& o, uint64_t seed, const std::string& language,
                        const std::string& record, bool hadSave) {
@@ -78,36 +64,17 @@ int runWindow(const runner::RunnerOptions& options, const DesktopOptions& extras
     // As in the runner, everything wrong with the input is found first.
     std::vector<runner::ScriptCommand> script;
     std::vector<ScreenshotCommand> screenshots;
+    std::string text;
+    if (const int failed = runner::readScriptText(options, text)) return failed;
     if (!options.scriptPath.empty()) {
-        std::string text;
-        if (!readText(options.scriptPath, text)) {
-            std::fprintf(stderr, "rotorfall: cannot read script %s\n", options.scriptPath.c_str());
-            return 2;
-        }
         runner::ScriptError bad;
         if (!parseDesktopScript(text, script, screenshots, bad)) {
             std::fprintf(stderr, "%s\n", bad.text().c_str());
             return 2;
         }
     }
-    for (const runner::ScriptCommand& c : script) {
-        if (c.kind == runner::ScriptCommand::Kind::Dump && options.dumpPath.empty()) {
-            std::fprintf(stderr, "script line %d: 'dump' needs --dump-file FILE\n", c.line);
-            return 2;
-        }
-    }
     std::ofstream dump;
-    if (!options.dumpPath.empty()) {
-        dump.open(options.dumpPath, std::ios::binary | std::ios::trunc);
-        if (!dump) {
-            std::fprintf(stderr, "rotorfall: cannot write dump file %s\n", options.dumpPath.c_str());
-            return 1;
-        }
-    }
-    if (!hooks.makeApp) {
-        std::fprintf(stderr, "rotorfall: this build has no game to run\n");
-        return 1;
-    }
+    if (const int failed = runner::prepareRun(options, script, hooks, dump)) return failed;
 
     std::string error;
     engine::sdl::WindowOptions wo;

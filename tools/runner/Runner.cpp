@@ -20,20 +20,6 @@ namespace {
 
 constexpr uint64_t kFramesWithoutScript = 600;
 
-bool readScript(const std::string& path, std::string& text) {
-    if (path == "-") {
-        std::ostringstream all;
-        all << std::cin.rdbuf();
-        text = all.str();
-        return true;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream all;
-    all << in.rdbuf();
-    text = all.str();
-    return !in.bad();
-}
 
 uint64_t clockSeed() {
     const auto now = std::chrono::system_clock::now().time_since_epoch();
@@ -97,22 +83,26 @@ int runRunner(const std::vector<std::string>& args, const RunnerHooks& hooks) {
     return hooks.runWindow(options);
 }
 
-int runHeadless(const RunnerOptions& options, const RunnerHooks& hooks) {
-    // Everything that can be wrong with the input is found before frame 0.
-    std::vector<ScriptCommand> script;
-    if (!options.scriptPath.empty()) {
-        std::string text;
-        if (!readScript(options.scriptPath, text)) {
+int readScriptText(const RunnerOptions& options, std::string& text) {
+    text.clear();
+    if (options.scriptPath.empty()) return 0;
+    std::ostringstream all;
+    if (options.scriptPath == "-") {
+        all << std::cin.rdbuf();
+    } else {
+        std::ifstream in(options.scriptPath, std::ios::binary);
+        if (in) all << in.rdbuf();
+        if (!in || in.bad()) {
             std::fprintf(stderr, "rotorfall: cannot read script %s\n", options.scriptPath.c_str());
             return 2;
         }
-        ScriptError bad;
-        if (!parseScript(text, script, bad)) {
-            std::fprintf(stderr, "%s\n", bad.text().c_str());
-            return 2;
-        }
     }
-    std::ofstream dump;
+    text = all.str();
+    return 0;
+}
+
+int prepareRun(const RunnerOptions& options, const std::vector<ScriptCommand>& script,
+               const RunnerHooks& hooks, std::ofstream& dump) {
     for (const ScriptCommand& c : script) {
         if (c.kind == ScriptCommand::Kind::Dump && options.dumpPath.empty()) {
             std::fprintf(stderr, "script line %d: 'dump' needs --dump-file FILE\n", c.line);
@@ -130,6 +120,23 @@ int runHeadless(const RunnerOptions& options, const RunnerHooks& hooks) {
         std::fprintf(stderr, "rotorfall: this build has no game to run\n");
         return 1;
     }
+    return 0;
+}
+
+int runHeadless(const RunnerOptions& options, const RunnerHooks& hooks) {
+    // Everything that can be wrong with the input is found before frame 0.
+    std::vector<ScriptCommand> script;
+    std::string text;
+    if (const int failed = readScriptText(options, text)) return failed;
+    if (!options.scriptPath.empty()) {
+        ScriptError bad;
+        if (!parseScript(text, script, bad)) {
+            std::fprintf(stderr, "%s\n", bad.text().c_str());
+            return 2;
+        }
+    }
+    std::ofstream dump;
+    if (const int failed = prepareRun(options, script, hooks, dump)) return failed;
 
     const engine::PlatformOptions po = platformOptions(options);
 

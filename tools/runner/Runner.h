@@ -11,6 +11,7 @@
 // build); 2 bad option or bad script line, before the first frame; 3 a
 // `press` found no menu item.
 #pragma once
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -18,6 +19,7 @@
 
 #include "Bot.h"
 #include "RunnerOptions.h"
+#include "Script.h"
 #include "engine/Application.h"
 #include "engine/JavaBridge.h"
 #include "engine/Platform.h"
@@ -54,5 +56,14 @@ engine::PlatformOptions platformOptions(const RunnerOptions& options);
 // The whole program: parses `args` (without the program name) and runs.
 int runRunner(const std::vector<std::string>& args, const RunnerHooks& hooks);
 int runHeadless(const RunnerOptions& options, const RunnerHooks& hooks);
+
+// Shared by every front-end before its first frame. The script's text (`-`
+// reads standard input; none when no script is given): 0, or exit code 2
+// after a line on stderr when the file cannot be read.
+int readScriptText(const RunnerOptions& options, std::string& text);
+// Every `dump` line has a dump file, the dump file is opened (emptied), and
+// there is a game to run: 0, or the exit code after a line on stderr.
+int prepareRun(const RunnerOptions& options, const std::vector<ScriptCommand>& script,
+               const RunnerHooks& hooks, std::ofstream& dump);
 
 } // namespace runner
