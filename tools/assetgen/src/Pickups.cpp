@@ -20,22 +20,19 @@ void drawCrystal(cairo_t* cr, double cx, double cy, double size, const Color& c,
         const double x0 = cx + R * std::sin(a0), x1 = cx + R * std::sin(a1);
         const double light = 0.5 * facing + 0.5 * std::max(0.0, -std::sin(mid)); // lit from the left
         const Color up = c.shade(-0.35 + 0.9 * light), low = c.shade(-0.55 + 0.6 * light);
-        cairo_move_to(cr, cx, top);
-        cairo_line_to(cr, x0, girdle);
-        cairo_line_to(cr, x1, girdle);
-        cairo_close_path(cr);
-        setColor(cr, up);
-        cairo_fill_preserve(cr);
-        strokeWith(cr, c.shade(0.7).withAlpha(0.6), 0.6);
-        cairo_new_path(cr);
-        cairo_move_to(cr, cx, bottom);
-        cairo_line_to(cr, x0, girdle);
-        cairo_line_to(cr, x1, girdle);
-        cairo_close_path(cr);
-        setColor(cr, low);
-        cairo_fill_preserve(cr);
-        strokeWith(cr, c.shade(0.5).withAlpha(0.5), 0.6);
-        cairo_new_path(cr);
+        // One facet of the crown (tip at the top) or the pavilion (tip below).
+        const auto facet = [&](double tipY, const Color& fill, const Color& edge) {
+            cairo_move_to(cr, cx, tipY);
+            cairo_line_to(cr, x0, girdle);
+            cairo_line_to(cr, x1, girdle);
+            cairo_close_path(cr);
+            setColor(cr, fill);
+            cairo_fill_preserve(cr);
+            strokeWith(cr, edge, 0.6);
+            cairo_new_path(cr);
+        };
+        facet(top, up, c.shade(0.7).withAlpha(0.6));
+        facet(bottom, low, c.shade(0.5).withAlpha(0.5));
     }
     // outline of the whole stone
     cairo_move_to(cr, cx, top);
