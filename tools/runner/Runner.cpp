@@ -75,6 +75,10 @@ int runRunner(const std::vector<std::string>& args, const RunnerHooks& hooks) {
         std::fputs(runnerUsage(), stderr);
         return 0;
     }
+    if (options.version) {
+        std::printf("rotorfall %s\n", ROTORFALL_VERSION);
+        return 0;
+    }
     if (options.headless) return runHeadless(options, hooks);
     if (!hooks.runWindow) {
         std::fprintf(stderr, "rotorfall: this build has no window; run with --headless\n");

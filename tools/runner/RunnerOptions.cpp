@@ -29,7 +29,7 @@ bool parseSize(const std::string& s, engine::Size& out) {
 const char* runnerUsage() {
     return "usage: rotorfall [--headless] [--size WxH] [--seed N] [--save FILE] [--lang CODE]\n"
            "                 [--frames N] [--script FILE|-] [--dump-file FILE] [--bot]\n"
-           "                 [--assets DIR]\n";
+           "                 [--assets DIR] [--help] [--version]\n";
 }
 
 bool parseRunnerArgs(const std::vector<std::string>& args, RunnerOptions& out, std::string& error) {
@@ -48,6 +48,7 @@ bool parseRunnerArgs(const std::vector<std::string>& args, RunnerOptions& out, s
         if (a == "--headless") out.headless = true;
         else if (a == "--bot") out.bot = true;
         else if (a == "--help" || a == "-h") out.help = true;
+        else if (a == "--version") out.version = true;
         else if (a == "--size") {
             if (!value(v)) return false;
             if (!parseSize(v, out.size)) {

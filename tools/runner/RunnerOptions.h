@@ -21,6 +21,7 @@ struct RunnerOptions {
     bool bot = false;
     std::string assetDir;               // empty: engine::defaultAssetRoot()
     bool help = false;
+    bool version = false;
 };
 
 // False with a message in `error` for an unknown option or a bad value.
