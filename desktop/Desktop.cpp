@@ -79,6 +79,8 @@ int runWindow(const runner::RunnerOptions& options, const DesktopOptions& extras
     std::string error;
     engine::sdl::WindowOptions wo;
     wo.world = options.size;
+    // --fast draws as often as the machine can: no waiting for the screen.
+    wo.vsync = !extras.fast;
     std::unique_ptr<engine::sdl::SdlWindow> window = engine::sdl::SdlWindow::open(wo, error);
     if (!window) {
         std::fprintf(stderr,
