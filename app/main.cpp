@@ -23,10 +23,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "rotorfall: %s\n%s", error.c_str(), frontend::usage());
         return 2;
     }
-    if (options.help) {
-        std::fputs(frontend::usage(), stderr);
-        return 0;
-    }
+    if (frontend::answerHelpOrVersion(options)) return 0;
 
     runner::RunnerHooks hooks;
     hooks.makeApp = [] { return std::unique_ptr<engine::Application>(new GameApp()); };

@@ -45,6 +45,8 @@ std::unique_ptr<engine::sdl::SdlWindow> openWindow(const frontend::Options& opti
     std::string error;
     engine::sdl::WindowOptions wo;
     wo.world = options.size;
+    // --fast draws as often as the machine can: no waiting for the screen.
+    wo.vsync = !options.fast;
     std::unique_ptr<engine::sdl::SdlWindow> window = engine::sdl::SdlWindow::open(wo, error);
     if (!window)
         std::fprintf(stderr,

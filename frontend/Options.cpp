@@ -1,6 +1,7 @@
 #include "Options.h"
 
 #include <charconv>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -29,8 +30,20 @@ bool parseSize(const std::string& s, engine::Size& out) {
 const char* usage() {
     return "usage: rotorfall [--headless] [--size WxH] [--seed N] [--save FILE] [--lang CODE]\n"
            "                 [--frames N] [--script FILE|-] [--dump-file FILE] [--bot]\n"
-           "                 [--assets DIR]\n"
+           "                 [--assets DIR] [--help] [--version]\n"
            "  in the window also: [--record FILE] [--fast]; script: at F screenshot FILE\n";
+}
+
+bool answerHelpOrVersion(const Options& options) {
+    if (options.help) {
+        std::fputs(usage(), stderr);
+        return true;
+    }
+    if (options.version) {
+        std::printf("rotorfall %s\n", ROTORFALL_VERSION);
+        return true;
+    }
+    return false;
 }
 
 bool parseOptions(const std::vector<std::string>& args, Options& out, std::string& error) {
@@ -50,6 +63,7 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
         if (a == "--headless") out.headless = true;
         else if (a == "--bot") out.bot = true;
         else if (a == "--help" || a == "-h") out.help = true;
+        else if (a == "--version") out.version = true;
         else if (a == "--size") {
             if (!value(v)) return false;
             if (!parseSize(v, out.size)) {

@@ -21,6 +21,7 @@ struct Options {
     bool bot = false;
     std::string assetDir;               // empty: engine::defaultAssetRoot()
     bool help = false;
+    bool version = false;
     // The window's own: the session written as a script, no waiting for the clock.
     std::string recordPath;
     bool fast = false;
@@ -30,6 +31,9 @@ struct Options {
 // window option given with --headless.
 bool parseOptions(const std::vector<std::string>& args, Options& out, std::string& error);
 const char* usage();
+// Answers --help (the usage on stderr) or --version (on stdout): true when
+// one was asked for and the program is done.
+bool answerHelpOrVersion(const Options& options);
 
 // $XDG_DATA_HOME/rotorfall/store.txt, else ~/.local/share/rotorfall/store.txt;
 // empty when neither can be found.

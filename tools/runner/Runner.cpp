@@ -77,10 +77,7 @@ int runRunner(const std::vector<std::string>& args, const RunnerHooks& hooks) {
         std::fprintf(stderr, "rotorfall: %s\n%s", error.c_str(), frontend::usage());
         return 2;
     }
-    if (options.help) {
-        std::fputs(frontend::usage(), stderr);
-        return 0;
-    }
+    if (frontend::answerHelpOrVersion(options)) return 0;
     if (!options.headless) {
         std::fprintf(stderr, "rotorfall: this build has no window; run with --headless\n");
         return 1;
