@@ -39,10 +39,11 @@ add_subdirectory(Classes)
 # The input and host pieces shared with the desktop and the headless runner.
 add_subdirectory(frontend)
 
-file(GLOB WEB_BACKEND_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/backends/web/*.cpp)
+file(GLOB WEB_BACKEND_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/backends/web/*.cpp
+  ${CMAKE_SOURCE_DIR}/engine/backends/gles/*.cpp)
 add_library(rotorfall_web STATIC ${WEB_BACKEND_SOURCES})
 target_include_directories(rotorfall_web PUBLIC ${CMAKE_SOURCE_DIR}/engine/backends/web
-  PRIVATE ${STB_INCLUDE_DIR})
+  ${CMAKE_SOURCE_DIR}/engine/backends/gles PRIVATE ${STB_INCLUDE_DIR})
 target_link_libraries(rotorfall_web PUBLIC rotorfall_engine)
 
 file(GLOB WEB_PROGRAM_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*.cpp)
