@@ -15,7 +15,7 @@
 #include "GlesCanvas.h"
 #include "OffscreenGles.h"
 #include "PlatformTestSupport.h"
-#include "RunnerInput.h"
+#include "TouchInput.h"
 #include "engine/Assets.h"
 #include "engine/Platform.h"
 #include "stb_image.h"
@@ -80,7 +80,7 @@ struct Game {
     platformtest::TempFolder dir;
     std::unique_ptr<engine::Platform> platform;
     std::unique_ptr<GameApp> app;
-    runner::RunnerInput input;
+    frontend::TouchInput input;
 
     Game() {
         engine::PlatformOptions options;
