@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <tinyxml2.h>
@@ -26,8 +27,18 @@ Texture* TextureCache::texture(const std::string& file) {
     const std::string path = assetPath(file);
     int w = 0, h = 0, channels = 0;
     // Only the header is read: sizes come from the file, pixels are the
-    // drawing backend's business.
-    if (file.empty() || !stbi_info(path.c_str(), &w, &h, &channels) || w <= 0 || h <= 0) {
+    // drawing backend's business. A host that hands over packed assets
+    // hands over whole files.
+    bool known = false;
+    if (!file.empty() && hasAssetReader()) {
+        std::string bytes;
+        known = readAsset(file, bytes) && bytes.size() <= static_cast<size_t>(INT32_MAX) &&
+                stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
+                                      static_cast<int>(bytes.size()), &w, &h, &channels);
+    } else if (!file.empty()) {
+        known = stbi_info(path.c_str(), &w, &h, &channels);
+    }
+    if (!known || w <= 0 || h <= 0) {
         reportMissingAsset(file);
         return nullptr;
     }
