@@ -29,14 +29,12 @@ bool EntryScene::init() {
     const float W = visible.width, H = visible.height;
 
     const float s = MenuScreen::addBackground(this);
-    if (s == 0) return false;
 
     // The three title pictures hang from the top-left corner, each under the
     // previous one; the third starts where the second ends.
     auto icon1 = engine::Sprite::create("entry_icon1.png");
     auto icon2 = engine::Sprite::create("entry_icon2.png");
     auto icon3 = engine::Sprite::create("entry_icon3.png");
-    if (!icon1 || !icon2 || !icon3) return false;
     const engine::Size s1 = icon1->getContentSize(), s2 = icon2->getContentSize(),
                        s3 = icon3->getContentSize();
     icon1->setScale(s);
@@ -57,7 +55,6 @@ bool EntryScene::init() {
     auto store = button("btn_store", &EntryScene::menuStoreCallback);
     auto resume = button("btn_resume", &EntryScene::menuResumeCallback);
     auto start = button("btn_start", &EntryScene::menuStartCallback);
-    if (!rank || !store || !resume || !start) return false;
 
     // A column at the right edge spaced by the rank button's size, rank at the
     // bottom and start at the top.

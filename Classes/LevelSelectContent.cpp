@@ -35,11 +35,10 @@ void LevelSelectContent::initAllLevels(int page) {
             x = x0;
             y = static_cast<int>(y - b);
         }
-        if (auto item = LevelSelectItem::create(i + 1)) {
-            item->setScale(k);
-            mLevelMenu->addItem(item.get());
-            item->setPosition(static_cast<float>(x), static_cast<float>(y));
-        }
+        auto item = LevelSelectItem::create(i + 1);
+        item->setScale(k);
+        mLevelMenu->addItem(item.get());
+        item->setPosition(static_cast<float>(x), static_cast<float>(y));
         x = static_cast<int>(x + d);
     }
 

@@ -34,11 +34,9 @@ bool LevelSelectLayer::init() {
     addChild(engine::ColorLayer::create({36, 44, 60, 255}).get(), 0);
 
     const float s = MenuScreen::addBackground(this);
-    if (s == 0) return false;
     MenuScreen::addDimming(this);
 
     auto back = MenuScreen::backButton(s, [this](engine::MenuItem* sender) { menuBackCallback(sender); });
-    if (!back) return false;
     auto backMenu = engine::Menu::create();
     backMenu->addItem(back.get());
     backMenu->setPosition(0, 0);
@@ -73,9 +71,9 @@ void LevelSelectLayer::initNavigation() {
                                  void (LevelSelectLayer::*handler)(engine::MenuItem*), float x,
                                  float y) {
         auto menu = engine::Menu::create();
-        if (auto item = engine::MenuItem::createWithFrames(
-                normal, selected, [this, handler](engine::MenuItem* sender) { (this->*handler)(sender); }))
-            menu->addItem(item.get());
+        auto item = engine::MenuItem::createWithFrames(
+            normal, selected, [this, handler](engine::MenuItem* sender) { (this->*handler)(sender); });
+        menu->addItem(item.get());
         addChild(menu.get());
         menu->setPosition(x, y);
         return menu.get();

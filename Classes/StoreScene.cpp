@@ -50,8 +50,8 @@ engine::RefPtr<engine::Scene> StoreScene::createScene() { return SceneFactory::c
 engine::RefPtr<StoreScene> StoreScene::create() { return SceneFactory::create(new StoreScene()); }
 
 bool StoreScene::init() {
-    MenuScreen::Measures screen;
-    if (!Layer::init() || !MenuScreen::addDimmedBackground(this, screen)) return false;
+    if (!Layer::init()) return false;
+    const MenuScreen::Measures screen = MenuScreen::addDimmedBackground(this);
     const float W = screen.width, H = screen.height, m = screen.margin;
     const float s = mScale = screen.scale;
 
@@ -60,7 +60,7 @@ bool StoreScene::init() {
                                   void (StoreScene::*handler)(engine::MenuItem*)) {
         auto item = engine::MenuItem::createWithImages(
             normal, selected, [this, handler](engine::MenuItem* sender) { (this->*handler)(sender); });
-        if (item) item->setScale(s);
+        item->setScale(s);
         return item;
     };
     auto back = MenuScreen::backButton(s, [this](engine::MenuItem* sender) { menuBackCallback(sender); });
@@ -70,7 +70,6 @@ bool StoreScene::init() {
     auto select = MenuScreen::localizedButton("btn_select", s, [this](engine::MenuItem* b) { menuSelectCallback(b); });
     auto upgrade =
         MenuScreen::localizedButton("btn_upgrade", s, [this](engine::MenuItem* b) { menuUpgradeCallback(b); });
-    if (!back || !last || !next || !buyButton || !select || !upgrade) return false;
     mLastButton = last.get();
     mNextButton = next.get();
     mBuyButton = buyButton.get();
@@ -84,8 +83,7 @@ bool StoreScene::init() {
     mNextButton->setPosition(W - (nextW / 2 + m), arrowY);
 
     // The frame fills the space between the arrows, level with them.
-    MenuScreen::Frame frame;
-    if (!MenuScreen::addFrame(this, nextW, backSize.height * s, frame)) return false;
+    const MenuScreen::Frame frame = MenuScreen::addFrame(this, nextW, backSize.height * s);
     const float frameX = frame.x, frameY = frame.y, frameW = frame.width;
     const float frameLeft = frame.left(), frameBottom = frame.bottom();
 
@@ -102,7 +100,6 @@ bool StoreScene::init() {
     }
 
     auto preview = engine::Sprite::createWithFrameName(mCurrentImage);
-    if (!preview) return false;
     mPreview = preview.get();
     mPreview->setPosition(frameX + frameW / 4 - m, frameY);
     if (mPreview->getContentSize().width > frameW / 2)
@@ -118,7 +115,6 @@ bool StoreScene::init() {
     addChild(mPriceLabel, 0);
 
     auto priceIcon = engine::Sprite::create("ic_gold.png");
-    if (!priceIcon) return false;
     mPriceIcon = priceIcon.get();
     mPriceIcon->setScale(s);
     mPriceIcon->setPosition(mPriceLabel->getPositionX() + mPriceLabel->getContentSize().width * s / 2 +
@@ -134,15 +130,13 @@ bool StoreScene::init() {
     mNotEnoughLabel->setVisible(false);
     addChild(mNotEnoughLabel, 0);
 
-    MenuScreen::Balance balance;
-    if (!MenuScreen::addBalance(this, s, MyUtil::getInt(SavedKeys::GOLD_NUM, 0), balance)) return false;
+    const MenuScreen::Balance balance = MenuScreen::addBalance(this, s, MyUtil::getInt(SavedKeys::GOLD_NUM, 0));
     mGoldIcon = balance.icon;
     mGoldLabel = balance.label;
 
     back->setPositionY(mGoldLabel->getPositionY() + 2 * s);
 
     auto panel = engine::Sprite::create(MyUtil::getLocalizedImage("level_data"));
-    if (!panel) return false;
     mLevelPanel = panel.get();
     mLevelPanel->setScale(s);
     mLevelPanel->setPosition(mLevelPanel->getContentSize().width * s / 2 + frameLeft + 2 * m,
@@ -208,11 +202,9 @@ void StoreScene::updateUI() {
 
     const _playerApperance& kind = playerApperanceTable[mCurrentIndex];
     mCurrentImage = kind.sampleImage;
-    if (engine::SpriteFrame* picture = engine::frameCache().frame(mCurrentImage)) {
-        mPreview->setFrame(picture);
-        const float width = mPreview->getContentSize().width;
-        if (width > frameW / 2) mPreview->setScale(frameW / 2 / width);
-    }
+    mPreview->setFrame(engine::frameCache().frame(mCurrentImage));
+    const float width = mPreview->getContentSize().width;
+    if (width > frameW / 2) mPreview->setScale(frameW / 2 / width);
 
     mPriceLabel->setText(std::to_string(kind.price));
     mPriceIcon->setPositionX(static_cast<float>(

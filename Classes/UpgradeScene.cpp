@@ -44,8 +44,8 @@ engine::RefPtr<engine::Scene> UpgradeScene::createScene() { return SceneFactory:
 engine::RefPtr<UpgradeScene> UpgradeScene::create() { return SceneFactory::create(new UpgradeScene()); }
 
 bool UpgradeScene::init() {
-    MenuScreen::Measures screen;
-    if (!Layer::init() || !MenuScreen::addDimmedBackground(this, screen)) return false;
+    if (!Layer::init()) return false;
+    const MenuScreen::Measures screen = MenuScreen::addDimmedBackground(this);
     const float W = screen.width, m = screen.margin;
     const float s = mScale = screen.scale;
 
@@ -54,11 +54,9 @@ bool UpgradeScene::init() {
                                                [this](engine::MenuItem* sender) { menuUpgradeCallback(sender); });
     // The arrows of the store only lend their size: this screen shows none.
     auto next = engine::Sprite::create("next.png");
-    if (!back || !upgrade || !next) return false;
 
-    MenuScreen::Frame frame;
-    if (!MenuScreen::addFrame(this, next->getContentSize().width * s, back->getContentSize().height * s, frame))
-        return false;
+    const MenuScreen::Frame frame =
+        MenuScreen::addFrame(this, next->getContentSize().width * s, back->getContentSize().height * s);
     const float frameY = frame.y, frameW = frame.width;
     const float frameLeft = frame.left(), frameRight = frame.right(), frameBottom = frame.bottom();
 
@@ -66,9 +64,7 @@ bool UpgradeScene::init() {
     auto priceIcon = engine::Sprite::create("ic_gold.png");
     auto currentPanel = engine::Sprite::create(MyUtil::getLocalizedImage("level_data_current"));
     auto nextPanel = engine::Sprite::create(MyUtil::getLocalizedImage("level_data_next"));
-    if (!priceIcon || !currentPanel || !nextPanel) return false;
-    MenuScreen::Balance balance;
-    if (!MenuScreen::addBalance(this, s, MyUtil::getInt(SavedKeys::GOLD_NUM, 0), balance)) return false;
+    const MenuScreen::Balance balance = MenuScreen::addBalance(this, s, MyUtil::getInt(SavedKeys::GOLD_NUM, 0));
     mGoldIcon = balance.icon;
     mGoldLabel = balance.label;
 
