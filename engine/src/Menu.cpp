@@ -145,6 +145,7 @@ bool Menu::init() {
 
 MenuItem* Menu::itemAt(Vec2 world) const {
     // Topmost first: later children draw over earlier ones.
+    sortChildren();
     for (size_t i = mChildren.size(); i-- > 0;) {
         auto* item = dynamic_cast<MenuItem*>(mChildren[i].get());
         if (item && item->isVisible() && item->isEnabled() && item->containsWorldPoint(world))

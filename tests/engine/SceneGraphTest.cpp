@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "EngineCoreTestSupport.h"
@@ -350,6 +351,55 @@ TEST_F(SceneGraphTest, TreeDumpWritesOneEscapedJsonLinePerNode) {
     std::string text;
     appendJsonString(text, "say \"hi\"\\\n\t\x01 \xE4\xB8\xAD \xFF");
     EXPECT_EQ(text, R"("say \"hi\"\\\n\t\u0001 )" "\xE4\xB8\xAD" R"( \ufffd")");
+}
+
+} // namespace
+
+namespace {
+
+// Many children added, reordered and removed at random between looks at the
+// list: each look shows them by drawing order, equal orders in the order they
+// last arrived (added or given an order), as after every single change.
+TEST_F(SceneGraphTest, ManyReordersBetweenLooksGiveTheOrderOfOneAtATime) {
+    auto parent = Node::create();
+    std::vector<RefPtr<Node>> kids;
+    std::vector<std::pair<Node*, std::pair<int, int>>> model; // node, (order, arrival)
+    int arrivals = 0;
+    uint32_t r = 12345;
+    const auto next = [&r](uint32_t n) {
+        r = r * 1664525u + 1013904223u;
+        return (r >> 8) % n;
+    };
+    for (int round = 0; round < 200; ++round) {
+        for (int change = 0; change < 1 + static_cast<int>(next(12)); ++change) {
+            const uint32_t what = next(10);
+            if (what < 3 || model.empty()) {
+                kids.push_back(Node::create());
+                kids.back()->setTag(static_cast<int>(kids.size()));
+                const int order = static_cast<int>(next(5)) - 1;
+                parent->addChild(kids.back().get(), order);
+                model.push_back({kids.back().get(), {order, ++arrivals}});
+            } else if (what < 9) {
+                auto& [node, key] = model[next(static_cast<uint32_t>(model.size()))];
+                const int order = static_cast<int>(next(5)) - 1;
+                node->setLocalOrder(order);
+                key = {order, ++arrivals};
+            } else {
+                const size_t at = next(static_cast<uint32_t>(model.size()));
+                parent->removeChild(model[at].first);
+                model.erase(model.begin() + static_cast<std::ptrdiff_t>(at));
+            }
+        }
+        std::sort(model.begin(), model.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+        std::vector<Node*> expected, seen;
+        for (auto& m : model) expected.push_back(m.first);
+        for (auto& c : parent->getChildren()) seen.push_back(c.get());
+        ASSERT_EQ(seen, expected) << "round " << round;
+        // The first child with a tag is the first of that tag in drawing order.
+        if (!expected.empty()) {
+            EXPECT_EQ(parent->getChildByTag(expected[0]->getTag()), expected[0]);
+        }
+    }
 }
 
 } // namespace
