@@ -108,6 +108,7 @@ int runWindow(const runner::RunnerOptions& options, const DesktopOptions& extras
         });
         host.attach(registry);
         engine::Platform platform(po, std::make_unique<engine::sdl::SdlAudio>(), std::move(bridge));
+        if (platform.store().pathRefused()) return 1; // the store said why, in one line
         std::unique_ptr<engine::Application> app = hooks.makeApp();
 
         DesktopSession::Parts parts{*window, platform, *app, host, std::move(script),
