@@ -41,7 +41,8 @@ void reportMoment(benchmark::State& state, const benchsupport::BattleStage& stag
     state.counters["token_pool"] = static_cast<double>(stage.battle()->mTokenList.size());
 }
 
-// One frame of the world in the heaviest moment: the battle's per-frame
+// One frame of the world in the heaviest moment (the wave phase, the costlier
+// of the two; see BattleStage.h): the battle's per-frame
 // function and the actions it runs; with draw=1 also the headless draw walk.
 // Only the frame is timed; keep() between frames is the player's input.
 void BM_BattleHeaviestFrame(benchmark::State& state) {
