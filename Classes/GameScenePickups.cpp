@@ -27,17 +27,13 @@ void GameScene::addToken(float x, float y, SpriteToken::TokenType type) {
         const char* prefix = r > 0.66 ? "gold_token1" : (r > 0.33 ? "gold_token2" : "gold_token3");
         for (int d = 1; d <= 8; ++d) {
             std::snprintf(name, sizeof name, "%s%d.png", prefix, d);
-            if (auto* f = frameNamed(name)) {
-                frames.emplace_back(f);
-            } else {
-                engine::log("sf null");
-            }
+            frames.emplace_back(frameNamed(name));
         }
     } else {
         const char* prefix = type == SpriteToken::TOKEN_MISSLE ? "bullet_missle" : "life_token";
         for (int d = 1; d <= 8; ++d) {
             std::snprintf(name, sizeof name, "%s%d.png", prefix, d);
-            if (auto* f = frameNamed(name)) frames.emplace_back(f);
+            frames.emplace_back(frameNamed(name));
         }
     }
 
@@ -60,7 +56,6 @@ void GameScene::addToken(float x, float y, SpriteToken::TokenType type) {
     mTokenSearchFrom = mTokenList.size();
 
     auto token = SpriteToken::createWithSpriteFrame(cache.frame("gold_token11.png"));
-    if (!token) return;
     token->setPosition(x, y);
     token->mType = type;
     token->setScale(mScale);

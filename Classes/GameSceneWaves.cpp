@@ -51,16 +51,14 @@ void GameScene::updateEnemyHeli(SpriteHelicopter* heli, int index, bool isBoss) 
     _heliInfo record = getHeliInfo(index, isBoss);
     _heliRes set = getHeliRes(record.heliResId);
     heli->stopAllActions();
-    if (auto* frame = engine::frameCache().frame(set.frames[0])) heli->setFrame(frame);
+    heli->setFrame(engine::frameCache().frame(set.frames[0]));
     initEnemyHeli(heli, record, set, isBoss);
 }
 
 void GameScene::initEnemyHeli(SpriteHelicopter* heli, _heliInfo record, _heliRes set, bool isBoss) {
     MyUtil::FrameList frames;
     auto& cache = engine::frameCache();
-    for (int i = 0; set.frames[i][0] != '\0'; ++i) {
-        if (auto* f = cache.frame(set.frames[i])) frames.emplace_back(f);
-    }
+    for (int i = 0; set.frames[i][0] != '\0'; ++i) frames.emplace_back(cache.frame(set.frames[i]));
     MyUtil::playAnim(heli, frames, 0.02f, true);
 
     heli->mDive = record.dive;

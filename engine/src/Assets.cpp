@@ -135,14 +135,15 @@ std::string defaultAssetRoot() {
 void setAssetReader(AssetReader reader) { hostReader() = std::move(reader); }
 bool hasAssetReader() { return static_cast<bool>(hostReader()); }
 
-void reportMissingAsset(const std::string& name) {
+void reportMissingAsset(const std::string& name, const std::string& why) {
     std::function<void(const std::string&)> hook;
     {
         std::lock_guard<std::mutex> hold(reportLock());
         if (!reported().insert(name).second) return;
         hook = missingHook();
     }
-    std::fprintf(stderr, "missing asset: %s\n", name.c_str());
+    if (why.empty()) std::fprintf(stderr, "missing asset: %s\n", name.c_str());
+    else std::fprintf(stderr, "missing asset: %s (%s)\n", name.c_str(), why.c_str());
     if (hook) hook(name);
 }
 

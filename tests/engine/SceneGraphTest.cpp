@@ -1,5 +1,7 @@
 // The scene graph and the frame loop around it.
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -197,19 +199,65 @@ TEST_F(SceneGraphTest, OneFrameRunsSwitchTasksUpdatesThenActionsInOrder) {
     EXPECT_EQ(log, (std::vector<std::string>{"update a", "action 3"}));
 }
 
-TEST_F(SceneGraphTest, TexturesAreSharedPerFileAndMissingFilesReportedOnce) {
-    std::vector<std::string> missing;
-    setMissingAssetHook([&](const std::string& n) { missing.push_back(n); });
+TEST_F(SceneGraphTest, TexturesAreSharedPerFile) {
     const std::string name = picture("shared.png", 30, 20);
     auto a = Sprite::create(name), b = Sprite::create(name);
     EXPECT_EQ(a->getFrame()->texture(), b->getFrame()->texture());
     EXPECT_EQ(textureCache().size(), 1u);
     EXPECT_STREQ(a->shownImage(), "shared.png");
-    coretest::writeText(asset("junk.png"), "not a picture");
-    EXPECT_FALSE(Sprite::create("nope.png"));
-    EXPECT_FALSE(Sprite::create("junk.png"));
-    EXPECT_FALSE(Sprite::createWithFrameName("never-added.png"));
-    EXPECT_EQ(missing, (std::vector<std::string>{"nope.png", "junk.png", "never-added.png"}));
+    EXPECT_FALSE(a->getFrame()->texture()->isPlaceholder());
+}
+
+std::string fileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A picture that cannot be had still gives a sprite: a checkerboard of the
+// size the file's header gives, or 64 x 64 without one, reported once.
+TEST_F(SceneGraphTest, UnusablePicturesStandInAsPlaceholdersReportedOnce) {
+    std::vector<std::string> missing;
+    setMissingAssetHook([&](const std::string& n) { missing.push_back(n); });
+    const std::string whole = fileBytes(asset(picture("whole.png", 40, 30)));
+    std::string flipped = whole;
+    flipped[whole.size() / 2] = static_cast<char>(flipped[whole.size() / 2] ^ 0x10); // inside the data
+    std::vector<uint8_t> px(40 * 30 * 3, 90);
+    ASSERT_NE(stbi_write_jpg(asset("whole.jpg").c_str(), 40, 30, 3, px.data(), 90), 0);
+    const std::string jpeg = fileBytes(asset("whole.jpg"));
+    struct Case { const char* name; std::string bytes; bool write; Size size; };
+    const Case cases[] = {
+        {"absent.png", "", false, {64, 64}},
+        {"empty.png", "", true, {64, 64}},
+        {"text.png", "not a picture", true, {64, 64}},
+        {"half.png", whole.substr(0, whole.size() / 2), true, {40, 30}},
+        {"flipped.png", flipped, true, {40, 30}},
+        {"half.jpg", jpeg.substr(0, jpeg.size() / 2), true, {40, 30}},
+    };
+    for (const Case& c : cases) {
+        if (c.write) coretest::writeText(asset(c.name), c.bytes);
+        ::testing::internal::CaptureStderr();
+        auto s = Sprite::create(c.name);
+        auto again = Sprite::create(c.name);
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(s && again) << c.name;
+        EXPECT_EQ(s->getContentSize(), c.size) << c.name;
+        EXPECT_STREQ(s->shownImage(), c.name);
+        EXPECT_TRUE(s->getFrame()->texture()->isPlaceholder()) << c.name;
+        EXPECT_EQ(err.rfind(std::string("missing asset: ") + c.name, 0), 0u) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    }
+    EXPECT_FALSE(Sprite::create("whole.jpg")->getFrame()->texture()->isPlaceholder());
+    // The checkerboard has pixels of its own, so every backend draws it.
+    Texture* board = Sprite::create("absent.png")->getFrame()->texture();
+    ASSERT_EQ(board->pixels().size(), 64u * 64u * 4u);
+    EXPECT_NE(std::vector<uint8_t>(board->pixels().begin(), board->pixels().begin() + 4),
+              std::vector<uint8_t>(board->pixels().begin() + 8 * 4, board->pixels().begin() + 8 * 4 + 4));
+    ::testing::internal::CaptureStderr();
+    auto unnamed = Sprite::createWithFrameName("never-added.png");
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(unnamed->getContentSize(), Size(64, 64));
+    EXPECT_EQ(missing, (std::vector<std::string>{"absent.png", "empty.png", "text.png", "half.png",
+                                                 "flipped.png", "half.jpg", "never-added.png"}));
     setMissingAssetHook(nullptr);
 }
 

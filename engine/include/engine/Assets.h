@@ -26,8 +26,9 @@ void setAssetReader(AssetReader reader);
 bool hasAssetReader();
 
 // Every asset the game asked for and could not use is reported once on
-// stderr as "missing asset: NAME" and to the hook, if set.
-void reportMissingAsset(const std::string& name);
+// stderr as "missing asset: NAME", or "missing asset: NAME (WHY)" when the
+// file is there but unusable, and to the hook, if set.
+void reportMissingAsset(const std::string& name, const std::string& why = {});
 void setMissingAssetHook(std::function<void(const std::string&)> hook);
 
 } // namespace engine
