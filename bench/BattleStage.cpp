@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "BattleView.h"
 #include "MyUtil.h"
 #include "SavedKeys.h"
 
@@ -19,7 +20,7 @@ engine::PlatformOptions stageOptions() {
     return o;
 }
 
-bool onScreen(engine::Node* n) {
+bool onScreen(const engine::Node* n) {
     return n->isVisible() && MyUtil::inScreen(n, engine::sceneManager().visibleSize());
 }
 
@@ -172,31 +173,33 @@ void BattleStage::keep() {
 }
 
 int BattleStage::missilesInFlight() const {
+    const BattleView view(*mBattle);
     int n = 0;
-    for (const auto& m : mBattle->mPlayer->mMissleList) n += onScreen(m.get()) && !m->mBoomed ? 1 : 0;
+    for (const auto& m : view.player().mMissleList) n += onScreen(m.get()) && !m->mBoomed ? 1 : 0;
     return n;
 }
 
 int BattleStage::tokensOnScreen() const {
     int n = 0;
-    for (const auto& t : mBattle->mTokenList) n += onScreen(t.get()) ? 1 : 0;
+    for (const auto& t : BattleView(*mBattle).tokens()) n += onScreen(t.get()) ? 1 : 0;
     return n;
 }
 
 int BattleStage::enemiesOnScreen() const {
+    const BattleView view(*mBattle);
     int n = 0;
-    for (SpriteHelicopter* e : mBattle->mEnemyWave1) n += onScreen(e) ? 1 : 0;
-    for (SpriteHelicopter* e : mBattle->mEnemyWave2) n += onScreen(e) ? 1 : 0;
+    for (const SpriteHelicopter* e : view.wave1()) n += onScreen(e) ? 1 : 0;
+    for (const SpriteHelicopter* e : view.wave2()) n += onScreen(e) ? 1 : 0;
     for (SpriteHelicopter* e : mExtraEnemies) n += onScreen(e) ? 1 : 0;
     return n;
 }
 
 int BattleStage::escortsOnScreen() const {
     int n = 0;
-    for (SpriteHelicopter* e : mBattle->mBossGuards) n += onScreen(e) ? 1 : 0;
+    for (const SpriteHelicopter* e : BattleView(*mBattle).bossGuards()) n += onScreen(e) ? 1 : 0;
     return n;
 }
 
-bool BattleStage::bossOnScreen() const { return onScreen(mBattle->mBoss); }
+bool BattleStage::bossOnScreen() const { return onScreen(&BattleView(*mBattle).boss()); }
 
 } // namespace benchsupport

@@ -23,11 +23,11 @@ namespace fs = std::filesystem;
 // one main() of the desktop build, sits above them and wires them).
 struct Layer {
     const char* name;
-    std::vector<std::string> folders; // units: each folder is one unit
+    std::vector<std::string> folders; // units: each folder is one unit (each backend one)
 };
 const Layer kLayers[] = {
     {"engine", {"engine/include", "engine/src"}},
-    {"backend", {"engine/backends/common", "engine/backends/headless", "engine/backends/sdl", "engine/backends/web"}},
+    {"backend", {"engine/backends"}},
     {"game", {"Classes"}},
     {"front-end", {"frontend"}},
     {"program", {"desktop", "web", "android", "tools/runner"}},
@@ -43,8 +43,12 @@ struct Unit {
 
 Unit unitOf(const std::string& path) {
     for (int i = 0; i < static_cast<int>(std::size(kLayers)); ++i)
-        for (const std::string& f : kLayers[i].folders)
-            if (path.compare(0, f.size() + 1, f + "/") == 0) return {f, i};
+        for (const std::string& f : kLayers[i].folders) {
+            if (path.compare(0, f.size() + 1, f + "/") != 0) continue;
+            if (i != kBackend) return {f, i};
+            const size_t end = path.find('/', f.size() + 1);
+            return {end == std::string::npos ? f : path.substr(0, end), i};
+        }
     return {};
 }
 
@@ -83,20 +87,23 @@ std::string verdict(const std::string& from, const std::string& to, const std::s
 struct Tree {
     fs::path root;
     std::vector<std::string> files;                       // relative paths of the product's sources
-    std::multimap<std::string, std::string> byName;       // file name -> relative path
+    std::multimap<std::string, std::string> byName;       // file name -> relative path, whole tree
 
     explicit Tree(fs::path r) : root(std::move(r)) {
-        for (const Layer& layer : kLayers)
-            for (const std::string& folder : layer.folders) {
-                if (!fs::is_directory(root / folder)) continue;
-                for (const auto& e : fs::recursive_directory_iterator(root / folder)) {
-                    const std::string ext = e.path().extension().string();
-                    if (!e.is_regular_file() || (ext != ".h" && ext != ".cpp")) continue;
-                    const std::string rel = fs::relative(e.path(), root).generic_string();
-                    files.push_back(rel);
-                    byName.emplace(e.path().filename().string(), rel);
-                }
+        // Every source of the checkout (build trees and hidden folders aside),
+        // so an include of a file outside the layers is seen for what it is.
+        for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
+            const std::string leaf = it->path().filename().string();
+            if (it->is_directory() && (leaf.rfind("build", 0) == 0 || leaf[0] == '.' || leaf == "node_modules")) {
+                it.disable_recursion_pending();
+                continue;
             }
+            const std::string ext = it->path().extension().string();
+            if (!it->is_regular_file() || (ext != ".h" && ext != ".cpp")) continue;
+            const std::string rel = fs::relative(it->path(), root).generic_string();
+            byName.emplace(leaf, rel);
+            if (!unitOf(rel).folder.empty()) files.push_back(rel);
+        }
         std::sort(files.begin(), files.end());
     }
 
@@ -190,6 +197,7 @@ TEST(IncludeLayers, TheRuleTellsAllowedIncludesFromWrongOnes) {
         {"tools/runner/Runner.cpp", "desktop/Desktop.h", "Desktop.h", false},
         {"engine/include/engine/Node.h", "engine/src/FontRegistry.h", "FontRegistry.h", false},
         {"engine/backends/headless/HeadlessBackend.h", "engine/backends/sdl/SdlCanvas.h", "SdlCanvas.h", false},
+        {"Classes/GameApp.cpp", "tests/support/GameTestSupport.h", "GameTestSupport.h", false},
         {"Classes/GameApp.cpp", "", "SDL.h", false},
         {"frontend/Session.cpp", "", "emscripten.h", false},
         {"engine/src/Log.cpp", "", "jni.h", false},
