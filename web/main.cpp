@@ -117,6 +117,7 @@ EMSCRIPTEN_KEEPALIVE const char* rf_store_text() {
 }
 
 EMSCRIPTEN_KEEPALIVE int rf_saves() { return engine::web::persistentSaves(); }
+EMSCRIPTEN_KEEPALIVE int rf_save_running() { return engine::web::persistentSaveRunning() ? 1 : 0; }
 
 } // extern "C"
 
