@@ -5,6 +5,8 @@
 #include <iostream>
 #include <fstream>
 
+#include "engine/Assets.h"
+
 namespace frontend {
 
 namespace {
@@ -89,7 +91,14 @@ int prepareRun(const Options& options, const std::vector<ScriptCommand>& script,
         std::fprintf(stderr, "rotorfall: this build has no game to run\n");
         return 1;
     }
-    return 0;
+    return checkAssetTree(options.assetDir.empty() ? engine::defaultAssetRoot() : options.assetDir);
+}
+
+int checkAssetTree(const std::string& root) {
+    const std::string problem = engine::assetTreeProblem(root, kTitlePicture);
+    if (problem.empty()) return 0;
+    std::fprintf(stderr, "rotorfall: %s\n", problem.c_str());
+    return 1;
 }
 
 } // namespace frontend

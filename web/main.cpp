@@ -14,6 +14,7 @@
 #include "GameApp.h"
 #include "HostBridge.h"
 #include "ScreenButtons.h"
+#include "Startup.h"
 #include "WebAudio.h"
 #include "WebHost.h"
 #include "WebSession.h"
@@ -60,6 +61,10 @@ void startGame() {
     std::free(lang);
     options.seed = static_cast<uint64_t>(rf_page_seed());
     options.assetRoot = "/assets"; // where the packaged tree is mounted
+    if (frontend::checkAssetTree(options.assetRoot) != 0) {
+        rf_page_failed(("no asset tree at " + options.assetRoot).c_str());
+        return;
+    }
 
     auto audio = std::make_unique<engine::web::WebAudio>();
     engine::web::WebAudio* sound = audio.get();
