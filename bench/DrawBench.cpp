@@ -156,7 +156,7 @@ struct PlainDraw {
 // The recorded calls turned into plain draws, in the window's pixels.
 std::vector<std::vector<PlainDraw>> plainFrames(const std::vector<RecordedFrame>& frames,
                                                 engine::sdl::SdlCanvas& canvas) {
-    const engine::sdl::Letterbox& box = canvas.letterbox();
+    const engine::backends::Letterbox& box = canvas.letterbox();
     const auto px = [&box](engine::Vec2 p) {
         return SDL_FPoint{box.offsetX + p.x * box.scale, box.offsetY + (box.world.height - p.y) * box.scale};
     };
@@ -293,7 +293,7 @@ void BM_DrawRecordedFrames(benchmark::State& state) {
         engine::sdl::SdlCanvas canvas(r);
         for (const RecordedFrame& f : rec.frames) drawEngine(canvas, f, world); // every picture uploaded
         const auto plain = plainFrames(rec.frames, canvas);
-        const engine::sdl::Letterbox& box = canvas.letterbox();
+        const engine::backends::Letterbox& box = canvas.letterbox();
         const SDL_Rect clip{static_cast<int>(box.offsetX + 0.5f), static_cast<int>(box.offsetY + 0.5f),
                             static_cast<int>(world.width * box.scale + 0.5f),
                             static_cast<int>(world.height * box.scale + 0.5f)};
