@@ -34,8 +34,11 @@ bool MenuScreen::addDimmedBackground(engine::Node* layer, Measures& out) {
 
 engine::RefPtr<engine::MenuItem> MenuScreen::localizedButton(const std::string& base, float s,
                                                              engine::MenuCallback callback) {
-    auto item = engine::MenuItem::createWithImages(MyUtil::getLocalizedImage(base),
-                                                   MyUtil::getLocalizedImage(base + "_sel"), std::move(callback));
+    // Each name is logged as it is made: the pressed look first, then the
+    // normal one, in the same order on every compiler.
+    const std::string selected = MyUtil::getLocalizedImage(base + "_sel");
+    const std::string normal = MyUtil::getLocalizedImage(base);
+    auto item = engine::MenuItem::createWithImages(normal, selected, std::move(callback));
     if (item) item->setScale(s);
     return item;
 }
