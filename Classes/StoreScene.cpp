@@ -1,5 +1,6 @@
 #include "StoreScene.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "EntryScene.h"
@@ -50,17 +51,33 @@ engine::RefPtr<engine::Scene> StoreScene::createScene() { return SceneFactory::c
 engine::RefPtr<StoreScene> StoreScene::create() { return SceneFactory::create(new StoreScene()); }
 
 bool StoreScene::init() {
-    MenuScreen::Measures screen;
-    if (!Layer::init() || !MenuScreen::addDimmedBackground(this, screen)) return false;
-    const float W = screen.width, H = screen.height, m = screen.margin;
-    const float s = mScale = screen.scale;
+    if (!Layer::init()) return false;
+    const MenuScreen::Measures screen = MenuScreen::addDimmedBackground(this);
+    mScale = screen.scale;
+    const engine::RefPtr<engine::MenuItem> back = buildButtons(screen);
+    const MenuScreen::Frame frame = buildFrame(back.get());
+    placeKindButtons(screen, frame);
+    readSelection();
+    buildPreview(screen, frame);
+    buildPrice(screen);
+    buildBalance(back.get());
+    buildStatsPanel(screen, frame);
+    buildMenu(back.get());
 
+    updateUI();
+    scheduleUpdate();
+    showProduct();
+    return true;
+}
+
+engine::RefPtr<engine::MenuItem> StoreScene::buildButtons(const MenuScreen::Measures& screen) {
+    const float W = screen.width, H = screen.height, m = screen.margin, s = mScale;
     // The arrows' pictures are the same in every language.
     const auto button = [this, s](const std::string& normal, const std::string& selected,
                                   void (StoreScene::*handler)(engine::MenuItem*)) {
         auto item = engine::MenuItem::createWithImages(
             normal, selected, [this, handler](engine::MenuItem* sender) { (this->*handler)(sender); });
-        if (item) item->setScale(s);
+        item->setScale(s);
         return item;
     };
     auto back = MenuScreen::backButton(s, [this](engine::MenuItem* sender) { menuBackCallback(sender); });
@@ -70,25 +87,41 @@ bool StoreScene::init() {
     auto select = MenuScreen::localizedButton("btn_select", s, [this](engine::MenuItem* b) { menuSelectCallback(b); });
     auto upgrade =
         MenuScreen::localizedButton("btn_upgrade", s, [this](engine::MenuItem* b) { menuUpgradeCallback(b); });
-    if (!back || !last || !next || !buyButton || !select || !upgrade) return false;
+    // The menu made by buildMenu holds them from then on.
+    mButtons = {last, next, buyButton, select, upgrade};
     mLastButton = last.get();
     mNextButton = next.get();
     mBuyButton = buyButton.get();
     mSelectButton = select.get();
     mUpgradeButton = upgrade.get();
 
-    const engine::Size backSize = back->getContentSize();
-    const float arrowY = (H - backSize.height * s) / 2;
+    const float arrowY = (H - back->getContentSize().height * s) / 2;
     mLastButton->setPosition(mLastButton->getContentSize().width * s / 2 + m, arrowY);
     const float nextW = mNextButton->getContentSize().width * s;
     mNextButton->setPosition(W - (nextW / 2 + m), arrowY);
+    return back;
+}
 
+MenuScreen::Frame StoreScene::buildFrame(engine::MenuItem* back) {
     // The frame fills the space between the arrows, level with them.
-    MenuScreen::Frame frame;
-    if (!MenuScreen::addFrame(this, nextW, backSize.height * s, frame)) return false;
-    const float frameX = frame.x, frameY = frame.y, frameW = frame.width;
-    const float frameLeft = frame.left(), frameBottom = frame.bottom();
+    const float s = mScale;
+    return MenuScreen::addFrame(this, mNextButton->getContentSize().width * s, back->getContentSize().height * s);
+}
 
+void StoreScene::placeKindButtons(const MenuScreen::Measures& screen, const MenuScreen::Frame& frame) {
+    const float W = screen.width, m = screen.margin, s = mScale;
+    const float frameBottom = frame.bottom();
+    const float buyW = mBuyButton->getContentSize().width * s, buyH = mBuyButton->getContentSize().height * s;
+    mBuyButton->setPosition(W / 2 + buyW + 2 * m, buyH / 2 + frameBottom + m);
+    const float selW = mSelectButton->getContentSize().width * s,
+                selH = mSelectButton->getContentSize().height * s;
+    mSelectButton->setPosition(W / 2 + selW + 2 * m, selH / 2 + frameBottom + m);
+    const float upW = mUpgradeButton->getContentSize().width * s,
+                upH = mUpgradeButton->getContentSize().height * s;
+    mUpgradeButton->setPosition(W / 2 - upW - 2 * m, upH / 2 + frameBottom + m);
+}
+
+void StoreScene::readSelection() {
     mSelectIndex = MyUtil::getInt(SavedKeys::SELECT_HELI, 0);
     // A selection outside the hangar (an edited file) shows the first kind.
     if (mSelectIndex < 0 || mSelectIndex >= kKindCount) mSelectIndex = 0;
@@ -100,25 +133,33 @@ bool StoreScene::init() {
         engine::log("%s", name.c_str());
         if (i == mSelectIndex) mCurrentImage = name;
     }
+}
 
+void StoreScene::buildPreview(const MenuScreen::Measures& screen, const MenuScreen::Frame& frame) {
     auto preview = engine::Sprite::createWithFrameName(mCurrentImage);
-    if (!preview) return false;
     mPreview = preview.get();
-    mPreview->setPosition(frameX + frameW / 4 - m, frameY);
-    if (mPreview->getContentSize().width > frameW / 2)
-        mPreview->setScale(frameW / 2 / mPreview->getContentSize().width);
+    mPreview->setPosition(frame.x + frame.width / 4 - screen.margin, frame.y);
+    if (mPreview->getContentSize().width > frame.width / 2)
+        mPreview->setScale(frame.width / 2 / mPreview->getContentSize().width);
     addChild(mPreview, 0);
+}
 
+void StoreScene::buildPrice(const MenuScreen::Measures& screen) {
+    const float m = screen.margin, s = mScale;
     auto priceLabel = engine::TextLabel::create("100", kFont, 22);
     mPriceLabel = priceLabel.get();
     mPriceLabel->setScale(s);
-    mPriceLabel->setPosition(
-        mPreview->getPositionX(),
-        mPreview->getPositionY() - mPreview->getContentSize().height * mPreview->getScale() / 2 - 2 * m);
+    float priceY = mPreview->getPositionY() - mPreview->getContentSize().height * mPreview->getScale() / 2 - 2 * m;
+    // The preview keeps its own size, so on a low screen the price would
+    // drop onto the buy button: there it stays just above the button.
+    const float buttonsTop = std::max(mBuyButton->getPositionY() + mBuyButton->getContentSize().height * s / 2,
+                                      mSelectButton->getPositionY() + mSelectButton->getContentSize().height * s / 2);
+    const float lowest = buttonsTop + mPriceLabel->getContentSize().height * s / 2;
+    if (priceY < lowest) priceY = lowest;
+    mPriceLabel->setPosition(mPreview->getPositionX(), priceY);
     addChild(mPriceLabel, 0);
 
     auto priceIcon = engine::Sprite::create("ic_gold.png");
-    if (!priceIcon) return false;
     mPriceIcon = priceIcon.get();
     mPriceIcon->setScale(s);
     mPriceIcon->setPosition(mPriceLabel->getPositionX() + mPriceLabel->getContentSize().width * s / 2 +
@@ -126,27 +167,34 @@ bool StoreScene::init() {
                             mPriceLabel->getPositionY());
     addChild(mPriceIcon, 0);
 
+    // Under the price it falls on the buy button: drawn above the buttons,
+    // outlined and shadowed so it reads on them.
     auto notEnough = engine::TextLabel::create("Not enough crystal.", kFont, 16);
     mNotEnoughLabel = notEnough.get();
+    mNotEnoughLabel->enableOutline({0, 0, 0, 120}, 1);
+    mNotEnoughLabel->enableShadow({0, 0, 0, 255}, {2, -2});
     mNotEnoughLabel->setScale(s);
     mNotEnoughLabel->setPosition(mPriceLabel->getPositionX(),
                                  mPriceLabel->getPositionY() - mPriceLabel->getContentSize().height * s);
     mNotEnoughLabel->setVisible(false);
-    addChild(mNotEnoughLabel, 0);
+    addChild(mNotEnoughLabel, 2);
+}
 
-    MenuScreen::Balance balance;
-    if (!MenuScreen::addBalance(this, s, MyUtil::getInt(SavedKeys::GOLD_NUM, 0), balance)) return false;
+void StoreScene::buildBalance(engine::MenuItem* back) {
+    const float s = mScale;
+    const MenuScreen::Balance balance = MenuScreen::addBalance(this, s, MyUtil::getInt(SavedKeys::GOLD_NUM, 0));
     mGoldIcon = balance.icon;
     mGoldLabel = balance.label;
-
     back->setPositionY(mGoldLabel->getPositionY() + 2 * s);
+}
 
+void StoreScene::buildStatsPanel(const MenuScreen::Measures& screen, const MenuScreen::Frame& frame) {
+    const float m = screen.margin, s = mScale;
     auto panel = engine::Sprite::create(MyUtil::getLocalizedImage("level_data"));
-    if (!panel) return false;
     mLevelPanel = panel.get();
     mLevelPanel->setScale(s);
-    mLevelPanel->setPosition(mLevelPanel->getContentSize().width * s / 2 + frameLeft + 2 * m,
-                             static_cast<float>(frameY + 1.3 * m));
+    mLevelPanel->setPosition(mLevelPanel->getContentSize().width * s / 2 + frame.left() + 2 * m,
+                             static_cast<float>(frame.y + 1.3 * m));
     addChild(mLevelPanel, 0);
 
     // Placeholder texts: the first refresh puts the bare values in.
@@ -167,26 +215,25 @@ bool StoreScene::init() {
         addChild(label.get(), 1);
     }
 
-    const float buyW = mBuyButton->getContentSize().width * s, buyH = mBuyButton->getContentSize().height * s;
-    mBuyButton->setPosition(W / 2 + buyW + 2 * m, buyH / 2 + frameBottom + m);
-    const float selW = mSelectButton->getContentSize().width * s,
-                selH = mSelectButton->getContentSize().height * s;
-    mSelectButton->setPosition(W / 2 + selW + 2 * m, selH / 2 + frameBottom + m);
-    const float upW = mUpgradeButton->getContentSize().width * s,
-                upH = mUpgradeButton->getContentSize().height * s;
-    mUpgradeButton->setPosition(W / 2 - upW - 2 * m, upH / 2 + frameBottom + m);
+    // On a narrow screen the message under the price would reach into the
+    // values' column: it keeps its left edge right of that column.
+    const float valuesRight = statsRight();
+    const float messageHalf = mNotEnoughLabel->getContentSize().width * s / 2;
+    if (mNotEnoughLabel->getPositionX() - messageHalf < valuesRight)
+        mNotEnoughLabel->setPositionX(valuesRight + messageHalf);
+}
 
+void StoreScene::buildMenu(engine::MenuItem* back) {
     auto menu = engine::Menu::create();
-    for (engine::MenuItem* item :
-         {back.get(), mLastButton, mNextButton, mBuyButton, mSelectButton, mUpgradeButton})
-        menu->addItem(item);
+    menu->addItem(back);
+    for (const auto& item : mButtons) menu->addItem(item.get());
+    mButtons.clear();
     menu->setPosition(0, 0);
     addChild(menu.get(), 1);
+}
 
-    updateUI();
-    scheduleUpdate();
-    showProduct();
-    return true;
+float StoreScene::statsRight() const {
+    return mLevelPanel->getPositionX() + mLevelPanel->getContentSize().width * mScale / 2 + 45 * mScale;
 }
 
 void StoreScene::placeGoldLabel() { MenuScreen::placeBalance({mGoldIcon, mGoldLabel}, mScale); }
@@ -221,7 +268,7 @@ void StoreScene::updateUI() {
     const int32_t level = tableLevelOf(mCurrentIndex);
     const _heliInfo& row = playerHeliInfo[level];
     const float top = mLevelPanel->getPositionY() + mLevelPanel->getContentSize().height * s / 2;
-    const float right = mLevelPanel->getPositionX() + mLevelPanel->getContentSize().width * s / 2 + 45 * s;
+    const float right = statsRight();
     engine::TextLabel* labels[kStatRows] = {mLevelValue, mPowerValue,  mPayloadValue,  mNumberValue,
                                             mArmorValue, mShieldValue, mShieldCDValue, mLaserValue};
     for (int k = 0; k < kStatRows; ++k) {

@@ -6,6 +6,7 @@
 // Positions are compared exactly: a term done in the wrong precision moves a
 // node by one float step at some of these sizes, and a wrong truncation by a
 // whole point.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -154,15 +155,22 @@ TEST(MenuLayout, TitleColumnIsSpacedByTheRankButton) {
             EXPECT_EQ(b->getPositionY(), y);
             y = static_cast<float>(y + 1.1 * bh);
         }
-        // The title pictures hang from the top-left corner, one under another.
+        // The title pictures hang from the top-left corner, one under another,
+        // at the screen's scale unless that would reach within a margin of
+        // the button column (4:3): then they shrink to end there.
         engine::Node* i1 = child(layer.get(), "entry_icon1.png");
         engine::Node* i2 = child(layer.get(), "entry_icon2.png");
         engine::Node* i3 = child(layer.get(), "entry_icon3.png");
         const float H = visible.height;
-        EXPECT_EQ(i1->getPositionY(), H - H / 20 - height(i1) * s / 2);
-        EXPECT_EQ(i2->getPositionX(), width(i2) * s / 2);
-        EXPECT_EQ(i2->getPositionY(), i1->getPositionY() - height(i1) * s / 2 - height(i2) * s / 2);
-        EXPECT_EQ(i3->getPositionX(), i2->getPositionX() + width(i2) * s / 2 + width(i3) * s / 2);
+        const float titleW = std::max(width(i1), width(i2) + width(i3));
+        const float room = static_cast<float>(static_cast<float>(visible.width - 0.7 * bw) - 0.5 * bw) - H / 40;
+        const float t = titleW * s > room ? room / titleW : s;
+        EXPECT_EQ(i1->getScale(), t);
+        EXPECT_LE(width(i2) * t + width(i3) * t, room + 0.01f);
+        EXPECT_EQ(i1->getPositionY(), H - H / 20 - height(i1) * t / 2);
+        EXPECT_EQ(i2->getPositionX(), width(i2) * t / 2);
+        EXPECT_EQ(i2->getPositionY(), i1->getPositionY() - height(i1) * t / 2 - height(i2) * t / 2);
+        EXPECT_EQ(i3->getPositionX(), i2->getPositionX() + width(i2) * t / 2 + width(i3) * t / 2);
     }
 }
 
@@ -180,6 +188,38 @@ TEST(MenuLayout, ResultScreenBalanceAndBoard) {
         EXPECT_EQ(board->getPositionX(), width(board) * s / 2 + 24 * s);
         EXPECT_EQ(board->getPositionY(), height(board) * s / 2);
     }
+}
+
+// The three results stand right-aligned 30 points (at the scale) inside the
+// board's right edge: the score 46 above its centre, the best 13 and the total
+// 73 below; the new-best badge right under the best value.
+TEST(MenuLayout, ResultBoardValuesAndBadge) {
+    gametest::TestPlatform env;
+    MyUtil::setInt(SavedKeys::KEY_SCORE, 1234);
+    MyUtil::setInt(SavedKeys::KEY_BEST, 56789);
+    MyUtil::setInt(SavedKeys::KEY_TOTAL, 999999);
+    MyUtil::setInt(SavedKeys::KEY_NEW_BEST, 1);
+    auto layer = GameOverScene::create();
+    ASSERT_TRUE(layer);
+    const float s = screenScale(layer.get(), {1136, 640});
+    engine::Node* board = child(layer.get(), "data_board_en.png");
+    const float right = board->getPositionX() + width(board) * s / 2;
+    struct Row { const char* text; float dy; };
+    for (const Row& row : {Row{"1234", 46}, Row{"56789", -13}, Row{"999999", -73}}) {
+        SCOPED_TRACE(row.text);
+        engine::TextLabel* label = labelWith(layer.get(), row.text);
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->getLocalOrder(), 1);
+        EXPECT_FLOAT_EQ(label->getPositionX() + width(label) * s / 2, right - 30 * s);
+        EXPECT_FLOAT_EQ(label->getPositionY(), board->getPositionY() + row.dy * s);
+    }
+    engine::TextLabel* best = labelWith(layer.get(), "56789");
+    engine::Node* badge = child(layer.get(), "new_best_en.png");
+    ASSERT_TRUE(best && badge);
+    EXPECT_TRUE(badge->isVisible());
+    EXPECT_FLOAT_EQ(badge->getPositionX() + width(badge) * s / 2, right - 30 * s);
+    EXPECT_FLOAT_EQ(badge->getPositionY(),
+                    best->getPositionY() - height(best) * s / 2 - height(badge) * s / 2 - s);
 }
 
 TEST(MenuLayout, StorePanelRowsAndPrice) {
@@ -231,9 +271,15 @@ TEST(MenuLayout, UpgradePanelsPriceAndMessage) {
         const float frameLeft = frame->getPositionX() - frameW / 2;
         engine::Node* current = child(layer.get(), "level_data_current_en.png");
         engine::Node* next = child(layer.get(), "level_data_next_en.png");
-        EXPECT_EQ(current->getPositionX(), width(current) * s / 2 + frameLeft + 2 * m);
+        // Each panel with its values 45 points past it takes half the frame
+        // less two margins; where that is too small at s (4:3) both shrink.
+        const float half = frameW / 2 - 2 * m;
+        const float p = (width(current) + 45) * s > half ? half / (width(current) + 45) : s;
+        EXPECT_EQ(current->getScale(), p);
+        EXPECT_EQ(next->getScale(), p);
+        EXPECT_EQ(current->getPositionX(), width(current) * p / 2 + frameLeft + 2 * m);
         EXPECT_EQ(current->getPositionY(), static_cast<float>(frame->getPositionY() + 1.3 * m));
-        EXPECT_EQ(next->getPositionX(), frameLeft + frameW / 2 + width(next) * s / 2 + 2 * m);
+        EXPECT_EQ(next->getPositionX(), frameLeft + frameW / 2 + width(next) * p / 2 + 2 * m);
         EXPECT_EQ(next->getPositionY(), current->getPositionY());
 
         // Order 1 holds the current and the next value of each row in turn.
@@ -241,8 +287,8 @@ TEST(MenuLayout, UpgradePanelsPriceAndMessage) {
         ASSERT_EQ(values.size(), 16u);
         std::vector<engine::TextLabel*> currentRows, nextRows;
         for (size_t i = 0; i < values.size(); ++i) (i % 2 ? nextRows : currentRows).push_back(values[i]);
-        expectStatRows(currentRows, current, s);
-        expectStatRows(nextRows, next, s);
+        expectStatRows(currentRows, current, p);
+        expectStatRows(nextRows, next, p);
 
         engine::TextLabel* price = labelWith(layer.get(), "1000");
         ASSERT_NE(price, nullptr);
