@@ -28,6 +28,8 @@ done
 scripts/deps.sh --arm
 
 jobs=$(nproc 2>/dev/null || echo 4)
+werror=OFF
+[[ "${CI:-}" == "true" ]] && werror=ON # as scripts/test.sh: CI builds fail on a warning
 per_arch=$(( jobs / ${#arches[@]} ))
 [[ $per_arch -lt 1 ]] && per_arch=1
 
@@ -49,7 +51,7 @@ build_and_test() {
   cmake -S . -B "$dir" -G "Unix Makefiles" \
     -DCMAKE_TOOLCHAIN_FILE="cmake/$(triple_of "$arch").cmake" \
     -DROTORFALL_ASSETS=OFF -DROTORFALL_ASSET_DIR="$PWD/build/assets" \
-    -DROTORFALL_BENCH=OFF -DROTORFALL_DESKTOP=OFF -DROTORFALL_JNI=OFF >/dev/null
+    -DROTORFALL_BENCH=OFF -DROTORFALL_DESKTOP=OFF -DROTORFALL_JNI=OFF -DROTORFALL_WERROR="$werror" >/dev/null
   cmake --build "$dir" -j "$per_arch" >/dev/null
   echo "== $dir: tests under $(grep -m1 '^ROTORFALL_QEMU_PROGRAM:' "$dir/CMakeCache.txt" | cut -d= -f2)"
   local status=0
