@@ -15,6 +15,8 @@ PACKAGES=(
   cmake make g++ pkg-config
   # engine: fonts, frame sheets, pictures
   libfreetype-dev libtinyxml2-dev libstb-dev
+  # the save file's checksum (crc32)
+  zlib1g-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   # the desktop window, its pictures, text and sound
