@@ -59,8 +59,8 @@ bool StoreScene::init() {
     if (!buildButtons(screen, back) || !buildFrame(back.get(), frame)) return false;
     placeKindButtons(screen, frame);
     readSelection();
-    if (!buildPreview(screen, frame) || !buildPrice(screen)) return false;
-    if (!buildBalance(back.get()) || !buildStatsPanel(screen, frame)) return false;
+    if (!buildStatsPanel(screen, frame) || !buildPreview(screen, frame) || !buildPrice(screen)) return false;
+    if (!buildBalance(back.get())) return false;
     buildMenu(back.get());
 
     updateUI();
@@ -141,10 +141,20 @@ bool StoreScene::buildPreview(const MenuScreen::Measures& screen, const MenuScre
     if (!preview) return false;
     mPreview = preview.get();
     mPreview->setPosition(frame.x + frame.width / 4 - screen.margin, frame.y);
-    if (mPreview->getContentSize().width > frame.width / 2)
-        mPreview->setScale(frame.width / 2 / mPreview->getContentSize().width);
+    fitPreview(frame.width);
     addChild(mPreview, 0);
     return true;
+}
+
+void StoreScene::fitPreview(float frameW) {
+    // A preview wider than half the frame shrinks to that width. On a
+    // narrow screen (4:3, 5:4) it would still reach under the stats values:
+    // there it shrinks until it ends a margin right of them.
+    const float m = GameUtils::getVisibleHeight() / 40;
+    const float clear = 2 * (mPreview->getPositionX() - statsRight() - m);
+    const float widest = std::max(0.0f, std::min(frameW / 2, clear));
+    const float width = mPreview->getContentSize().width;
+    if (width > widest) mPreview->setScale(widest / width);
 }
 
 bool StoreScene::buildPrice(const MenuScreen::Measures& screen) {
@@ -180,6 +190,12 @@ bool StoreScene::buildPrice(const MenuScreen::Measures& screen) {
     mNotEnoughLabel->setScale(s);
     mNotEnoughLabel->setPosition(mPriceLabel->getPositionX(),
                                  mPriceLabel->getPositionY() - mPriceLabel->getContentSize().height * s);
+    // On a narrow screen it would reach into the values' column: it keeps
+    // its left edge right of that column.
+    const float valuesRight = statsRight();
+    const float messageHalf = mNotEnoughLabel->getContentSize().width * s / 2;
+    if (mNotEnoughLabel->getPositionX() - messageHalf < valuesRight)
+        mNotEnoughLabel->setPositionX(valuesRight + messageHalf);
     mNotEnoughLabel->setVisible(false);
     addChild(mNotEnoughLabel, 2);
     return true;
@@ -223,12 +239,6 @@ bool StoreScene::buildStatsPanel(const MenuScreen::Measures& screen, const MenuS
         addChild(label.get(), 1);
     }
 
-    // On a narrow screen the message under the price would reach into the
-    // values' column: it keeps its left edge right of that column.
-    const float valuesRight = statsRight();
-    const float messageHalf = mNotEnoughLabel->getContentSize().width * s / 2;
-    if (mNotEnoughLabel->getPositionX() - messageHalf < valuesRight)
-        mNotEnoughLabel->setPositionX(valuesRight + messageHalf);
     return true;
 }
 
@@ -266,8 +276,7 @@ void StoreScene::updateUI() {
     mCurrentImage = kind.sampleImage;
     if (engine::SpriteFrame* picture = engine::frameCache().frame(mCurrentImage)) {
         mPreview->setFrame(picture);
-        const float width = mPreview->getContentSize().width;
-        if (width > frameW / 2) mPreview->setScale(frameW / 2 / width);
+        fitPreview(frameW);
     }
 
     mPriceLabel->setText(std::to_string(kind.price));

@@ -55,16 +55,18 @@ protected:
     void placeRow(engine::TextLabel* label, int k, float right, float top);
     // Where the stats values' right edges line up.
     float statsRight() const;
+    // Scales the preview down where it would be too wide (see the source).
+    void fitPreview(float frameW);
 
     // The build steps of init, in order.
     bool buildButtons(const MenuScreen::Measures& screen, engine::RefPtr<engine::MenuItem>& back);
     bool buildFrame(engine::MenuItem* back, MenuScreen::Frame& frame);
     void placeKindButtons(const MenuScreen::Measures& screen, const MenuScreen::Frame& frame);
     void readSelection();
+    bool buildStatsPanel(const MenuScreen::Measures& screen, const MenuScreen::Frame& frame);
     bool buildPreview(const MenuScreen::Measures& screen, const MenuScreen::Frame& frame);
     bool buildPrice(const MenuScreen::Measures& screen);
     bool buildBalance(engine::MenuItem* back);
-    bool buildStatsPanel(const MenuScreen::Measures& screen, const MenuScreen::Frame& frame);
     void buildMenu(engine::MenuItem* back);
 
     int32_t mCurrentIndex = 0;
