@@ -24,14 +24,16 @@ int32_t damageOfPiercingHit(const SpriteMissle* m) {
 
 } // namespace
 
+// The steps run in this order every frame, and the order is part of the
+// game: each step sees what the steps before it changed.
 void GameScene::update(float dt) {
     (void)dt;
     if (mBattleOver) return;
 
-    // 1. The player and its missiles.
+    // The player and its missiles.
     mPlayer->updateHeliAndMissle();
 
-    // 2. Hit-sound switch: hits on the boss lower the counter, so a stream of
+    // The hit-sound switch: hits on the boss lower the counter, so a stream of
     // hits mutes their sound until it has climbed back above 20.
     if (mHitSoundMute > 20) {
         mPlayHitSound = true;
@@ -42,18 +44,21 @@ void GameScene::update(float dt) {
     }
     mHitSoundMute -= 1;
 
-    // 3. The crash animation has hidden the player: the battle is over.
+    // The crash animation has hidden the player: the battle is over.
     if (!mPlayer->isVisible()) {
         endBattle();
         return;
     }
 
-    // 4. Enemy waves. 5. Pickups.
+    // The enemy waves, then the pickups.
+    mTokenSearchFrom = 0;
+    mTokenSearchFromValid = true;
     updateEnemyList(mEnemyWave1, kWave1Slots);
     updateEnemyList(mEnemyWave2, kWave2Slots);
     updateToken();
 
-    // 6. to 9. Boss missiles, ramming, escorts, player missiles on the boss.
+    // The boss's missiles and ramming against the player, the escorts while
+    // the boss is on screen, then the player's missiles against the boss.
     settleBossMisslesAgainstPlayer();
     settleBossRamming();
     if (!mPlayer->mCrashed && mBoss->isVisible() && !mBoss->mCrashed &&
@@ -61,8 +66,9 @@ void GameScene::update(float dt) {
         updateBossGuards();
     }
     settlePlayerMisslesAgainstBoss();
+    mTokenSearchFromValid = false;
 
-    // 10. to 14.
+    // The boss's phase, the scrolling background, the HUD's figures and tips.
     runBossPhase();
     scrollBackground();
     setNumber(mBulletLabel, mPlayer->mMisslePayload);
@@ -98,8 +104,7 @@ void GameScene::endBattle() {
 }
 
 void GameScene::settleBossMisslesAgainstPlayer() {
-    mBoss->getMissleList(mMissleScratch);
-    aimMissleToSprite(mMissleScratch, mBoss, mPlayer);
+    aimMissleToSprite(mBoss->mMissleList, mBoss, mPlayer);
     const float s = mScale;
     for (size_t i = 0; i < mBoss->mMissleList.size(); ++i) {
         SpriteMissle* m = mBoss->mMissleList[i].get();
@@ -155,8 +160,7 @@ void GameScene::settleBossRamming() {
 }
 
 void GameScene::settlePlayerMisslesAgainstBoss() {
-    mPlayer->getMissleList(mMissleScratch);
-    aimMissleToSprite(mMissleScratch, mPlayer, mBoss);
+    aimMissleToSprite(mPlayer->mMissleList, mPlayer, mBoss);
     const float s = mScale;
     float bh = mBoss->getContentSize().height * s / 2;
     float bw = mBoss->getContentSize().width * s / 2;

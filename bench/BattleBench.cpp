@@ -12,6 +12,7 @@
 
 #include "AllocationCounter.h"
 #include "Autopilot.h"
+#include "BattleView.h"
 #include "BattleStage.h"
 #include "GameApp.h"
 #include "HeadlessBackend.h"
@@ -38,10 +39,11 @@ void reportMoment(benchmark::State& state, const benchsupport::BattleStage& stag
     state.counters["enemies"] = stage.enemiesOnScreen();
     state.counters["escorts"] = stage.escortsOnScreen();
     state.counters["boss"] = stage.bossOnScreen() ? 1 : 0;
-    state.counters["token_pool"] = static_cast<double>(stage.battle()->mTokenList.size());
+    state.counters["token_pool"] = static_cast<double>(BattleView(*stage.battle()).tokens().size());
 }
 
-// One frame of the world in the heaviest moment: the battle's per-frame
+// One frame of the world in the heaviest moment (the wave phase, the costlier
+// of the two; see BattleStage.h): the battle's per-frame
 // function and the actions it runs; with draw=1 also the headless draw walk.
 // Only the frame is timed; keep() between frames is the player's input.
 void BM_BattleHeaviestFrame(benchmark::State& state) {
@@ -76,7 +78,9 @@ BENCHMARK(BM_BattleHeaviestFrame)->Arg(0)->Arg(1)->ArgNames({"draw"})->UseManual
 // and pickup drops between them.
 void BM_BattleAllocationsPerFrame(benchmark::State& state) {
     constexpr int kFrames = 10000;
-    benchsupport::BattleStage stage;
+    benchsupport::Moment moment;
+    moment.phase = static_cast<benchsupport::Moment::Phase>(state.range(0));
+    benchsupport::BattleStage stage(moment);
     if (!stage.ready()) {
         state.SkipWithError("battle could not be set up (assets missing?)");
         return;
@@ -108,7 +112,8 @@ void BM_BattleAllocationsPerFrame(benchmark::State& state) {
     state.counters["per_frame"] = static_cast<double>(all) / kFrames;
     reportMoment(state, stage);
 }
-BENCHMARK(BM_BattleAllocationsPerFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BattleAllocationsPerFrame)->Arg(0)->Arg(1)->ArgNames({"boss"})->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 engine::PlatformOptions gameOptions() {
     engine::PlatformOptions o;

@@ -2,6 +2,7 @@
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
+find_package(ZLIB REQUIRED)  # crc32 of the save file
 find_package(tinyxml2 QUIET)
 if(NOT TARGET tinyxml2::tinyxml2)
   pkg_check_modules(TINYXML2 REQUIRED IMPORTED_TARGET tinyxml2)
@@ -12,6 +13,9 @@ find_path(STB_INCLUDE_DIR stb_image.h PATH_SUFFIXES stb REQUIRED)
 if(ROTORFALL_DESKTOP)
   pkg_check_modules(SDL2 IMPORTED_TARGET sdl2 SDL2_image SDL2_mixer SDL2_ttf)
 endif()
+# OpenGL ES 2 and EGL (Mesa here): the GLES canvas of the Android backend,
+# tested natively on an offscreen EGL context.
+pkg_check_modules(GLES IMPORTED_TARGET glesv2 egl)
 if(ROTORFALL_TESTS)
   find_package(GTest REQUIRED)
 endif()
