@@ -1,5 +1,6 @@
 #include "EntryScene.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "GameScene.h"
@@ -31,25 +32,6 @@ bool EntryScene::init() {
     const float s = MenuScreen::addBackground(this);
     if (s == 0) return false;
 
-    // The three title pictures hang from the top-left corner, each under the
-    // previous one; the third starts where the second ends.
-    auto icon1 = engine::Sprite::create("entry_icon1.png");
-    auto icon2 = engine::Sprite::create("entry_icon2.png");
-    auto icon3 = engine::Sprite::create("entry_icon3.png");
-    if (!icon1 || !icon2 || !icon3) return false;
-    const engine::Size s1 = icon1->getContentSize(), s2 = icon2->getContentSize(),
-                       s3 = icon3->getContentSize();
-    icon1->setScale(s);
-    icon1->setPosition(s1.width * s / 2, H - H / 20 - s1.height * s / 2);
-    icon2->setScale(s);
-    icon2->setPosition(s2.width * s / 2, icon1->getPositionY() - s1.height * s / 2 - s2.height * s / 2);
-    icon3->setScale(s);
-    icon3->setPosition(icon2->getPositionX() + s2.width * s / 2 + s3.width * s / 2,
-                       icon2->getPositionY() - s2.height * s / 2 - s3.height * s / 2);
-    addChild(icon1.get(), 0);
-    addChild(icon2.get(), 0);
-    addChild(icon3.get(), 0);
-
     const auto button = [this, s](const char* base, void (EntryScene::*handler)(engine::MenuItem*)) {
         return MenuScreen::localizedButton(base, s, [this, handler](engine::MenuItem* sender) { (this->*handler)(sender); });
     };
@@ -70,6 +52,30 @@ bool EntryScene::init() {
         menu->addItem(item);
         y = static_cast<float>(y + 1.1 * bh);
     }
+    // The three title pictures hang from the top-left corner, each under the
+    // previous one; the third starts where the second ends. On a narrow
+    // screen (4:3, 5:4) they would reach under the button column: there the
+    // group shrinks until it ends one margin left of the column.
+    auto icon1 = engine::Sprite::create("entry_icon1.png");
+    auto icon2 = engine::Sprite::create("entry_icon2.png");
+    auto icon3 = engine::Sprite::create("entry_icon3.png");
+    if (!icon1 || !icon2 || !icon3) return false;
+    const engine::Size s1 = icon1->getContentSize(), s2 = icon2->getContentSize(),
+                       s3 = icon3->getContentSize();
+    const float titleWidth = std::max(s1.width, s2.width + s3.width);
+    const float room = static_cast<float>(x - 0.5 * bw) - H / 40;
+    const float t = titleWidth * s > room ? room / titleWidth : s;
+    icon1->setScale(t);
+    icon1->setPosition(s1.width * t / 2, H - H / 20 - s1.height * t / 2);
+    icon2->setScale(t);
+    icon2->setPosition(s2.width * t / 2, icon1->getPositionY() - s1.height * t / 2 - s2.height * t / 2);
+    icon3->setScale(t);
+    icon3->setPosition(icon2->getPositionX() + s2.width * t / 2 + s3.width * t / 2,
+                       icon2->getPositionY() - s2.height * t / 2 - s3.height * t / 2);
+    addChild(icon1.get(), 0);
+    addChild(icon2.get(), 0);
+    addChild(icon3.get(), 0);
+
     menu->setPosition(0, 0);
     addChild(menu.get(), 1);
     return true;

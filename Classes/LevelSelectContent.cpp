@@ -1,5 +1,7 @@
 #include "LevelSelectContent.h"
 
+#include <algorithm>
+
 #include "GameUtils.h"
 #include "LevelSelectItem.h"
 #include "SceneFactory.h"
@@ -19,6 +21,11 @@ void LevelSelectContent::initAllLevels(int page) {
 
     const float W = GameUtils::getVisibleWidth(), H = GameUtils::getVisibleHeight();
     const float k = W / 791;       // button scale
+    // The buttons grow with the width, the rows with the height: wider than
+    // 16:9 the buttons of one column would reach into each other, so there
+    // they keep the size a 16:9 screen of that height gives them (the grid's
+    // points do not move).
+    const float tileScale = std::min(W, H * 16 / 9) / 791;
     const float d = k * 113;       // column pitch
     const float b = H / 565 * 134; // row pitch
     // Whole points, truncated toward zero, as every step below. The start is
@@ -36,7 +43,8 @@ void LevelSelectContent::initAllLevels(int page) {
             y = static_cast<int>(y - b);
         }
         if (auto item = LevelSelectItem::create(i + 1)) {
-            item->setScale(k);
+            item->setScale(tileScale);
+            if (i == first) mGridLeft = static_cast<float>(x0) - item->getContentSize().width * tileScale / 2;
             mLevelMenu->addItem(item.get());
             item->setPosition(static_cast<float>(x), static_cast<float>(y));
         }

@@ -18,8 +18,11 @@ public:
     void initAllLevels(int page);
 
     engine::Menu* levelMenu() const { return mLevelMenu; }
+    // The left edge of the grid's first column on the last page built.
+    float gridLeft() const { return mGridLeft; }
 
 protected:
     LevelSelectContent() = default;
     engine::Menu* mLevelMenu = nullptr; // a child of this layer
+    float mGridLeft = 0;
 };

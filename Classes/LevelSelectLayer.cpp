@@ -1,5 +1,8 @@
 #include "LevelSelectLayer.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "EntryScene.h"
 #include "GameUtils.h"
 #include "LevelSelectItem.h"
@@ -70,20 +73,33 @@ void LevelSelectLayer::initAllLevels() {
 void LevelSelectLayer::initNavigation() {
     const float W = GameUtils::getVisibleWidth(), H = GameUtils::getVisibleHeight();
     const auto pageMenu = [this](const char* normal, const char* selected,
-                                 void (LevelSelectLayer::*handler)(engine::MenuItem*), float x,
-                                 float y) {
+                                 void (LevelSelectLayer::*handler)(engine::MenuItem*)) {
         auto menu = engine::Menu::create();
+        engine::MenuItem* button = nullptr;
         if (auto item = engine::MenuItem::createWithFrames(
-                normal, selected, [this, handler](engine::MenuItem* sender) { (this->*handler)(sender); }))
+                normal, selected, [this, handler](engine::MenuItem* sender) { (this->*handler)(sender); })) {
+            button = item.get();
             menu->addItem(item.get());
+        }
         addChild(menu.get());
-        menu->setPosition(x, y);
-        return menu.get();
+        return std::make_pair(menu.get(), button);
     };
-    // The 100-point offsets are not scaled.
-    mPrePageMenu = pageMenu("prePage.png", "prePagePre.png", &LevelSelectLayer::prePageBack, 100, H * 0.5f);
-    mNextPageMenu =
-        pageMenu("nextPage.png", "nextPagePre.png", &LevelSelectLayer::nextPageBack, W - 100, H * 0.5f);
+    const auto [pre, preButton] = pageMenu("prePage.png", "prePagePre.png", &LevelSelectLayer::prePageBack);
+    const auto [next, nextButton] = pageMenu("nextPage.png", "nextPagePre.png", &LevelSelectLayer::nextPageBack);
+    mPrePageMenu = pre;
+    mNextPageMenu = next;
+    // The 100-point offsets are not scaled. On a small, narrow screen the
+    // buttons would reach over the grid's outer columns: there they and their
+    // offsets shrink together until they end at the grid's edge.
+    float fit = 1;
+    if (preButton) {
+        const float reach = 100 + preButton->getContentSize().width / 2;
+        if (reach > mContent->gridLeft()) fit = std::max(0.0f, mContent->gridLeft()) / reach;
+    }
+    for (engine::MenuItem* button : {preButton, nextButton})
+        if (button && fit < 1) button->setScale(fit);
+    mPrePageMenu->setPosition(100 * fit, H * 0.5f);
+    mNextPageMenu->setPosition(W - 100 * fit, H * 0.5f);
     if (mCurPage == 0) mPrePageMenu->setVisible(false);
     if (mCurPage == mPageCount - 1) mNextPageMenu->setVisible(false);
 }

@@ -76,6 +76,10 @@ bool MenuScreen::addBalance(engine::Node* layer, float s, int32_t gold, Balance&
                       static_cast<float>(visible.height - 1.1 * size.height * s));
     layer->addChild(icon.get(), 5);
     auto label = engine::TextLabel::create(std::to_string(gold), "fonts/Marker Felt.ttf", 24);
+    // The result screen shows it on the bare sky, white on white clouds: a
+    // hard shadow (which leaves its size, and so its place, as it is) keeps
+    // it readable there.
+    label->enableShadow({0, 0, 0, 255}, {2, -2});
     label->setScale(s);
     label->setPositionY(icon->getPositionY());
     layer->addChild(label.get(), 5);

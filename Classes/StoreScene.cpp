@@ -1,5 +1,6 @@
 #include "StoreScene.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "EntryScene.h"
@@ -52,9 +53,24 @@ engine::RefPtr<StoreScene> StoreScene::create() { return SceneFactory::create(ne
 bool StoreScene::init() {
     MenuScreen::Measures screen;
     if (!Layer::init() || !MenuScreen::addDimmedBackground(this, screen)) return false;
-    const float W = screen.width, H = screen.height, m = screen.margin;
-    const float s = mScale = screen.scale;
+    mScale = screen.scale;
+    engine::RefPtr<engine::MenuItem> back;
+    MenuScreen::Frame frame;
+    if (!buildButtons(screen, back) || !buildFrame(back.get(), frame)) return false;
+    placeKindButtons(screen, frame);
+    readSelection();
+    if (!buildPreview(screen, frame) || !buildPrice(screen)) return false;
+    if (!buildBalance(back.get()) || !buildStatsPanel(screen, frame)) return false;
+    buildMenu(back.get());
 
+    updateUI();
+    scheduleUpdate();
+    showProduct();
+    return true;
+}
+
+bool StoreScene::buildButtons(const MenuScreen::Measures& screen, engine::RefPtr<engine::MenuItem>& back) {
+    const float W = screen.width, H = screen.height, m = screen.margin, s = mScale;
     // The arrows' pictures are the same in every language.
     const auto button = [this, s](const std::string& normal, const std::string& selected,
                                   void (StoreScene::*handler)(engine::MenuItem*)) {
@@ -63,7 +79,7 @@ bool StoreScene::init() {
         if (item) item->setScale(s);
         return item;
     };
-    auto back = MenuScreen::backButton(s, [this](engine::MenuItem* sender) { menuBackCallback(sender); });
+    back = MenuScreen::backButton(s, [this](engine::MenuItem* sender) { menuBackCallback(sender); });
     auto last = button("last.png", "last_sel.png", &StoreScene::menuLastHeliCallback);
     auto next = button("next.png", "next_sel.png", &StoreScene::menuNextHeliCallback);
     auto buyButton = MenuScreen::localizedButton("btn_buy", s, [this](engine::MenuItem* b) { menuBuyCallback(b); });
@@ -71,24 +87,42 @@ bool StoreScene::init() {
     auto upgrade =
         MenuScreen::localizedButton("btn_upgrade", s, [this](engine::MenuItem* b) { menuUpgradeCallback(b); });
     if (!back || !last || !next || !buyButton || !select || !upgrade) return false;
+    // The menu made by buildMenu holds them from then on.
+    mButtons = {last, next, buyButton, select, upgrade};
     mLastButton = last.get();
     mNextButton = next.get();
     mBuyButton = buyButton.get();
     mSelectButton = select.get();
     mUpgradeButton = upgrade.get();
 
-    const engine::Size backSize = back->getContentSize();
-    const float arrowY = (H - backSize.height * s) / 2;
+    const float arrowY = (H - back->getContentSize().height * s) / 2;
     mLastButton->setPosition(mLastButton->getContentSize().width * s / 2 + m, arrowY);
     const float nextW = mNextButton->getContentSize().width * s;
     mNextButton->setPosition(W - (nextW / 2 + m), arrowY);
+    return true;
+}
 
+bool StoreScene::buildFrame(engine::MenuItem* back, MenuScreen::Frame& frame) {
     // The frame fills the space between the arrows, level with them.
-    MenuScreen::Frame frame;
-    if (!MenuScreen::addFrame(this, nextW, backSize.height * s, frame)) return false;
-    const float frameX = frame.x, frameY = frame.y, frameW = frame.width;
-    const float frameLeft = frame.left(), frameBottom = frame.bottom();
+    const float s = mScale;
+    return MenuScreen::addFrame(this, mNextButton->getContentSize().width * s, back->getContentSize().height * s,
+                                frame);
+}
 
+void StoreScene::placeKindButtons(const MenuScreen::Measures& screen, const MenuScreen::Frame& frame) {
+    const float W = screen.width, m = screen.margin, s = mScale;
+    const float frameBottom = frame.bottom();
+    const float buyW = mBuyButton->getContentSize().width * s, buyH = mBuyButton->getContentSize().height * s;
+    mBuyButton->setPosition(W / 2 + buyW + 2 * m, buyH / 2 + frameBottom + m);
+    const float selW = mSelectButton->getContentSize().width * s,
+                selH = mSelectButton->getContentSize().height * s;
+    mSelectButton->setPosition(W / 2 + selW + 2 * m, selH / 2 + frameBottom + m);
+    const float upW = mUpgradeButton->getContentSize().width * s,
+                upH = mUpgradeButton->getContentSize().height * s;
+    mUpgradeButton->setPosition(W / 2 - upW - 2 * m, upH / 2 + frameBottom + m);
+}
+
+void StoreScene::readSelection() {
     mSelectIndex = MyUtil::getInt(SavedKeys::SELECT_HELI, 0);
     // A selection outside the hangar (an edited file) shows the first kind.
     if (mSelectIndex < 0 || mSelectIndex >= kKindCount) mSelectIndex = 0;
@@ -100,21 +134,32 @@ bool StoreScene::init() {
         engine::log("%s", name.c_str());
         if (i == mSelectIndex) mCurrentImage = name;
     }
+}
 
+bool StoreScene::buildPreview(const MenuScreen::Measures& screen, const MenuScreen::Frame& frame) {
     auto preview = engine::Sprite::createWithFrameName(mCurrentImage);
     if (!preview) return false;
     mPreview = preview.get();
-    mPreview->setPosition(frameX + frameW / 4 - m, frameY);
-    if (mPreview->getContentSize().width > frameW / 2)
-        mPreview->setScale(frameW / 2 / mPreview->getContentSize().width);
+    mPreview->setPosition(frame.x + frame.width / 4 - screen.margin, frame.y);
+    if (mPreview->getContentSize().width > frame.width / 2)
+        mPreview->setScale(frame.width / 2 / mPreview->getContentSize().width);
     addChild(mPreview, 0);
+    return true;
+}
 
+bool StoreScene::buildPrice(const MenuScreen::Measures& screen) {
+    const float m = screen.margin, s = mScale;
     auto priceLabel = engine::TextLabel::create("100", kFont, 22);
     mPriceLabel = priceLabel.get();
     mPriceLabel->setScale(s);
-    mPriceLabel->setPosition(
-        mPreview->getPositionX(),
-        mPreview->getPositionY() - mPreview->getContentSize().height * mPreview->getScale() / 2 - 2 * m);
+    float priceY = mPreview->getPositionY() - mPreview->getContentSize().height * mPreview->getScale() / 2 - 2 * m;
+    // The preview keeps its own size, so on a low screen the price would
+    // drop onto the buy button: there it stays just above the button.
+    const float buttonsTop = std::max(mBuyButton->getPositionY() + mBuyButton->getContentSize().height * s / 2,
+                                      mSelectButton->getPositionY() + mSelectButton->getContentSize().height * s / 2);
+    const float lowest = buttonsTop + mPriceLabel->getContentSize().height * s / 2;
+    if (priceY < lowest) priceY = lowest;
+    mPriceLabel->setPosition(mPreview->getPositionX(), priceY);
     addChild(mPriceLabel, 0);
 
     auto priceIcon = engine::Sprite::create("ic_gold.png");
@@ -126,27 +171,38 @@ bool StoreScene::init() {
                             mPriceLabel->getPositionY());
     addChild(mPriceIcon, 0);
 
+    // Under the price it falls on the buy button: drawn above the buttons,
+    // outlined and shadowed so it reads on them.
     auto notEnough = engine::TextLabel::create("Not enough crystal.", kFont, 16);
     mNotEnoughLabel = notEnough.get();
+    mNotEnoughLabel->enableOutline({0, 0, 0, 120}, 1);
+    mNotEnoughLabel->enableShadow({0, 0, 0, 255}, {2, -2});
     mNotEnoughLabel->setScale(s);
     mNotEnoughLabel->setPosition(mPriceLabel->getPositionX(),
                                  mPriceLabel->getPositionY() - mPriceLabel->getContentSize().height * s);
     mNotEnoughLabel->setVisible(false);
-    addChild(mNotEnoughLabel, 0);
+    addChild(mNotEnoughLabel, 2);
+    return true;
+}
 
+bool StoreScene::buildBalance(engine::MenuItem* back) {
+    const float s = mScale;
     MenuScreen::Balance balance;
     if (!MenuScreen::addBalance(this, s, MyUtil::getInt(SavedKeys::GOLD_NUM, 0), balance)) return false;
     mGoldIcon = balance.icon;
     mGoldLabel = balance.label;
-
     back->setPositionY(mGoldLabel->getPositionY() + 2 * s);
+    return true;
+}
 
+bool StoreScene::buildStatsPanel(const MenuScreen::Measures& screen, const MenuScreen::Frame& frame) {
+    const float m = screen.margin, s = mScale;
     auto panel = engine::Sprite::create(MyUtil::getLocalizedImage("level_data"));
     if (!panel) return false;
     mLevelPanel = panel.get();
     mLevelPanel->setScale(s);
-    mLevelPanel->setPosition(mLevelPanel->getContentSize().width * s / 2 + frameLeft + 2 * m,
-                             static_cast<float>(frameY + 1.3 * m));
+    mLevelPanel->setPosition(mLevelPanel->getContentSize().width * s / 2 + frame.left() + 2 * m,
+                             static_cast<float>(frame.y + 1.3 * m));
     addChild(mLevelPanel, 0);
 
     // Placeholder texts: the first refresh puts the bare values in.
@@ -167,26 +223,26 @@ bool StoreScene::init() {
         addChild(label.get(), 1);
     }
 
-    const float buyW = mBuyButton->getContentSize().width * s, buyH = mBuyButton->getContentSize().height * s;
-    mBuyButton->setPosition(W / 2 + buyW + 2 * m, buyH / 2 + frameBottom + m);
-    const float selW = mSelectButton->getContentSize().width * s,
-                selH = mSelectButton->getContentSize().height * s;
-    mSelectButton->setPosition(W / 2 + selW + 2 * m, selH / 2 + frameBottom + m);
-    const float upW = mUpgradeButton->getContentSize().width * s,
-                upH = mUpgradeButton->getContentSize().height * s;
-    mUpgradeButton->setPosition(W / 2 - upW - 2 * m, upH / 2 + frameBottom + m);
+    // On a narrow screen the message under the price would reach into the
+    // values' column: it keeps its left edge right of that column.
+    const float valuesRight = statsRight();
+    const float messageHalf = mNotEnoughLabel->getContentSize().width * s / 2;
+    if (mNotEnoughLabel->getPositionX() - messageHalf < valuesRight)
+        mNotEnoughLabel->setPositionX(valuesRight + messageHalf);
+    return true;
+}
 
+void StoreScene::buildMenu(engine::MenuItem* back) {
     auto menu = engine::Menu::create();
-    for (engine::MenuItem* item :
-         {back.get(), mLastButton, mNextButton, mBuyButton, mSelectButton, mUpgradeButton})
-        menu->addItem(item);
+    menu->addItem(back);
+    for (const auto& item : mButtons) menu->addItem(item.get());
+    mButtons.clear();
     menu->setPosition(0, 0);
     addChild(menu.get(), 1);
+}
 
-    updateUI();
-    scheduleUpdate();
-    showProduct();
-    return true;
+float StoreScene::statsRight() const {
+    return mLevelPanel->getPositionX() + mLevelPanel->getContentSize().width * mScale / 2 + 45 * mScale;
 }
 
 void StoreScene::placeGoldLabel() { MenuScreen::placeBalance({mGoldIcon, mGoldLabel}, mScale); }
@@ -221,7 +277,7 @@ void StoreScene::updateUI() {
     const int32_t level = tableLevelOf(mCurrentIndex);
     const _heliInfo& row = playerHeliInfo[level];
     const float top = mLevelPanel->getPositionY() + mLevelPanel->getContentSize().height * s / 2;
-    const float right = mLevelPanel->getPositionX() + mLevelPanel->getContentSize().width * s / 2 + 45 * s;
+    const float right = statsRight();
     engine::TextLabel* labels[kStatRows] = {mLevelValue, mPowerValue,  mPayloadValue,  mNumberValue,
                                             mArmorValue, mShieldValue, mShieldCDValue, mLaserValue};
     for (int k = 0; k < kStatRows; ++k) {

@@ -6,8 +6,10 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "HeliInfo.h"
+#include "MenuScreen.h"
 #include "engine/Label.h"
 #include "engine/Menu.h"
 #include "engine/Node.h"
@@ -51,6 +53,19 @@ protected:
     void placeGoldLabel();
     // Places a stats value with its right edge on `right`, row k from the top.
     void placeRow(engine::TextLabel* label, int k, float right, float top);
+    // Where the stats values' right edges line up.
+    float statsRight() const;
+
+    // The build steps of init, in order.
+    bool buildButtons(const MenuScreen::Measures& screen, engine::RefPtr<engine::MenuItem>& back);
+    bool buildFrame(engine::MenuItem* back, MenuScreen::Frame& frame);
+    void placeKindButtons(const MenuScreen::Measures& screen, const MenuScreen::Frame& frame);
+    void readSelection();
+    bool buildPreview(const MenuScreen::Measures& screen, const MenuScreen::Frame& frame);
+    bool buildPrice(const MenuScreen::Measures& screen);
+    bool buildBalance(engine::MenuItem* back);
+    bool buildStatsPanel(const MenuScreen::Measures& screen, const MenuScreen::Frame& frame);
+    void buildMenu(engine::MenuItem* back);
 
     int32_t mCurrentIndex = 0;
     int32_t mSelectIndex = 0;
@@ -77,4 +92,6 @@ protected:
     engine::MenuItem* mBuyButton = nullptr;
     engine::MenuItem* mUpgradeButton = nullptr;
     engine::Sprite* mLevelPanel = nullptr;
+    // The buttons between their making and their menu's.
+    std::vector<engine::RefPtr<engine::MenuItem>> mButtons;
 };

@@ -46,45 +46,68 @@ engine::RefPtr<UpgradeScene> UpgradeScene::create() { return SceneFactory::creat
 bool UpgradeScene::init() {
     MenuScreen::Measures screen;
     if (!Layer::init() || !MenuScreen::addDimmedBackground(this, screen)) return false;
-    const float W = screen.width, m = screen.margin;
-    const float s = mScale = screen.scale;
-
-    auto back = MenuScreen::backButton(s, [this](engine::MenuItem* sender) { menuBackCallback(sender); });
-    auto upgrade = MenuScreen::localizedButton("btn_upgrade", s,
+    mScale = screen.scale;
+    auto back = MenuScreen::backButton(mScale, [this](engine::MenuItem* sender) { menuBackCallback(sender); });
+    auto upgrade = MenuScreen::localizedButton("btn_upgrade", mScale,
                                                [this](engine::MenuItem* sender) { menuUpgradeCallback(sender); });
+    if (!back || !upgrade) return false;
+    MenuScreen::Frame frame;
+    if (!buildFrame(back.get(), frame)) return false;
+    mHeliIndex = -1;
+    if (!buildBalance(back.get()) || !buildPanels(screen, frame)) return false;
+    buildValueLabels();
+    buildMenu(screen, frame, back.get(), upgrade.get());
+    if (!buildPrice(frame)) return false;
+
+    mHeliIndex = validKind(MyUtil::getInt(SavedKeys::UPGRADE_HELI_INDEX, 0));
+    updateUI();
+    return true;
+}
+
+bool UpgradeScene::buildFrame(engine::MenuItem* back, MenuScreen::Frame& frame) {
     // The arrows of the store only lend their size: this screen shows none.
     auto next = engine::Sprite::create("next.png");
-    if (!back || !upgrade || !next) return false;
+    if (!next) return false;
+    const float s = mScale;
+    return MenuScreen::addFrame(this, next->getContentSize().width * s, back->getContentSize().height * s, frame);
+}
 
-    MenuScreen::Frame frame;
-    if (!MenuScreen::addFrame(this, next->getContentSize().width * s, back->getContentSize().height * s, frame))
-        return false;
-    const float frameY = frame.y, frameW = frame.width;
-    const float frameLeft = frame.left(), frameRight = frame.right(), frameBottom = frame.bottom();
-
-    mHeliIndex = -1;
-    auto priceIcon = engine::Sprite::create("ic_gold.png");
-    auto currentPanel = engine::Sprite::create(MyUtil::getLocalizedImage("level_data_current"));
-    auto nextPanel = engine::Sprite::create(MyUtil::getLocalizedImage("level_data_next"));
-    if (!priceIcon || !currentPanel || !nextPanel) return false;
+bool UpgradeScene::buildBalance(engine::MenuItem* back) {
     MenuScreen::Balance balance;
-    if (!MenuScreen::addBalance(this, s, MyUtil::getInt(SavedKeys::GOLD_NUM, 0), balance)) return false;
+    if (!MenuScreen::addBalance(this, mScale, MyUtil::getInt(SavedKeys::GOLD_NUM, 0), balance)) return false;
     mGoldIcon = balance.icon;
     mGoldLabel = balance.label;
+    back->setPositionY(mGoldLabel->getPositionY() + 2 * mScale);
+    return true;
+}
 
-    back->setPositionY(mGoldLabel->getPositionY() + 2 * s);
+bool UpgradeScene::buildPanels(const MenuScreen::Measures& screen, const MenuScreen::Frame& frame) {
+    auto currentPanel = engine::Sprite::create(MyUtil::getLocalizedImage("level_data_current"));
+    auto nextPanel = engine::Sprite::create(MyUtil::getLocalizedImage("level_data_next"));
+    if (!currentPanel || !nextPanel) return false;
+    const float m = screen.margin;
+    // Each panel and its values 45 points past its right edge take half the
+    // frame. On a narrow screen (4:3, 5:4) that half is too small at the
+    // screen's scale: there both panels and their values shrink to fit it.
+    const float half = frame.width / 2 - 2 * m;
+    const float needed = currentPanel->getContentSize().width + 45;
+    mPanelScale = needed * mScale > half ? half / needed : mScale;
+    const float p = mPanelScale;
 
     mCurrentPanel = currentPanel.get();
-    mCurrentPanel->setScale(s);
-    mCurrentPanel->setPosition(mCurrentPanel->getContentSize().width * s / 2 + frameLeft + 2 * m,
-                               static_cast<float>(frameY + 1.3 * m));
+    mCurrentPanel->setScale(p);
+    mCurrentPanel->setPosition(mCurrentPanel->getContentSize().width * p / 2 + frame.left() + 2 * m,
+                               static_cast<float>(frame.y + 1.3 * m));
     addChild(mCurrentPanel, 0);
     mNextPanel = nextPanel.get();
-    mNextPanel->setScale(s);
-    mNextPanel->setPosition(frameLeft + frameW / 2 + mNextPanel->getContentSize().width * s / 2 + 2 * m,
+    mNextPanel->setScale(p);
+    mNextPanel->setPosition(frame.left() + frame.width / 2 + mNextPanel->getContentSize().width * p / 2 + 2 * m,
                             mCurrentPanel->getPositionY());
     addChild(mNextPanel, 0);
+    return true;
+}
 
+void UpgradeScene::buildValueLabels() {
     // Placeholder texts: the first refresh puts the bare values in.
     static const char* const kCurrentTexts[8] = {
         "Current level: 2",      "Missle power: 4",         "Missle payload: 400",
@@ -98,28 +121,37 @@ bool UpgradeScene::init() {
         const float size = k == 0 ? 26.0f : 22.0f;
         auto current = engine::TextLabel::create(kCurrentTexts[k], kFont, size);
         auto nextValue = engine::TextLabel::create(kNextTexts[k], kFont, size);
-        current->setScale(s);
-        nextValue->setScale(s);
+        current->setScale(mPanelScale);
+        nextValue->setScale(mPanelScale);
         mCurrentValues[k] = current.get();
         mNextValues[k] = nextValue.get();
         addChild(current.get(), 1);
         addChild(nextValue.get(), 1);
     }
+}
 
-    mUpgradeButton = upgrade.get();
+void UpgradeScene::buildMenu(const MenuScreen::Measures& screen, const MenuScreen::Frame& frame,
+                             engine::MenuItem* back, engine::MenuItem* upgrade) {
+    const float W = screen.width, m = screen.margin, s = mScale;
+    mUpgradeButton = upgrade;
     mUpgradeButton->setScale(s);
     const engine::Size upSize = mUpgradeButton->getContentSize();
-    mUpgradeButton->setPosition(W / 2 - upSize.width * s - 2 * m, upSize.height * s / 2 + frameBottom + m);
+    mUpgradeButton->setPosition(W / 2 - upSize.width * s - 2 * m, upSize.height * s / 2 + frame.bottom() + m);
     auto menu = engine::Menu::create();
-    menu->addItem(back.get());
+    menu->addItem(back);
     menu->addItem(mUpgradeButton);
     menu->setPosition(0, 0);
     addChild(menu.get(), 1);
+}
 
+bool UpgradeScene::buildPrice(const MenuScreen::Frame& frame) {
+    auto priceIcon = engine::Sprite::create("ic_gold.png");
+    if (!priceIcon) return false;
+    const float s = mScale;
     auto priceLabel = engine::TextLabel::create("100", kFont, 22);
     mPriceLabel = priceLabel.get();
     mPriceLabel->setScale(s);
-    mPriceLabel->setPosition(frameRight - frameW / 4, mUpgradeButton->getPositionY());
+    mPriceLabel->setPosition(frame.right() - frame.width / 4, mUpgradeButton->getPositionY());
     addChild(mPriceLabel, 0);
     mPriceIcon = priceIcon.get();
     mPriceIcon->setScale(s);
@@ -136,16 +168,14 @@ bool UpgradeScene::init() {
                                                     0.7 * mPriceLabel->getContentSize().height * s));
     mNotEnoughLabel->setVisible(false);
     addChild(mNotEnoughLabel, 0);
-
-    mHeliIndex = validKind(MyUtil::getInt(SavedKeys::UPGRADE_HELI_INDEX, 0));
-    updateUI();
     return true;
 }
 
 void UpgradeScene::placeGoldLabel() { MenuScreen::placeBalance({mGoldIcon, mGoldLabel}, mScale); }
 
 void UpgradeScene::updateUI() {
-    const float s = mScale;
+    // The panels' scale: the screen's, unless they had to shrink to fit.
+    const float s = mPanelScale;
     const int32_t level = savedLevelOf(mHeliIndex);
     const _heliInfo& current = playerHeliInfo[level];
 
@@ -169,7 +199,10 @@ void UpgradeScene::updateUI() {
         mNextPanel->setVisible(false);
         for (int k = 0; k < 8; ++k) mNextValues[k]->setVisible(k == 3);
         mNextValues[3]->setText("Top level reached.");
-        mNextValues[3]->setPositionX(mNextPanel->getPositionX());
+        // In the row it has after the step to the top level, also when the
+        // screen opens there.
+        mNextValues[3]->setPosition(mNextPanel->getPositionX(),
+                                    static_cast<float>(top - 14 * s - 3 * 32.5 * s));
         return;
     }
 

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 
+#include "MenuScreen.h"
 #include "engine/Label.h"
 #include "engine/Menu.h"
 #include "engine/Node.h"
@@ -34,7 +35,18 @@ protected:
     UpgradeScene() = default;
     void placeGoldLabel();
 
+    // The build steps of init, in order.
+    bool buildFrame(engine::MenuItem* back, MenuScreen::Frame& frame);
+    bool buildBalance(engine::MenuItem* back);
+    bool buildPanels(const MenuScreen::Measures& screen, const MenuScreen::Frame& frame);
+    void buildValueLabels();
+    void buildMenu(const MenuScreen::Measures& screen, const MenuScreen::Frame& frame, engine::MenuItem* back,
+                   engine::MenuItem* upgrade);
+    bool buildPrice(const MenuScreen::Frame& frame);
+
     float mScale = 0;
+    // The scale of both panels and their values: mScale where they fit.
+    float mPanelScale = 0;
     // Children of the layer, alive as long as it is.
     engine::TextLabel* mNotEnoughLabel = nullptr;
     engine::Sprite* mPriceIcon = nullptr;

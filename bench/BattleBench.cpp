@@ -15,7 +15,7 @@
 #include "BattleStage.h"
 #include "GameApp.h"
 #include "HeadlessBackend.h"
-#include "RunnerInput.h"
+#include "TouchInput.h"
 #include "engine/Engine.h"
 
 namespace {
@@ -173,7 +173,7 @@ void BM_AutopilotThroughput(benchmark::State& state) {
             engine::Platform platform(gameOptions());
             engine::HeadlessBackend backend(platform.scenes());
             GameApp app;
-            runner::RunnerInput input;
+            frontend::TouchInput input;
             runner::Autopilot bot;
             app.startUp();
             state.ResumeTiming();

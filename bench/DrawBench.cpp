@@ -15,7 +15,7 @@
 #include "GameApp.h"
 #include "HeadlessBackend.h"
 #include "MyUtil.h"
-#include "RunnerInput.h"
+#include "TouchInput.h"
 #include "SavedKeys.h"
 #include "SdlCanvas.h"
 #include "engine/Engine.h"
@@ -77,7 +77,7 @@ struct Game {
     engine::Platform platform;
     engine::HeadlessBackend backend{platform.scenes()};
     GameApp app;
-    runner::RunnerInput input;
+    frontend::TouchInput input;
     uint64_t frame = 0;
 
     static engine::PlatformOptions options() {

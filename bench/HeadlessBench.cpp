@@ -6,7 +6,7 @@
 
 #include "GameApp.h"
 #include "HeadlessBackend.h"
-#include "RunnerInput.h"
+#include "TouchInput.h"
 #include "engine/Engine.h"
 
 namespace {
@@ -15,7 +15,7 @@ struct Game {
     engine::Platform platform;
     engine::HeadlessBackend backend{platform.scenes()};
     GameApp app;
-    runner::RunnerInput input;
+    frontend::TouchInput input;
 
     static engine::PlatformOptions options() {
         engine::PlatformOptions o;

@@ -1,6 +1,5 @@
 #include "Desktop.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -9,43 +8,14 @@
 #include "DesktopSession.h"
 #include "SdlAudio.h"
 #include "SdlWindow.h"
+#include "Startup.h"
 #include "engine/Platform.h"
 
 namespace desktop {
 
-bool takeDesktopOptions(std::vector<std::string>& args, DesktopOptions& out, std::string& error) {
-    out = {};
-    std::vector<std::string> rest;
-    bool headless = false, windowOnly = false;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "--record") {
-            if (i + 1 >= args.size()) {
-                error = "option --record needs a value";
-                return false;
-            }
-            out.recordPath = args[++i];
-            windowOnly = true;
-        } else if (a == "--fast") {
-            out.fast = true;
-            windowOnly = true;
-        } else {
-            if (a == "--headless") headless = true;
-            rest.push_back(a);
-        }
-    }
-    if (headless && windowOnly) {
-        error = "--record and --fast are options of the window; leave out --headless";
-        return false;
-    }
-    args = std::move(rest);
-    return true;
-}
-
 namespace {
 
-
-std::string replayLine(const runner::RunnerOptions& o, uint64_t seed, const std::string& language,
+std::string replayLine(const frontend::Options& o, uint64_t seed, const std::string& language,
                        const std::string& record, bool hadSave) {
     std::ostringstream line;
     line << "rotorfall --headless --seed " << seed << " --size " << o.size.width << 'x'
@@ -57,75 +27,97 @@ std::string replayLine(const runner::RunnerOptions& o, uint64_t seed, const std:
     return line.str();
 }
 
-} // namespace
-
-int runWindow(const runner::RunnerOptions& options, const DesktopOptions& extras,
-              const runner::RunnerHooks& hooks) {
-    // As in the runner, everything wrong with the input is found first.
-    std::vector<runner::ScriptCommand> script;
-    std::vector<ScreenshotCommand> screenshots;
+// The script with the window's own screenshot lines: 0, or exit code 2.
+int loadWindowScript(const frontend::Options& options, std::vector<frontend::ScriptCommand>& script,
+                     std::vector<ScreenshotCommand>& screenshots) {
     std::string text;
-    if (const int failed = runner::readScriptText(options, text)) return failed;
-    if (!options.scriptPath.empty()) {
-        runner::ScriptError bad;
-        if (!parseDesktopScript(text, script, screenshots, bad)) {
-            std::fprintf(stderr, "%s\n", bad.text().c_str());
-            return 2;
-        }
+    if (const int failed = frontend::readScriptText(options, text)) return failed;
+    if (options.scriptPath.empty()) return 0;
+    frontend::ScriptError bad;
+    if (!parseDesktopScript(text, script, screenshots, bad)) {
+        std::fprintf(stderr, "%s\n", bad.text().c_str());
+        return 2;
     }
-    std::ofstream dump;
-    if (const int failed = runner::prepareRun(options, script, hooks, dump)) return failed;
+    return 0;
+}
 
+std::unique_ptr<engine::sdl::SdlWindow> openWindow(const frontend::Options& options) {
     std::string error;
     engine::sdl::WindowOptions wo;
     wo.world = options.size;
+    // --fast draws as often as the machine can: no waiting for the screen.
+    wo.vsync = !options.fast;
     std::unique_ptr<engine::sdl::SdlWindow> window = engine::sdl::SdlWindow::open(wo, error);
-    if (!window) {
+    if (!window)
         std::fprintf(stderr,
                      "rotorfall: no display to open a window on (%s); to play without one: "
                      "rotorfall --headless --bot\n",
                      error.c_str());
+    return window;
+}
+
+// Kept beside the recording: the replay starts from this very file. True
+// when there was a save to keep.
+bool keepSaveForReplay(const frontend::Options& options, const engine::PlatformOptions& po) {
+    if (options.recordPath.empty() || po.storePath.empty()) return false;
+    std::error_code ec;
+    if (!std::filesystem::exists(po.storePath, ec)) return false;
+    return std::filesystem::copy_file(po.storePath, options.recordPath + ".save",
+                                      std::filesystem::copy_options::overwrite_existing, ec);
+}
+
+// The game in the open window, from start-up until the session ends.
+int playInWindow(engine::sdl::SdlWindow& window, const frontend::Options& options, const frontend::Hooks& hooks,
+                 frontend::Session::Setup setup, std::vector<ScreenshotCommand> screenshots) {
+    const engine::PlatformOptions po = frontend::platformOptions(options);
+    const bool hadSave = keepSaveForReplay(options, po);
+
+    auto bridge = std::make_unique<engine::RegistryJavaBridge>();
+    engine::RegistryJavaBridge& registry = *bridge;
+    DesktopSession* live = nullptr;
+    DesktopHost host([&live] {
+        if (live) live->requestGrant();
+    });
+    host.attach(registry);
+    engine::Platform platform(po, std::make_unique<engine::sdl::SdlAudio>(), std::move(bridge));
+    std::unique_ptr<engine::Application> app = hooks.makeApp();
+
+    DesktopSession session(options, hooks, std::move(setup),
+                           DesktopSession::Parts{window, platform, *app, host, std::move(screenshots)});
+    live = &session;
+    std::string error;
+    if (!options.recordPath.empty() &&
+        !session.startRecording(replayLine(options, po.seed, po.language, options.recordPath, hadSave), error)) {
+        std::fprintf(stderr, "rotorfall: %s\n", error.c_str());
         return 1;
     }
+    (void)app->surfaceAttributes();
+    app->startUp();
+    if (!platform.scenes().viewTitle().empty())
+        SDL_SetWindowTitle(window.window(), platform.scenes().viewTitle().c_str());
+    return session.run();
+}
 
-    const engine::PlatformOptions po = runner::platformOptions(options);
-    bool hadSave = false;
-    if (!extras.recordPath.empty() && !po.storePath.empty()) {
-        // Kept beside the recording: the replay starts from this very file.
-        std::error_code ec;
-        if (std::filesystem::exists(po.storePath, ec))
-            hadSave = std::filesystem::copy_file(po.storePath, extras.recordPath + ".save",
-                                                 std::filesystem::copy_options::overwrite_existing, ec);
-    }
+} // namespace
 
-    int status = 0;
-    {
-        auto bridge = std::make_unique<engine::RegistryJavaBridge>();
-        engine::RegistryJavaBridge& registry = *bridge;
-        DesktopSession* live = nullptr;
-        DesktopHost host([&live] {
-            if (live) live->requestGrant();
-        });
-        host.attach(registry);
-        engine::Platform platform(po, std::make_unique<engine::sdl::SdlAudio>(), std::move(bridge));
-        std::unique_ptr<engine::Application> app = hooks.makeApp();
+int runWindow(const frontend::Options& options, const frontend::Hooks& hooks) {
+    // As in the runner, everything wrong with the input is found first.
+    std::vector<frontend::ScriptCommand> script;
+    std::vector<ScreenshotCommand> screenshots;
+    if (const int failed = loadWindowScript(options, script, screenshots)) return failed;
+    std::ofstream dump;
+    if (const int failed = frontend::prepareRun(options, script, hooks, dump)) return failed;
 
-        DesktopSession::Parts parts{*window, platform, *app, host, std::move(script),
-                                    std::move(screenshots), dump.is_open() ? &dump : nullptr};
-        DesktopSession session(options, extras, hooks, std::move(parts));
-        live = &session;
-        if (!extras.recordPath.empty() &&
-            !session.startRecording(replayLine(options, po.seed, po.language, extras.recordPath, hadSave), error)) {
-            std::fprintf(stderr, "rotorfall: %s\n", error.c_str());
-            return 1;
-        }
-        (void)app->surfaceAttributes();
-        app->startUp();
-        if (!platform.scenes().viewTitle().empty())
-            SDL_SetWindowTitle(window->window(), platform.scenes().viewTitle().c_str());
-        status = session.run();
-        app.reset();
-    }
+    std::unique_ptr<engine::sdl::SdlWindow> window = openWindow(options);
+    if (!window) return 1;
+
+    frontend::Session::Setup setup;
+    setup.script = std::move(script);
+    setup.dump = dump.is_open() ? &dump : nullptr;
+    setup.lastFrame = options.frames;
+    setup.bot = options.bot;
+    setup.fast = options.fast;
+    const int status = playInWindow(*window, options, hooks, std::move(setup), std::move(screenshots));
     window.reset();
     SDL_Quit(); // also lets go of what SDL holds for the desktop (its D-Bus link)
     std::fflush(stdout);
@@ -133,23 +125,3 @@ int runWindow(const runner::RunnerOptions& options, const DesktopOptions& extras
 }
 
 } // namespace desktop
-
-int runDesktop(const std::vector<std::string>& args, runner::RunnerHooks hooks) {
-    std::vector<std::string> rest = args;
-    desktop::DesktopOptions extras;
-    std::string error;
-    if (!desktop::takeDesktopOptions(rest, extras, error)) {
-        std::fprintf(stderr, "rotorfall: %s\n%s", error.c_str(), runner::runnerUsage());
-        return 2;
-    }
-    const runner::RunnerHooks* base = &hooks;
-    hooks.runWindow = [extras, base](const runner::RunnerOptions& options) {
-        return desktop::runWindow(options, extras, *base);
-    };
-    const int status = runner::runRunner(rest, hooks);
-    if (std::find(rest.begin(), rest.end(), "--help") != rest.end() ||
-        std::find(rest.begin(), rest.end(), "-h") != rest.end())
-        std::fputs("  in the window also: [--record FILE] [--fast]; script: at F screenshot FILE\n",
-                   stderr);
-    return status;
-}

@@ -6,8 +6,8 @@
 
 namespace desktop {
 
-bool parseDesktopScript(const std::string& text, std::vector<runner::ScriptCommand>& commands,
-                        std::vector<ScreenshotCommand>& screenshots, runner::ScriptError& error) {
+bool parseDesktopScript(const std::string& text, std::vector<frontend::ScriptCommand>& commands,
+                        std::vector<ScreenshotCommand>& screenshots, frontend::ScriptError& error) {
     screenshots.clear();
     // Screenshot lines are taken out and left blank, so the runner's reader
     // reports every other line under its own number.
@@ -40,7 +40,7 @@ bool parseDesktopScript(const std::string& text, std::vector<runner::ScriptComma
     }
     std::stable_sort(screenshots.begin(), screenshots.end(),
                      [](const ScreenshotCommand& a, const ScreenshotCommand& b) { return a.frame < b.frame; });
-    return runner::parseScript(rest, commands, error);
+    return frontend::parseScript(rest, commands, error);
 }
 
 } // namespace desktop

@@ -16,7 +16,7 @@ struct ScreenshotCommand {
 };
 
 // False with `error` set at the first bad line (numbered as in the file).
-bool parseDesktopScript(const std::string& text, std::vector<runner::ScriptCommand>& commands,
-                        std::vector<ScreenshotCommand>& screenshots, runner::ScriptError& error);
+bool parseDesktopScript(const std::string& text, std::vector<frontend::ScriptCommand>& commands,
+                        std::vector<ScreenshotCommand>& screenshots, frontend::ScriptError& error);
 
 } // namespace desktop

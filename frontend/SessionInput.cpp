@@ -126,7 +126,7 @@ void SessionInput::pressButton(Command c) {
     if (!mRecorder.isOpen()) return;
     // Recorded as the press of its picture where that finds this very item.
     const char* image = item->normalLook()->shownImage();
-    if (image && runner::RunnerInput::findPressable(image) == item)
+    if (image && TouchInput::findPressable(image) == item)
         mRecorder.press(mFrame, image);
     else
         mRecorder.tap(mFrame, centre);

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "Command.h"
-#include "RunnerInput.h"
+#include "TouchInput.h"
 #include "SessionRecorder.h"
 #include "engine/Types.h"
 
@@ -75,7 +75,7 @@ public:
     bool userPaused() const { return mUserPaused; }
     bool focusPaused() const { return mFocusPaused; }
     bool inBackground() const { return mInBackground; }
-    runner::RunnerInput& touches() { return mInput; }
+    TouchInput& touches() { return mInput; }
     SessionRecorder& recorder() { return mRecorder; }
 
 private:
@@ -94,7 +94,7 @@ private:
     engine::Platform& mPlatform;
     engine::Application& mApp;
     Hooks mHooks;
-    runner::RunnerInput mInput;
+    TouchInput mInput;
     SessionRecorder mRecorder;
 
     uint64_t mFrame = 0;

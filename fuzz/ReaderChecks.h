@@ -44,11 +44,11 @@ inline std::string checkStore(const std::string& text) {
 
 // Runner script: accepted frames in order; a rejection names a line of the text.
 inline std::string checkScript(const std::string& text) {
-    std::vector<runner::ScriptCommand> script;
-    runner::ScriptError error;
+    std::vector<frontend::ScriptCommand> script;
+    frontend::ScriptError error;
     int lines = 1;
     for (char c : text) lines += c == '\n' ? 1 : 0;
-    if (!runner::parseScript(text, script, error)) {
+    if (!frontend::parseScript(text, script, error)) {
         if (error.line < 1 || error.line > lines || error.message.empty())
             return "rejected at line " + std::to_string(error.line) + " of " + std::to_string(lines);
         return "";
@@ -57,7 +57,7 @@ inline std::string checkScript(const std::string& text) {
         if (script[i].frame < script[i - 1].frame) return "frames out of order";
     for (const auto& c : script) {
         if (c.line < 1 || c.line > lines) return "command without its line";
-        if (c.kind == runner::ScriptCommand::Kind::Drag && c.steps < 1) return "drag without steps";
+        if (c.kind == frontend::ScriptCommand::Kind::Drag && c.steps < 1) return "drag without steps";
     }
     return "";
 }

@@ -23,6 +23,8 @@ PACKAGES=(
   openjdk-17-jdk-headless
   # the sanitizer build and fuzzing
   clang-14 libclang-rt-14-dev
+  # the install test: menu entry and metainfo validators, the Debian package
+  desktop-file-utils appstream dpkg-dev
   # the browser build and its test in headless Chromium
   emscripten chromium nodejs xz-utils
 )

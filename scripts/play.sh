@@ -15,4 +15,4 @@ if [[ "${1:-}" == "--web" ]]; then
 fi
 cmake -S . -B build -G "Unix Makefiles" >/dev/null
 cmake --build build -j "$(nproc 2>/dev/null || echo 4)" --target rotorfall
-exec build/tools/runner/rotorfall "$@"
+exec build/app/rotorfall "$@"

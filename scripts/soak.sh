@@ -18,7 +18,7 @@ if [[ ! -f "$dir/CMakeCache.txt" ]]; then
     -DROTORFALL_TESTS=OFF -DROTORFALL_BENCH=OFF >/dev/null
 fi
 cmake --build "$dir" -j "$(nproc 2>/dev/null || echo 4)" --target rotorfall
-runner="$dir/tools/runner/rotorfall"
+runner="$dir/app/rotorfall"
 grep -q 'ROTORFALL_SANITIZE:BOOL=ON' "$dir/CMakeCache.txt" ||
   echo "soak: warning: $dir is not a sanitizer build" >&2
 

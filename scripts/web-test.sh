@@ -17,7 +17,7 @@ fi
 # The desktop's picture of the entry scene, for the test to hold the page's
 # against (when the native game and a display, real or virtual, are here).
 desktop_shot=""
-game="$native/tools/runner/rotorfall"
+game="$native/app/rotorfall"
 if [[ -x "$game" ]]; then
   run=()
   if [[ -z "${DISPLAY:-}" ]] && command -v xvfb-run >/dev/null; then

@@ -15,10 +15,6 @@ using engine::Vec2;
 
 namespace {
 
-constexpr double kStepMs = 1000.0 / 60.0;
-// After a stall (a busy tab, a debugger) the world catches up at most this
-// much; beyond that it rather slows down than races.
-constexpr double kMostCatchUpMs = 250.0;
 constexpr const char* kCanvas = "#canvas";
 
 EM_JS(void, rf_page_shown, (), { if (Module.rfShown) Module.rfShown(); });
@@ -75,18 +71,13 @@ void onFrame(void* data) { self(data)->tick(emscripten_get_now()); }
 
 } // namespace
 
-WebSession::WebSession(engine::Platform& platform, engine::Application& app)
-    : mPlatform(platform),
-      mPlay(platform, app,
-            {// The page has one thread; the game's grant hands itself to the
-             // main thread all the same and arrives at this step.
-             [this] {
-                 if (mGrant) mGrant();
-             },
-             [this](bool background) {
-                 if (background) mMove.releaseAll();
-                 rf_page_paused(background ? 1 : 0);
-             }}) {}
+WebSession::WebSession(engine::Platform& platform, engine::Application& app, const frontend::Hooks& hooks)
+    : mPlatform(platform), mPlay(platform, app, hooks, {}, *this) {}
+
+void WebSession::backgroundChanged(bool background) {
+    if (background) mMove.releaseAll();
+    rf_page_paused(background ? 1 : 0);
+}
 
 WebSession::~WebSession() {
     emscripten_cancel_main_loop();
@@ -137,23 +128,15 @@ void WebSession::run() {
 
 // --- The loop ---------------------------------------------------------------
 
-void WebSession::tick(double nowMs) {
-    if (mLastMs < 0) mLastMs = nowMs;
-    mOwed += nowMs - mLastMs;
-    mLastMs = nowMs;
-    if (mOwed > kMostCatchUpMs) mOwed = kMostCatchUpMs;
-    while (mOwed >= kStepMs) {
-        stepOnce();
-        mOwed -= kStepMs;
-    }
-    draw();
+void WebSession::tick(double nowMs) { mPlay.pass(nowMs / 1000.0); }
+
+bool WebSession::movement(Vec2& direction) {
+    direction = mMove.direction();
+    return mMove.active();
 }
 
-void WebSession::stepOnce() {
-    mPlay.applyQueued();
-    mPlay.fly(mMove.active(), mMove.direction());
+void WebSession::stepWorld() {
     mPlatform.scenes().stepFrame();
-    mPlay.nextFrame();
     // Inputs (a grant, a button) run in the step too, so this sees every flush.
     if (mPlatform.store().flushCount() != mFlushesSaved) {
         mFlushesSaved = mPlatform.store().flushCount();
@@ -206,19 +189,19 @@ bool WebSession::buttonCentre(const std::string& image, float& x, float& y) cons
 
 void WebSession::pointerDown(float cssX, float cssY) {
     Vec2 p;
-    if (toWorld(cssX, cssY, p, false)) mPlay.pointerDown(p); // not on the bars
+    if (toWorld(cssX, cssY, p, false)) mPlay.input().pointerDown(p); // not on the bars
 }
 
 void WebSession::pointerMove(float cssX, float cssY) {
     Vec2 p;
-    if (mPlay.pointerIsDown() && toWorld(cssX, cssY, p, true)) mPlay.pointerMove(p);
+    if (mPlay.input().pointerIsDown() && toWorld(cssX, cssY, p, true)) mPlay.input().pointerMove(p);
 }
 
-void WebSession::pointerUp() { mPlay.pointerUp(); }
+void WebSession::pointerUp() { mPlay.input().pointerUp(); }
 
 void WebSession::onCommand(Command c) {
     if (c != Command::Back || !rf_page_escape()) // Esc first closes a host panel
-        mPlay.command(c);
+        mPlay.input().command(c);
 }
 
 bool WebSession::key(const std::string& code, bool down, bool repeat) {
@@ -231,8 +214,8 @@ bool WebSession::key(const std::string& code, bool down, bool repeat) {
 
 // Applied at once: a hidden page gets no animation frames to apply it in.
 void WebSession::visibility(bool hidden) {
-    mPlay.setBackground(mPlay.userPaused(), hidden);
-    mLastMs = -1; // no catching up on the time spent hidden
+    mPlay.input().setBackground(mPlay.input().userPaused(), hidden);
+    mPlay.clock().restart(); // no catching up on the time spent hidden
 }
 
 } // namespace web

@@ -1,28 +1,31 @@
-// One run of the game in a browser page: the fixed-step loop on the page's
+// One run of the game in a browser page: the page's driver of the
+// front-end's one loop (frontend/Session.h), a pass on each of the page's
 // animation frames, the canvas's mouse and touch as the game's one touch,
 // the desktop's keys, the host's panels and saving to the browser's storage.
 //
-// The world steps exactly 60 times a second of the clock, however often the
-// page is drawn; inputs that arrive between steps are applied just before
-// the next one, as on the desktop. After every step in which the game
-// flushed its store, the save folder is copied to the browser's storage.
+// Inputs that arrive between steps are applied just before the next one, as
+// on the desktop. After every step in which the game flushed its store, the
+// save folder is copied to the browser's storage.
 #pragma once
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "Driver.h"
 #include "GlesCanvas.h"
-#include "SessionInput.h"
+#include "Hooks.h"
+#include "Session.h"
 #include "WebControls.h"
 #include "engine/Application.h"
 #include "engine/Platform.h"
 
 namespace web {
 
-class WebSession {
+class WebSession final : public frontend::Driver {
 public:
-    WebSession(engine::Platform& platform, engine::Application& app);
-    ~WebSession();
+    // `hooks` (its grant) must outlive the session.
+    WebSession(engine::Platform& platform, engine::Application& app, const frontend::Hooks& hooks);
+    ~WebSession() override;
     WebSession(const WebSession&) = delete;
     WebSession& operator=(const WebSession&) = delete;
 
@@ -33,8 +36,7 @@ public:
     void run();
 
     // The host's product button: the grant reaches the game at the next step.
-    void requestGrant() { mPlay.requestGrant(); }
-    void setGrant(void (*grant)()) { mGrant = grant; }
+    void requestGrant() { mPlay.input().requestGrant(); }
 
     // For the page's tests: where (in CSS pixels of the canvas) the
     // pressable item showing `image` is, false when none is.
@@ -49,29 +51,31 @@ public:
     void pointerMove(float cssX, float cssY);
     void pointerUp();
     // The touch point that is the game's finger (-1: none).
-    int64_t finger() const { return mPlay.finger(); }
-    void setFinger(int64_t id) { mPlay.setFinger(id); }
+    int64_t finger() const { return mPlay.input().finger(); }
+    void setFinger(int64_t id) { mPlay.input().setFinger(id); }
     bool key(const std::string& code, bool down, bool repeat);
     void visibility(bool hidden);
     void tick(double nowMs);
 
+    // The loop's calls.
+    bool movement(engine::Vec2& direction) override;
+    void stepWorld() override;
+    void draw() override;
+    void backgroundChanged(bool background) override;
+
 private:
-    void stepOnce();
     void onCommand(Command c);
-    void draw();
     bool toWorld(float cssX, float cssY, engine::Vec2& out, bool clampInside) const;
 
     engine::Platform& mPlatform;
     engine::web::GlesCanvas* mCanvas = nullptr;
     int mContext = 0;
-    void (*mGrant)() = nullptr;
 
-    double mLastMs = -1, mOwed = 0;
     uint64_t mFlushesSaved = 0;
     bool mShown = false;
 
     MoveInput mMove;
-    frontend::SessionInput mPlay; // the touch, the queue, flight and pause
+    frontend::Session mPlay; // the touch, the queue, flight and pause
 };
 
 } // namespace web

@@ -28,6 +28,7 @@ constexpr const char* kSaveFile = "/save/rotorfall-save.txt";
 
 std::unique_ptr<engine::Platform> gPlatform;
 std::unique_ptr<GameApp> gApp;
+frontend::Hooks gHooks;
 std::unique_ptr<web::WebSession> gSession;
 std::string gAnswer; // the text handed back by the last query
 
@@ -68,14 +69,14 @@ void startGame() {
     if (!gPlatform->store().loadProblem().empty())
         std::fprintf(stderr, "%s\n", gPlatform->store().loadProblem().c_str());
     gApp = std::make_unique<GameApp>();
-    gSession = std::make_unique<web::WebSession>(*gPlatform, *gApp);
+    // The host's grant, as the game takes it from any thread.
+    gHooks.grantGold = [] { requestGoldGrant(); };
+    gSession = std::make_unique<web::WebSession>(*gPlatform, *gApp, gHooks);
     std::string error;
     if (!gSession->open(error)) {
         rf_page_failed(error.c_str());
         return;
     }
-    // The host's grant, as the game takes it from any thread.
-    gSession->setGrant([] { requestGoldGrant(); });
     (void)gApp->surfaceAttributes();
     gApp->startUp();
     gSession->run();

@@ -87,13 +87,28 @@ bool readAsset(const std::string& name, std::string& out) {
 
 std::string defaultAssetRoot() {
     if (const char* env = std::getenv("ROTORFALL_ASSETS"); env && *env) return env;
-#ifdef ROTORFALL_DEFAULT_ASSETS
-    if (isFolder(ROTORFALL_DEFAULT_ASSETS)) return ROTORFALL_DEFAULT_ASSETS;
+    const std::string exeFolder = executableFolder();
+    // Installed: <prefix>/bin/rotorfall beside <prefix>/share/rotorfall/assets,
+    // wherever the prefix was put.
+    if (!exeFolder.empty()) {
+        const size_t slash = exeFolder.find_last_of('/');
+        const std::string prefix = slash == std::string::npos ? std::string() : exeFolder.substr(0, slash);
+        const std::string installed = prefix + "/share/rotorfall/assets";
+        if (isFolder(installed)) return installed;
+    }
+#if defined(ROTORFALL_DEFAULT_ASSETS) && defined(ROTORFALL_BUILD_TREE)
+    // The build's own tree, but only for a program that still runs from that
+    // build: an installed copy must not depend on it.
+    const std::string buildTree = ROTORFALL_BUILD_TREE;
+    if (exeFolder.compare(0, buildTree.size(), buildTree) == 0 &&
+        (exeFolder.size() == buildTree.size() || exeFolder[buildTree.size()] == '/') &&
+        isFolder(ROTORFALL_DEFAULT_ASSETS))
+        return ROTORFALL_DEFAULT_ASSETS;
 #endif
-    // An executable of the build tree sits in <build>/ or one or two folders
-    // below it; the generated tree is <build>/assets.
-    std::string folder = executableFolder();
-    for (int up = 0; up < 3 && !folder.empty(); ++up) {
+    // An executable of the build tree sits in <build>/ or a few folders below
+    // it; the generated tree is <build>/assets.
+    std::string folder = exeFolder;
+    for (int up = 0; up < 4 && !folder.empty(); ++up) {
         if (isFolder(folder + "/assets")) return folder + "/assets";
         const size_t slash = folder.find_last_of('/');
         if (slash == std::string::npos || slash == 0) break;

@@ -123,9 +123,9 @@ TEST_F(ScreenButtonsTest, EscFindsTheLocalizedBackButton) {
 }
 
 TEST(DesktopScript, ScreenshotLinesAreTakenOutAndOtherLinesKeepTheirNumbers) {
-    std::vector<runner::ScriptCommand> commands;
+    std::vector<frontend::ScriptCommand> commands;
     std::vector<desktop::ScreenshotCommand> shots;
-    runner::ScriptError error;
+    frontend::ScriptError error;
     ASSERT_TRUE(desktop::parseDesktopScript(
         "# tour\nat 5 tap 10 20\nat 30 screenshot /tmp/b.png\nat 10 screenshot a.png\nat 40 quit\n",
         commands, shots, error))
@@ -170,50 +170,20 @@ TEST(SessionRecorder, WritesLinesTheRunnerReadsBackToTheSameFloats) {
 
     const std::string text = platformtest::readFile(dir.file("s.txt"));
     EXPECT_EQ(text.rfind("# ", 0), 0u) << "starts with the replay comment";
-    std::vector<runner::ScriptCommand> commands;
-    runner::ScriptError bad;
-    ASSERT_TRUE(runner::parseScript(text, commands, bad)) << bad.text() << "\n" << text;
+    std::vector<frontend::ScriptCommand> commands;
+    frontend::ScriptError bad;
+    ASSERT_TRUE(frontend::parseScript(text, commands, bad)) << bad.text() << "\n" << text;
     ASSERT_EQ(commands.size(), 3 * std::size(awkward) + 4);
     for (size_t i = 0; i < std::size(awkward); ++i) {
         const float v = awkward[i];
-        EXPECT_EQ(commands[3 * i].kind, runner::ScriptCommand::Kind::Down);
+        EXPECT_EQ(commands[3 * i].kind, frontend::ScriptCommand::Kind::Down);
         EXPECT_EQ(commands[3 * i].x1, v);
         EXPECT_EQ(commands[3 * i].y1, 640 - v);
         EXPECT_EQ(commands[3 * i + 1].x1, v * 2);
-        EXPECT_EQ(commands[3 * i + 2].kind, runner::ScriptCommand::Kind::Up);
+        EXPECT_EQ(commands[3 * i + 2].kind, frontend::ScriptCommand::Kind::Up);
     }
-    EXPECT_EQ(commands.back().kind, runner::ScriptCommand::Kind::Quit);
+    EXPECT_EQ(commands.back().kind, frontend::ScriptCommand::Kind::Quit);
     EXPECT_EQ(commands[commands.size() - 3].image, "btn_fire.png");
-}
-
-TEST(DesktopOptions, WindowOptionsAreTakenOutOfTheRunnersOnes) {
-    struct Case {
-        std::vector<std::string> args;
-        bool ok;
-        std::string record;
-        bool fast;
-        std::vector<std::string> rest;
-    };
-    const Case cases[] = {
-        {{"--seed", "4", "--record", "s.txt", "--fast"}, true, "s.txt", true, {"--seed", "4"}},
-        {{"--script", "a", "--bot"}, true, "", false, {"--script", "a", "--bot"}},
-        {{"--record"}, false, "", false, {}},
-        {{"--headless", "--record", "x"}, false, "", false, {}},
-        {{"--fast", "--headless"}, false, "", false, {}},
-    };
-    for (const Case& c : cases) {
-        std::vector<std::string> args = c.args;
-        desktop::DesktopOptions out;
-        std::string error;
-        EXPECT_EQ(desktop::takeDesktopOptions(args, out, error), c.ok) << c.args.size() << error;
-        if (!c.ok) {
-            EXPECT_FALSE(error.empty());
-            continue;
-        }
-        EXPECT_EQ(out.recordPath, c.record);
-        EXPECT_EQ(out.fast, c.fast);
-        EXPECT_EQ(args, c.rest);
-    }
 }
 
 } // namespace

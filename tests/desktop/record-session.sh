@@ -6,7 +6,7 @@
 #   needs: xvfb, xdotool (apt-get install xvfb xdotool)
 set -euo pipefail
 build="${1:-build}"
-game="$(cd "$build" && pwd)/tools/runner/rotorfall"
+game="$(cd "$build" && pwd)/app/rotorfall"
 data="$(cd "$(dirname "$0")/../data" && pwd)"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT

@@ -6,6 +6,7 @@
 // Positions are compared exactly: a term done in the wrong precision moves a
 // node by one float step at some of these sizes, and a wrong truncation by a
 // whole point.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -154,15 +155,22 @@ TEST(MenuLayout, TitleColumnIsSpacedByTheRankButton) {
             EXPECT_EQ(b->getPositionY(), y);
             y = static_cast<float>(y + 1.1 * bh);
         }
-        // The title pictures hang from the top-left corner, one under another.
+        // The title pictures hang from the top-left corner, one under another,
+        // at the screen's scale unless that would reach within a margin of
+        // the button column (4:3): then they shrink to end there.
         engine::Node* i1 = child(layer.get(), "entry_icon1.png");
         engine::Node* i2 = child(layer.get(), "entry_icon2.png");
         engine::Node* i3 = child(layer.get(), "entry_icon3.png");
         const float H = visible.height;
-        EXPECT_EQ(i1->getPositionY(), H - H / 20 - height(i1) * s / 2);
-        EXPECT_EQ(i2->getPositionX(), width(i2) * s / 2);
-        EXPECT_EQ(i2->getPositionY(), i1->getPositionY() - height(i1) * s / 2 - height(i2) * s / 2);
-        EXPECT_EQ(i3->getPositionX(), i2->getPositionX() + width(i2) * s / 2 + width(i3) * s / 2);
+        const float titleW = std::max(width(i1), width(i2) + width(i3));
+        const float room = static_cast<float>(static_cast<float>(visible.width - 0.7 * bw) - 0.5 * bw) - H / 40;
+        const float t = titleW * s > room ? room / titleW : s;
+        EXPECT_EQ(i1->getScale(), t);
+        EXPECT_LE(width(i2) * t + width(i3) * t, room + 0.01f);
+        EXPECT_EQ(i1->getPositionY(), H - H / 20 - height(i1) * t / 2);
+        EXPECT_EQ(i2->getPositionX(), width(i2) * t / 2);
+        EXPECT_EQ(i2->getPositionY(), i1->getPositionY() - height(i1) * t / 2 - height(i2) * t / 2);
+        EXPECT_EQ(i3->getPositionX(), i2->getPositionX() + width(i2) * t / 2 + width(i3) * t / 2);
     }
 }
 
@@ -231,9 +239,15 @@ TEST(MenuLayout, UpgradePanelsPriceAndMessage) {
         const float frameLeft = frame->getPositionX() - frameW / 2;
         engine::Node* current = child(layer.get(), "level_data_current_en.png");
         engine::Node* next = child(layer.get(), "level_data_next_en.png");
-        EXPECT_EQ(current->getPositionX(), width(current) * s / 2 + frameLeft + 2 * m);
+        // Each panel with its values 45 points past it takes half the frame
+        // less two margins; where that is too small at s (4:3) both shrink.
+        const float half = frameW / 2 - 2 * m;
+        const float p = (width(current) + 45) * s > half ? half / (width(current) + 45) : s;
+        EXPECT_EQ(current->getScale(), p);
+        EXPECT_EQ(next->getScale(), p);
+        EXPECT_EQ(current->getPositionX(), width(current) * p / 2 + frameLeft + 2 * m);
         EXPECT_EQ(current->getPositionY(), static_cast<float>(frame->getPositionY() + 1.3 * m));
-        EXPECT_EQ(next->getPositionX(), frameLeft + frameW / 2 + width(next) * s / 2 + 2 * m);
+        EXPECT_EQ(next->getPositionX(), frameLeft + frameW / 2 + width(next) * p / 2 + 2 * m);
         EXPECT_EQ(next->getPositionY(), current->getPositionY());
 
         // Order 1 holds the current and the next value of each row in turn.
@@ -241,8 +255,8 @@ TEST(MenuLayout, UpgradePanelsPriceAndMessage) {
         ASSERT_EQ(values.size(), 16u);
         std::vector<engine::TextLabel*> currentRows, nextRows;
         for (size_t i = 0; i < values.size(); ++i) (i % 2 ? nextRows : currentRows).push_back(values[i]);
-        expectStatRows(currentRows, current, s);
-        expectStatRows(nextRows, next, s);
+        expectStatRows(currentRows, current, p);
+        expectStatRows(nextRows, next, p);
 
         engine::TextLabel* price = labelWith(layer.get(), "1000");
         ASSERT_NE(price, nullptr);

@@ -6,11 +6,11 @@
 #include <gtest/gtest.h>
 
 #include "PlatformTestSupport.h"
-#include "RunnerOptions.h"
+#include "Options.h"
 #include "RunnerTestSupport.h"
 #include "Script.h"
 
-using runner::ScriptCommand;
+using frontend::ScriptCommand;
 
 TEST(RunnerScript, ReadsEveryCommand) {
     const std::string text =
@@ -25,8 +25,8 @@ TEST(RunnerScript, ReadsEveryCommand) {
         "at 10 grant-gold\n"
         "  at 11 quit  \n";
     std::vector<ScriptCommand> script;
-    runner::ScriptError error;
-    ASSERT_TRUE(runner::parseScript(text, script, error)) << error.text();
+    frontend::ScriptError error;
+    ASSERT_TRUE(frontend::parseScript(text, script, error)) << error.text();
     ASSERT_EQ(script.size(), 8u);
     EXPECT_EQ(script[0].kind, ScriptCommand::Kind::Dump);
     EXPECT_EQ(script[0].line, 3);
@@ -77,8 +77,8 @@ std::vector<BadScript> badScripts() {
 TEST(RunnerScript, RejectsBadLinesWithTheirNumber) {
     for (const BadScript& c : badScripts()) {
         std::vector<ScriptCommand> script;
-        runner::ScriptError error;
-        EXPECT_FALSE(runner::parseScript(c.text, script, error)) << c.label;
+        frontend::ScriptError error;
+        EXPECT_FALSE(frontend::parseScript(c.text, script, error)) << c.label;
         EXPECT_EQ(error.line, c.line) << c.label;
         EXPECT_EQ(error.text().rfind("script line " + std::to_string(c.line) + ": ", 0), 0u)
             << c.label << ": " << error.text();
@@ -87,8 +87,8 @@ TEST(RunnerScript, RejectsBadLinesWithTheirNumber) {
 
 TEST(RunnerScript, TouchAfterADragHasEndedIsFine) {
     std::vector<ScriptCommand> script;
-    runner::ScriptError error;
-    EXPECT_TRUE(runner::parseScript("at 0 drag 0 0 10 10 5\nat 5 tap 1 1\n", script, error))
+    frontend::ScriptError error;
+    EXPECT_TRUE(frontend::parseScript("at 0 drag 0 0 10 10 5\nat 5 tap 1 1\n", script, error))
         << error.text();
 }
 
@@ -141,9 +141,9 @@ TEST(RunnerOptions, BadOptionsExitWithUsage) {
 }
 
 TEST(RunnerOptions, ParsesEveryOption) {
-    runner::RunnerOptions o;
+    frontend::Options o;
     std::string error;
-    ASSERT_TRUE(runner::parseRunnerArgs({"--headless", "--size", "960x640", "--seed", "18446744073709551615",
+    ASSERT_TRUE(frontend::parseOptions({"--headless", "--size", "960x640", "--seed", "18446744073709551615",
                                          "--save", "/tmp/s.txt", "--lang", "zh", "--frames", "0",
                                          "--script", "-", "--dump-file", "d.jsonl", "--bot",
                                          "--assets", "/a"},
@@ -159,11 +159,38 @@ TEST(RunnerOptions, ParsesEveryOption) {
     EXPECT_EQ(o.dumpPath, "d.jsonl");
     EXPECT_TRUE(o.bot);
     EXPECT_EQ(o.assetDir, "/a");
-    runner::RunnerOptions defaults;
-    ASSERT_TRUE(runner::parseRunnerArgs({"--headless"}, defaults, error));
+    frontend::Options defaults;
+    ASSERT_TRUE(frontend::parseOptions({"--headless"}, defaults, error));
     EXPECT_EQ(defaults.size, engine::Size(1136, 640));
     EXPECT_FALSE(defaults.seed.has_value());
     EXPECT_FALSE(defaults.frames.has_value());
+}
+
+TEST(RunnerOptions, WindowOptionsAreReadButRefusedWithHeadless) {
+    struct Case {
+        std::vector<std::string> args;
+        bool ok;
+        std::string record;
+        bool fast;
+    };
+    const Case cases[] = {
+        {{"--seed", "4", "--record", "s.txt", "--fast"}, true, "s.txt", true},
+        {{"--script", "a", "--bot"}, true, "", false},
+        {{"--record"}, false, "", false},
+        {{"--headless", "--record", "x"}, false, "", false},
+        {{"--fast", "--headless"}, false, "", false},
+    };
+    for (const Case& c : cases) {
+        frontend::Options out;
+        std::string error;
+        EXPECT_EQ(frontend::parseOptions(c.args, out, error), c.ok) << c.args.size() << error;
+        if (!c.ok) {
+            EXPECT_FALSE(error.empty());
+            continue;
+        }
+        EXPECT_EQ(out.recordPath, c.record);
+        EXPECT_EQ(out.fast, c.fast);
+    }
 }
 
 TEST(RunnerOptions, DefaultStorePathAndLanguageFollowTheEnvironment) {
@@ -174,17 +201,17 @@ TEST(RunnerOptions, DefaultStorePathAndLanguageFollowTheEnvironment) {
 
     ::setenv("XDG_DATA_HOME", "/xdg", 1);
     ::setenv("HOME", "/home/pilot", 1);
-    EXPECT_EQ(runner::defaultStorePath(), "/xdg/rotorfall/store.txt");
+    EXPECT_EQ(frontend::defaultStorePath(), "/xdg/rotorfall/store.txt");
     ::setenv("XDG_DATA_HOME", "relative/ignored", 1);
-    EXPECT_EQ(runner::defaultStorePath(), "/home/pilot/.local/share/rotorfall/store.txt");
+    EXPECT_EQ(frontend::defaultStorePath(), "/home/pilot/.local/share/rotorfall/store.txt");
     ::unsetenv("XDG_DATA_HOME");
-    EXPECT_EQ(runner::defaultStorePath(), "/home/pilot/.local/share/rotorfall/store.txt");
+    EXPECT_EQ(frontend::defaultStorePath(), "/home/pilot/.local/share/rotorfall/store.txt");
 
     const std::pair<const char*, const char*> langs[] = {
         {"zh_CN.UTF-8", "zh"}, {"zh_TW", "zh"}, {"en_GB.UTF-8", "en"}, {"de_DE", "de"}, {"C", "en"}, {"POSIX", "en"}, {"", "en"}};
     for (const auto& [lang, code] : langs) {
         ::setenv("LANG", lang, 1);
-        EXPECT_EQ(runner::languageFromEnvironment(), code) << lang;
+        EXPECT_EQ(frontend::languageFromEnvironment(), code) << lang;
     }
     for (const Env& e : envs) {
         if (e.had) ::setenv(e.name, e.saved.c_str(), 1);

@@ -6,10 +6,12 @@
 
 #include "GameScene.h"
 #include "MyUtil.h"
-#include "RunnerInput.h"
+#include "TouchInput.h"
 #include "engine/Engine.h"
 
 namespace runner {
+
+using frontend::TouchInput;
 
 namespace {
 
@@ -31,7 +33,7 @@ float scaledWidth(const engine::Node* n) { return n->getContentSize().width * n-
 
 } // namespace
 
-void Autopilot::onFrame(uint64_t frame, RunnerInput& input) {
+void Autopilot::onFrame(uint64_t frame, TouchInput& input) {
     mFrame = frame;
     auto& scenes = engine::sceneManager();
     engine::Scene* scene = scenes.runningScene();
@@ -147,14 +149,14 @@ float Autopilot::chooseLane(GameScene* battle, float aimY, bool& threatened) {
     return best;
 }
 
-bool Autopilot::pressButton(GameScene* battle, int index, RunnerInput& input) {
+bool Autopilot::pressButton(GameScene* battle, int index, TouchInput& input) {
     const auto& items = battle->mHudMenu->getChildren();
     if (index < 0 || static_cast<size_t>(index) >= items.size()) return false;
     input.tap(items[static_cast<size_t>(index)]->worldPosition());
     return true;
 }
 
-void Autopilot::playBattle(GameScene* battle, RunnerInput& input) {
+void Autopilot::playBattle(GameScene* battle, TouchInput& input) {
     SpriteHelicopter* player = battle->mPlayer;
     if (!flying(player)) {
         if (input.isDown()) input.touchUp();

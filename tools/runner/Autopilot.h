@@ -13,6 +13,7 @@
 #include <unordered_map>
 
 #include "Bot.h"
+#include "TouchInput.h"
 #include "engine/Types.h"
 
 class GameScene;
@@ -20,9 +21,9 @@ namespace engine { class Node; }
 
 namespace runner {
 
-class Autopilot : public Bot {
+class Autopilot : public frontend::Bot {
 public:
-    void onFrame(uint64_t frame, RunnerInput& input) override;
+    void onFrame(uint64_t frame, frontend::TouchInput& input) override;
 
     // Frames between two presses of fire while a target is lined up.
     static constexpr int kFireCadence = 9;
@@ -32,14 +33,14 @@ public:
     static constexpr float kMaxStep = 14;
 
 private:
-    void playBattle(GameScene* battle, RunnerInput& input);
+    void playBattle(GameScene* battle, frontend::TouchInput& input);
     // The lane (player y) to fly to: safe first, lined up with a target second.
     float chooseLane(GameScene* battle, float aimY, bool& threatened);
     // How dangerous it is to sit at height `y` over the next second or so.
     float dangerAt(GameScene* battle, float y, float playerX) const;
     void noteThreat(const engine::Node* node, engine::Vec2 now);
     engine::Vec2 velocityOf(const engine::Node* node, engine::Vec2 now) const;
-    bool pressButton(GameScene* battle, int index, RunnerInput& input);
+    bool pressButton(GameScene* battle, int index, frontend::TouchInput& input);
 
     struct Seen { engine::Vec2 at; uint64_t frame; };
     std::unordered_map<const engine::Node*, Seen> mLast;

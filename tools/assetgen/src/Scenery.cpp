@@ -11,7 +11,8 @@
 namespace assetgen {
 namespace {
 
-constexpr int kBgW = 1424, kBgH = 640;
+// Wide enough to fill a 2.4:1 screen (a 21:9 phone) from one copy.
+constexpr int kBgW = 1536, kBgH = 640;
 
 struct Wave { int k; double amp, phase; };
 

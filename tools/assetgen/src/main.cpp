@@ -1,8 +1,10 @@
 // assetgen OUT_DIR [--jobs N] [--contact-sheet DIR] [--no-generate] [--only PREFIX]
+// assetgen --icons DIR
 //
 // Writes the whole asset tree of the game into OUT_DIR. With --contact-sheet
 // it also writes one review sheet per group into DIR (from the files in
-// OUT_DIR, so --no-generate reviews an existing tree).
+// OUT_DIR, so --no-generate reviews an existing tree). --icons writes the
+// desktop menu icons (an icon theme's hicolor folders) into DIR instead.
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -17,6 +19,7 @@
 #endif
 
 #include "ContactSheet.h"
+#include "Icon.h"
 #include "Output.h"
 
 using namespace assetgen;
@@ -76,13 +79,23 @@ unsigned usableCores() {
 
 int usage() {
     std::fprintf(stderr,
-                 "usage: assetgen OUT_DIR [--jobs N] [--contact-sheet DIR] [--no-generate] [--only PREFIX]\n");
+                 "usage: assetgen OUT_DIR [--jobs N] [--contact-sheet DIR] [--no-generate] [--only PREFIX]\n"
+                 "       assetgen --icons DIR\n");
     return 2;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], "--icons") == 0) {
+        try {
+            writeIcons(argv[2]);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "assetgen: icons: %s\n", e.what());
+            return 1;
+        }
+        return 0;
+    }
     std::string root, sheetDir, only;
     unsigned jobs = usableCores();
     bool doGenerate = true;

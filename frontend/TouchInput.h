@@ -9,9 +9,9 @@
 
 namespace engine { class MenuItem; }
 
-namespace runner {
+namespace frontend {
 
-class RunnerInput {
+class TouchInput {
 public:
     // Touch began and ended at `p` now.
     void tap(engine::Vec2 p);
@@ -45,4 +45,4 @@ private:
     int mDragSteps = 0, mDragStepsLeft = 0;
 };
 
-} // namespace runner
+} // namespace frontend

@@ -1,4 +1,4 @@
-// The command line of `rotorfall`.
+// The command line of `rotorfall`, for every way it runs (headless, window).
 #pragma once
 #include <cstdint>
 #include <optional>
@@ -7,25 +7,33 @@
 
 #include "engine/Types.h"
 
-namespace runner {
+namespace frontend {
 
-struct RunnerOptions {
+struct Options {
     bool headless = false;
     engine::Size size{1136, 640};
     std::optional<uint64_t> seed;       // absent: from the clock
     std::string savePath;               // empty: defaultStorePath()
     std::string language;               // empty: from $LANG
-    std::optional<uint64_t> frames;     // absent: see Runner.h
+    std::optional<uint64_t> frames;     // absent: see Session.h
     std::string scriptPath;             // "-" is standard input
     std::string dumpPath;
     bool bot = false;
     std::string assetDir;               // empty: engine::defaultAssetRoot()
     bool help = false;
+    bool version = false;
+    // The window's own: the session written as a script, no waiting for the clock.
+    std::string recordPath;
+    bool fast = false;
 };
 
-// False with a message in `error` for an unknown option or a bad value.
-bool parseRunnerArgs(const std::vector<std::string>& args, RunnerOptions& out, std::string& error);
-const char* runnerUsage();
+// False with a message in `error` for an unknown option, a bad value, or a
+// window option given with --headless.
+bool parseOptions(const std::vector<std::string>& args, Options& out, std::string& error);
+const char* usage();
+// Answers --help (the usage on stderr) or --version (on stdout): true when
+// one was asked for and the program is done.
+bool answerHelpOrVersion(const Options& options);
 
 // $XDG_DATA_HOME/rotorfall/store.txt, else ~/.local/share/rotorfall/store.txt;
 // empty when neither can be found.
@@ -33,4 +41,4 @@ std::string defaultStorePath();
 // "zh" for a Chinese $LANG ("zh_CN.UTF-8"), else its two-letter code, else "en".
 std::string languageFromEnvironment();
 
-} // namespace runner
+} // namespace frontend

@@ -1,10 +1,10 @@
-#include "RunnerInput.h"
+#include "TouchInput.h"
 
 #include "ScreenButtons.h"
 #include "engine/Menu.h"
 #include "engine/Platform.h"
 
-namespace runner {
+namespace frontend {
 
 using engine::TouchPhase;
 using engine::Vec2;
@@ -15,14 +15,14 @@ void send(TouchPhase phase, Vec2 p) { engine::sceneManager().dispatchTouch(phase
 
 } // namespace
 
-void RunnerInput::tap(Vec2 p) {
+void TouchInput::tap(Vec2 p) {
     if (mDown) touchUp();
     send(TouchPhase::Began, p);
     send(TouchPhase::Ended, p);
     mAt = p;
 }
 
-void RunnerInput::drag(Vec2 from, Vec2 to, int steps) {
+void TouchInput::drag(Vec2 from, Vec2 to, int steps) {
     if (mDown) touchUp();
     touchDown(from);
     mDragFrom = from;
@@ -30,14 +30,14 @@ void RunnerInput::drag(Vec2 from, Vec2 to, int steps) {
     mDragSteps = mDragStepsLeft = steps < 1 ? 1 : steps;
 }
 
-bool RunnerInput::press(const std::string& image) {
+bool TouchInput::press(const std::string& image) {
     engine::MenuItem* item = findPressable(image);
     if (!item) return false;
     tap(item->worldPosition());
     return true;
 }
 
-void RunnerInput::touchDown(Vec2 p) {
+void TouchInput::touchDown(Vec2 p) {
     if (mDown) touchUp();
     mDown = true;
     mAt = p;
@@ -45,20 +45,20 @@ void RunnerInput::touchDown(Vec2 p) {
     send(TouchPhase::Began, p);
 }
 
-void RunnerInput::touchMove(Vec2 p) {
+void TouchInput::touchMove(Vec2 p) {
     if (!mDown) return;
     mAt = p;
     send(TouchPhase::Moved, p);
 }
 
-void RunnerInput::touchUp() {
+void TouchInput::touchUp() {
     if (!mDown) return;
     mDown = false;
     mDragStepsLeft = 0;
     send(TouchPhase::Ended, mAt);
 }
 
-void RunnerInput::advanceFrame() {
+void TouchInput::advanceFrame() {
     if (mDragStepsLeft <= 0 || !mDown) return;
     const int step = mDragSteps - --mDragStepsLeft;
     const float k = static_cast<float>(step) / static_cast<float>(mDragSteps);
@@ -66,8 +66,8 @@ void RunnerInput::advanceFrame() {
     if (mDragStepsLeft == 0) touchUp();
 }
 
-engine::MenuItem* RunnerInput::findPressable(const std::string& image) {
+engine::MenuItem* TouchInput::findPressable(const std::string& image) {
     return frontend::buttonShowing(image, engine::sceneManager().runningScene());
 }
 
-} // namespace runner
+} // namespace frontend

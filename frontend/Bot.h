@@ -5,14 +5,14 @@
 #pragma once
 #include <cstdint>
 
-#include "RunnerInput.h"
+#include "TouchInput.h"
 
-namespace runner {
+namespace frontend {
 
 class Bot {
 public:
     virtual ~Bot() = default;
-    virtual void onFrame(uint64_t frame, RunnerInput& input) = 0;
+    virtual void onFrame(uint64_t frame, TouchInput& input) = 0;
 };
 
-} // namespace runner
+} // namespace frontend

@@ -1,10 +1,11 @@
-#include "RunnerOptions.h"
+#include "Options.h"
 
 #include <charconv>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
-namespace runner {
+namespace frontend {
 
 namespace {
 
@@ -26,14 +27,28 @@ bool parseSize(const std::string& s, engine::Size& out) {
 
 } // namespace
 
-const char* runnerUsage() {
+const char* usage() {
     return "usage: rotorfall [--headless] [--size WxH] [--seed N] [--save FILE] [--lang CODE]\n"
            "                 [--frames N] [--script FILE|-] [--dump-file FILE] [--bot]\n"
-           "                 [--assets DIR]\n";
+           "                 [--assets DIR] [--help] [--version]\n"
+           "  in the window also: [--record FILE] [--fast]; script: at F screenshot FILE\n";
 }
 
-bool parseRunnerArgs(const std::vector<std::string>& args, RunnerOptions& out, std::string& error) {
+bool answerHelpOrVersion(const Options& options) {
+    if (options.help) {
+        std::fputs(usage(), stderr);
+        return true;
+    }
+    if (options.version) {
+        std::printf("rotorfall %s\n", ROTORFALL_VERSION);
+        return true;
+    }
+    return false;
+}
+
+bool parseOptions(const std::vector<std::string>& args, Options& out, std::string& error) {
     out = {};
+    bool windowOnly = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         const auto value = [&](std::string& v) {
@@ -48,6 +63,7 @@ bool parseRunnerArgs(const std::vector<std::string>& args, RunnerOptions& out, s
         if (a == "--headless") out.headless = true;
         else if (a == "--bot") out.bot = true;
         else if (a == "--help" || a == "-h") out.help = true;
+        else if (a == "--version") out.version = true;
         else if (a == "--size") {
             if (!value(v)) return false;
             if (!parseSize(v, out.size)) {
@@ -80,10 +96,20 @@ bool parseRunnerArgs(const std::vector<std::string>& args, RunnerOptions& out, s
             if (!value(out.dumpPath)) return false;
         } else if (a == "--assets") {
             if (!value(out.assetDir)) return false;
+        } else if (a == "--record") {
+            if (!value(out.recordPath)) return false;
+            windowOnly = true;
+        } else if (a == "--fast") {
+            out.fast = true;
+            windowOnly = true;
         } else {
             error = "unknown option '" + a + "'";
             return false;
         }
+    }
+    if (out.headless && windowOnly) {
+        error = "--record and --fast are options of the window; leave out --headless";
+        return false;
     }
     return true;
 }
@@ -109,4 +135,4 @@ std::string languageFromEnvironment() {
     return code.size() == 2 ? code : "en";
 }
 
-} // namespace runner
+} // namespace frontend

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <sstream>
 
-namespace runner {
+namespace frontend {
 
 namespace {
 
@@ -139,4 +139,4 @@ bool parseScript(const std::string& text, std::vector<ScriptCommand>& out, Scrip
     return true;
 }
 
-} // namespace runner
+} // namespace frontend

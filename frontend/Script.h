@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-namespace runner {
+namespace frontend {
 
 struct ScriptCommand {
     enum class Kind { Tap, Drag, Press, Background, Foreground, Quit, Dump, GrantGold, Down, Move, Up };
@@ -41,4 +41,4 @@ struct ScriptError {
 // read before it.
 bool parseScript(const std::string& text, std::vector<ScriptCommand>& out, ScriptError& error);
 
-} // namespace runner
+} // namespace frontend

@@ -1,0 +1,89 @@
+#include "Startup.h"
+
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+#include <sstream>
+
+namespace frontend {
+
+namespace {
+
+uint64_t clockSeed() {
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
+}
+
+} // namespace
+
+engine::PlatformOptions platformOptions(const Options& options) {
+    engine::PlatformOptions po;
+    po.storePath = options.savePath.empty() ? defaultStorePath() : options.savePath;
+    po.language = options.language.empty() ? languageFromEnvironment() : options.language;
+    po.visibleSize = options.size;
+    po.assetRoot = options.assetDir;
+    if (options.seed) {
+        po.seed = *options.seed;
+    } else {
+        po.seed = clockSeed();
+        std::fprintf(stderr, "rotorfall: seed %llu\n", static_cast<unsigned long long>(po.seed));
+    }
+    if (po.storePath.empty())
+        std::fprintf(stderr, "rotorfall: no HOME or XDG_DATA_HOME; progress is not saved\n");
+    return po;
+}
+
+int readScriptText(const Options& options, std::string& text) {
+    text.clear();
+    if (options.scriptPath.empty()) return 0;
+    std::ostringstream all;
+    if (options.scriptPath == "-") {
+        all << std::cin.rdbuf();
+    } else {
+        std::ifstream in(options.scriptPath, std::ios::binary);
+        if (in) all << in.rdbuf();
+        if (!in || in.bad()) {
+            std::fprintf(stderr, "rotorfall: cannot read script %s\n", options.scriptPath.c_str());
+            return 2;
+        }
+    }
+    text = all.str();
+    return 0;
+}
+
+int loadScript(const Options& options, std::vector<ScriptCommand>& script) {
+    script.clear();
+    std::string text;
+    if (const int failed = readScriptText(options, text)) return failed;
+    if (options.scriptPath.empty()) return 0;
+    ScriptError bad;
+    if (!parseScript(text, script, bad)) {
+        std::fprintf(stderr, "%s\n", bad.text().c_str());
+        return 2;
+    }
+    return 0;
+}
+
+int prepareRun(const Options& options, const std::vector<ScriptCommand>& script, const Hooks& hooks,
+               std::ofstream& dump) {
+    for (const ScriptCommand& c : script) {
+        if (c.kind == ScriptCommand::Kind::Dump && options.dumpPath.empty()) {
+            std::fprintf(stderr, "script line %d: 'dump' needs --dump-file FILE\n", c.line);
+            return 2;
+        }
+    }
+    if (!options.dumpPath.empty()) {
+        dump.open(options.dumpPath, std::ios::binary | std::ios::trunc);
+        if (!dump) {
+            std::fprintf(stderr, "rotorfall: cannot write dump file %s\n", options.dumpPath.c_str());
+            return 1;
+        }
+    }
+    if (!hooks.makeApp) {
+        std::fprintf(stderr, "rotorfall: this build has no game to run\n");
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace frontend
