@@ -13,6 +13,8 @@ Command commandForKey(const std::string& code) {
     if (code == "Escape") return Command::Back;
     if (code == "KeyP") return Command::Pause;
     if (code == "KeyM") return Command::Mute;
+    if (code == "Minus" || code == "NumpadSubtract") return Command::VolumeDown;
+    if (code == "Equal" || code == "NumpadAdd") return Command::VolumeUp;
     return Command::None;
 }
 

@@ -4,9 +4,9 @@
 // through the on-screen button that shows it, as a finger would press it
 // (ScreenButtons.h).
 //
-//   Space   fire          1 2 3   special attacks      E   shield
-//   Esc     the screen's back button (or closes a host panel)
-//   P       pause and resume       M   mute
+//   Space   fire          1 2 3   special attacks (the row from the left)
+//   E       shield        Esc     the screen's back button (or closes a host panel)
+//   P       pause and resume       M   mute       - =   volume down, up
 #pragma once
 #include <string>
 
