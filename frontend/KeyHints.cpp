@@ -41,8 +41,9 @@ const std::vector<KeyHint>& KeyHints::shown(engine::Node* scene) {
         if (!item) continue;
         const engine::Size s = item->getContentSize();
         const engine::Vec2 bottom = item->toWorld({0, 0}), top = item->toWorld({0, s.height});
-        mHints.push_back({h.command, h.label, item->toWorld({s.width * 0.2f, s.height * 0.82f}),
-                          (top.y - bottom.y) * 0.3f});
+        // On the button's top rim, clear of its picture's middle.
+        mHints.push_back({h.command, h.label, item->toWorld({s.width * 0.5f, s.height * 0.93f}),
+                          (top.y - bottom.y) * 0.26f});
     }
     return mHints;
 }

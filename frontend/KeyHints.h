@@ -16,7 +16,7 @@ namespace frontend {
 struct KeyHint {
     Command command = Command::None;
     const char* label = "";
-    engine::Vec2 at;   // the hint's centre, world points (the button's top-left corner)
+    engine::Vec2 at;   // the hint's centre, world points (on the button's top rim)
     float size = 0;    // its height, world points
 };
 

@@ -12,7 +12,7 @@ bool labelShown(const std::vector<DumpLine>& lines, const std::string& text) {
     return false;
 }
 
-// Pixels of the hint's gold frame in the top-left quarter of the button
+// Pixels of the hint's gold frame in the top fifth of the button
 // showing `image` (a 1136x640 window shows the world one to one).
 int hintPixels(const Picture& shot, const std::vector<DumpLine>& lines, const std::string& image, int nth = 0) {
     for (const DumpLine& l : lines) {
@@ -20,8 +20,8 @@ int hintPixels(const Picture& shot, const std::vector<DumpLine>& lines, const st
         const float x = std::stof(l.at("wx")), y = std::stof(l.at("wy"));
         const float w = std::stof(l.at("w")) * std::stof(l.at("sx")), h = std::stof(l.at("h")) * std::stof(l.at("sy"));
         int n = 0;
-        for (int py = static_cast<int>(640 - y - h / 2); py < static_cast<int>(640 - y); ++py)
-            for (int px = static_cast<int>(x - w / 2); px < static_cast<int>(x); ++px)
+        for (int py = static_cast<int>(640 - y - h / 2); py < static_cast<int>(640 - y - h * 0.3f); ++py)
+            for (int px = static_cast<int>(x - w / 2); px < static_cast<int>(x + w / 2); ++px)
                 if (colourDistance(shot.at(px, py), 0xffffd65a) <= 12) ++n;
         return n;
     }
