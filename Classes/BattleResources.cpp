@@ -10,22 +10,15 @@
 namespace {
 
 // The rectangle every frame of a group is cut to: (0, 0) and the measure
-// image's size. An empty rectangle means the measure image is missing; the
-// frames of that group then keep their own whole picture.
+// image's size.
 engine::Rect measure(const std::string& file) {
     engine::Texture* texture = engine::textureCache().texture(file);
-    if (!texture) return {};
     return {0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())};
 }
 
-// Registers the picture `file` as the frame `file`, cut to `rect`. A missing
-// picture is reported by the texture cache and left out.
+// Registers the picture `file` as the frame `file`, cut to `rect`.
 void addFrame(const std::string& file, engine::Rect rect) {
     engine::Texture* texture = engine::textureCache().texture(file);
-    if (!texture) return;
-    if (rect.size.width <= 0 || rect.size.height <= 0) {
-        rect = {0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())};
-    }
     engine::frameCache().addFrame(file, engine::SpriteFrame::create(texture, rect, file).get());
 }
 

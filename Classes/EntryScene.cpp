@@ -30,7 +30,6 @@ bool EntryScene::init() {
     const float W = visible.width, H = visible.height;
 
     const float s = MenuScreen::addBackground(this);
-    if (s == 0) return false;
 
     const auto button = [this, s](const char* base, void (EntryScene::*handler)(engine::MenuItem*)) {
         return MenuScreen::localizedButton(base, s, [this, handler](engine::MenuItem* sender) { (this->*handler)(sender); });
@@ -39,7 +38,6 @@ bool EntryScene::init() {
     auto store = button("btn_store", &EntryScene::menuStoreCallback);
     auto resume = button("btn_resume", &EntryScene::menuResumeCallback);
     auto start = button("btn_start", &EntryScene::menuStartCallback);
-    if (!rank || !store || !resume || !start) return false;
 
     // A column at the right edge spaced by the rank button's size, rank at the
     // bottom and start at the top.
@@ -59,7 +57,6 @@ bool EntryScene::init() {
     auto icon1 = engine::Sprite::create("entry_icon1.png");
     auto icon2 = engine::Sprite::create("entry_icon2.png");
     auto icon3 = engine::Sprite::create("entry_icon3.png");
-    if (!icon1 || !icon2 || !icon3) return false;
     const engine::Size s1 = icon1->getContentSize(), s2 = icon2->getContentSize(),
                        s3 = icon3->getContentSize();
     const float titleWidth = std::max(s1.width, s2.width + s3.width);

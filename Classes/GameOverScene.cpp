@@ -30,11 +30,9 @@ bool GameOverScene::init() {
     const float W = visible.width, H = visible.height;
 
     mScale = MenuScreen::addBackground(this);
-    if (mScale == 0) return false;
     const float s = mScale;
 
-    MenuScreen::Balance balance;
-    if (!MenuScreen::addBalance(this, s, MyUtil::getInt(SavedKeys::GOLD_NUM, 0), balance)) return false;
+    const MenuScreen::Balance balance = MenuScreen::addBalance(this, s, MyUtil::getInt(SavedKeys::GOLD_NUM, 0));
     mGoldIcon = balance.icon;
     mGoldLabel = balance.label;
 
@@ -44,7 +42,6 @@ bool GameOverScene::init() {
     mNewBest = MyUtil::getInt(SavedKeys::KEY_NEW_BEST, 0);
 
     auto board = engine::Sprite::create(MyUtil::getLocalizedImage("data_board"));
-    if (!board) return false;
     const engine::Size boardSize = board->getContentSize();
     board->setScale(s);
     board->setPosition(boardSize.width * s / 2 + 24 * s, boardSize.height * s / 2);
@@ -64,18 +61,16 @@ bool GameOverScene::init() {
     engine::TextLabel* best = value(mBest, board->getPositionY() - 13 * s);
     value(mTotal, board->getPositionY() - 73 * s);
 
-    if (auto badge = engine::Sprite::create("new_best_en.png")) {
-        badge->setScale(s);
-        if (mNewBest == 0) {
-            badge->setVisible(false);
-        } else {
-            const engine::Size b = badge->getContentSize();
-            badge->setPosition(boardRight - b.width * s / 2 - 30 * s,
-                               best->getPositionY() - best->getContentSize().height * s / 2 -
-                                   b.height * s / 2 - s);
-        }
-        addChild(badge.get(), 2);
+    auto badge = engine::Sprite::create("new_best_en.png");
+    badge->setScale(s);
+    if (mNewBest == 0) {
+        badge->setVisible(false);
+    } else {
+        const engine::Size b = badge->getContentSize();
+        badge->setPosition(boardRight - b.width * s / 2 - 30 * s,
+                           best->getPositionY() - best->getContentSize().height * s / 2 - b.height * s / 2 - s);
     }
+    addChild(badge.get(), 2);
 
     const auto button = [this, s](const char* base, void (GameOverScene::*handler)(engine::MenuItem*)) {
         return MenuScreen::localizedButton(base, s, [this, handler](engine::MenuItem* sender) { (this->*handler)(sender); });
@@ -86,7 +81,6 @@ bool GameOverScene::init() {
     auto start = button("btn_start", &GameOverScene::menuStartCallback);
     auto share = button("ic_share", &GameOverScene::menuShareCallback);
     auto rate = button("ic_rate", &GameOverScene::menuRateCallback);
-    if (!rank || !store || !resume || !start || !share || !rate) return false;
 
     // The same right-edge column as the title menu, rank at the bottom.
     const double bw = rank->getContentSize().width * s, bh = rank->getContentSize().height * s;

@@ -28,7 +28,7 @@ engine::RefPtr<engine::TextLabel> makeNumberLabel(int32_t value, float size) {
     char text[16];
     std::snprintf(text, sizeof text, "%d", value);
     auto label = engine::TextLabel::create(text, kFont, size);
-    if (label) label->enableOutline(kOutline, 1);
+    label->enableOutline(kOutline, 1);
     return label;
 }
 
@@ -265,7 +265,7 @@ void GameScene::loadBattleFrames() {
     auto& cache = engine::frameCache();
     char name[40];
     auto add = [&cache](MyUtil::FrameList& list, const char* frame) {
-        if (auto* f = cache.frame(frame)) list.emplace_back(f);
+        list.emplace_back(cache.frame(frame));
     };
     for (int d = 1; d <= 6; ++d) {
         std::snprintf(name, sizeof name, "bullet_boom_0%d.png", d);
@@ -286,7 +286,7 @@ void GameScene::loadBattleFrames() {
 void GameScene::setUpPickupConstants() {
     float s = mScale;
     auto measure = engine::Sprite::create("gold_token11.png");
-    float w = measure ? measure->getContentSize().width : 0;
+    float w = measure->getContentSize().width;
     mTokenMinX = -(w * s + w * s);
     mTokenMaxX = mVisibleSize.width + (w * s + w * s);
     mTokenMoveTime = 0.5f;

@@ -16,6 +16,7 @@
 
 #include "HeliInfo.h"
 #include "HeliRes.h"
+#include "MissleGrid.h"
 #include "MyUtil.h"
 #include "SpriteHelicopter.h"
 #include "SpriteMissle.h"
@@ -113,7 +114,7 @@ public:
     // Gold one pickup is worth at an enemy index.
     static int32_t goldPerToken(int32_t enemyIndex);
 
-    // Steers at most one of `missles` (a copy of the shooter's pool) at `target`.
+    // Steers at most one of `missles` (the shooter's pool) at `target`.
     void aimMissleToSprite(const MissleList& missles, SpriteHelicopter* shooter,
                            SpriteHelicopter* target);
 
@@ -209,14 +210,34 @@ private:
                    float startX, int visibleCount);
     void placeBoss(float y);
     void diveAtPlayer(SpriteHelicopter* e, float duration);
+    // The player's missiles against one enemy of a list, and the ones gone
+    // off screen hidden.
+    void hitEnemyWithMissles(SpriteHelicopter* e, const MissleList& missles);
+    void hideMisslesOffScreen(const MissleList& missles);
+    // Steering split in its parts: whether `shooter` may steer at `target`
+    // at all, and steering one missile there.
+    bool canAimAt(SpriteHelicopter* shooter, SpriteHelicopter* target);
+    void steerMissle(SpriteMissle* m, SpriteHelicopter* shooter, SpriteHelicopter* target);
+    // The missiles of `missles` that can be steered now, taken in order.
+    void collectSteerable(const MissleList& missles);
+    SpriteMissle* nextSteerable();
     // Which of the special attacks a button press is for.
     void startBigFire(int n);
 
     // Score and gold saturate at the largest 32-bit value instead of wrapping.
     static int32_t addSaturating(int32_t value, int32_t amount);
 
-    // Reused every frame so the loop copies missile lists without allocating.
-    MissleList mMissleScratch;
+    // Cell size of the missile buckets, in unscaled points.
+    static constexpr float kMissleCell = 48;
+    // Reused every frame, so the hit tests allocate nothing once grown.
+    MissleGrid mMissleGrid;
+    std::vector<uint32_t> mHitCandidates;
+    std::vector<SpriteMissle*> mSteerable;
+    size_t mSteerableNext = 0;
+    // Inside the frame function tokens before this index are known to be in
+    // use (see addToken); outside it every search starts at the first token.
+    size_t mTokenSearchFrom = 0;
+    bool mTokenSearchFromValid = false;
     MyUtil::FrameList mTokenFrameScratch;
     SpriteHelicopter::CrashCall mBossDownCall;
     bool mBattleOver = false;

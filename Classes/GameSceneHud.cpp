@@ -30,10 +30,8 @@ SpriteHelicopter* GameScene::createPlayerHeli(int heliIndex, int level) {
     engine::Size size = heli->getContentSize();
     engine::Rect r(0, 0, size.width, size.height);
     MyUtil::FrameList frames;
-    for (int i = 0; names[i][0] != '\0'; ++i) {
-        if (auto* texture = engine::textureCache().texture(names[i]))
-            frames.push_back(engine::SpriteFrame::create(texture, r, names[i]));
-    }
+    for (int i = 0; names[i][0] != '\0'; ++i)
+        frames.push_back(engine::SpriteFrame::create(engine::textureCache().texture(names[i]), r, names[i]));
 
     const _heliInfo& info = playerHeliInfo[level];
     heli->mLife = heli->mMaxLife = info.life;

@@ -49,6 +49,8 @@ void GameScene::update(float dt) {
     }
 
     // 4. Enemy waves. 5. Pickups.
+    mTokenSearchFrom = 0;
+    mTokenSearchFromValid = true;
     updateEnemyList(mEnemyWave1, kWave1Slots);
     updateEnemyList(mEnemyWave2, kWave2Slots);
     updateToken();
@@ -61,6 +63,7 @@ void GameScene::update(float dt) {
         updateBossGuards();
     }
     settlePlayerMisslesAgainstBoss();
+    mTokenSearchFromValid = false;
 
     // 10. to 14.
     runBossPhase();
@@ -98,8 +101,7 @@ void GameScene::endBattle() {
 }
 
 void GameScene::settleBossMisslesAgainstPlayer() {
-    mBoss->getMissleList(mMissleScratch);
-    aimMissleToSprite(mMissleScratch, mBoss, mPlayer);
+    aimMissleToSprite(mBoss->mMissleList, mBoss, mPlayer);
     const float s = mScale;
     for (size_t i = 0; i < mBoss->mMissleList.size(); ++i) {
         SpriteMissle* m = mBoss->mMissleList[i].get();
@@ -155,8 +157,7 @@ void GameScene::settleBossRamming() {
 }
 
 void GameScene::settlePlayerMisslesAgainstBoss() {
-    mPlayer->getMissleList(mMissleScratch);
-    aimMissleToSprite(mMissleScratch, mPlayer, mBoss);
+    aimMissleToSprite(mPlayer->mMissleList, mPlayer, mBoss);
     const float s = mScale;
     float bh = mBoss->getContentSize().height * s / 2;
     float bw = mBoss->getContentSize().width * s / 2;

@@ -1,4 +1,5 @@
 // Pickups (drops, drift, magnet, collection) and homing missiles.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -26,39 +27,42 @@ void GameScene::addToken(float x, float y, SpriteToken::TokenType type) {
         const char* prefix = r > 0.66 ? "gold_token1" : (r > 0.33 ? "gold_token2" : "gold_token3");
         for (int d = 1; d <= 8; ++d) {
             std::snprintf(name, sizeof name, "%s%d.png", prefix, d);
-            if (auto* f = frameNamed(name)) {
-                frames.emplace_back(f);
-            } else {
-                engine::log("sf null");
-            }
+            frames.emplace_back(frameNamed(name));
         }
     } else {
         const char* prefix = type == SpriteToken::TOKEN_MISSLE ? "bullet_missle" : "life_token";
         for (int d = 1; d <= 8; ++d) {
             std::snprintf(name, sizeof name, "%s%d.png", prefix, d);
-            if (auto* f = frameNamed(name)) frames.emplace_back(f);
+            frames.emplace_back(frameNamed(name));
         }
     }
 
-    for (const auto& token : mTokenList) {
-        if (token->isVisible() && MyUtil::inScreen(token.get(), mVisibleSize)) continue;
+    // The first free token in list order. Within a frame's hit tests tokens
+    // only ever get taken, so the search goes on from where the last one ended.
+    const size_t from = mTokenSearchFromValid ? std::min(mTokenSearchFrom, mTokenList.size()) : 0;
+    for (size_t i = from; i < mTokenList.size(); ++i) {
+        SpriteToken* token = mTokenList[i].get();
+        if (token->isVisible() && MyUtil::inScreen(token, mVisibleSize)) continue;
         // Reused as it is: its drift and bounds stay those of its first use.
         token->mType = type;
         token->stopAllActions();
         token->setVisible(true);
         token->setPosition(x, y);
-        MyUtil::playAnim(token.get(), frames, 0.1f, true);
+        MyUtil::playAnim(token, frames, 0.1f, true);
+        // Placed off screen it is still free for the next drop.
+        mTokenSearchFrom = MyUtil::inScreen(token, mVisibleSize) ? i + 1 : i;
         return;
     }
+    mTokenSearchFrom = mTokenList.size();
 
     auto token = SpriteToken::createWithSpriteFrame(cache.frame("gold_token11.png"));
-    if (!token) return;
     token->setPosition(x, y);
     token->mType = type;
     token->setScale(mScale);
     mTokenList.push_back(token);
     addChild(token.get(), 4);
     MyUtil::playAnim(token.get(), frames, 0.1f, true);
+    if (!MyUtil::inScreen(token.get(), mVisibleSize)) mTokenSearchFrom = mTokenList.size() - 1;
 }
 
 void GameScene::addGoldToken(float x, float y) { addToken(x, y, SpriteToken::TOKEN_GOLD); }
@@ -129,6 +133,8 @@ void GameScene::updateToken() {
         if (mTokenAutoMoveMinDis > dx && mTokenAutoMoveMinDis > dy)
             t->runAction(engine::MoveTo::create(mTokenMoveTime, mPlayer->getPosition()).get());
     }
+    // Tokens have moved and some were collected: the next drop looks from the start.
+    mTokenSearchFrom = 0;
 }
 
 void GameScene::hitToken(SpriteToken::TokenType type) {
@@ -153,27 +159,46 @@ void GameScene::hitToken(SpriteToken::TokenType type) {
 
 // --- Homing missiles -----------------------------------------------------------
 
-void GameScene::aimMissleToSprite(const MissleList& missles, SpriteHelicopter* shooter,
-                                  SpriteHelicopter* target) {
+bool GameScene::canAimAt(SpriteHelicopter* shooter, SpriteHelicopter* target) {
     float dx = target->getPositionX() - shooter->getPositionX();
-    if (shooter == mPlayer && dx < 0) return;
+    if (shooter == mPlayer && dx < 0) return false;
     if (!MyUtil::inScreen(target, mVisibleSize) || target->mCrashed || !target->isVisible() ||
         !(shooter->getContentSize().width / 2 < std::fabs(dx)))
-        return;
+        return false;
     // A regular enemy draws at most as many homing missiles as its full life.
-    if (target->mAimedMissleCount >= target->mMaxLife && target != mBoss && target != mPlayer)
-        return;
+    return !(target->mAimedMissleCount >= target->mMaxLife && target != mBoss && target != mPlayer);
+}
 
-    SpriteMissle* m = nullptr;
+namespace {
+bool steerable(const SpriteMissle* m) { return m->mCanAim && !m->mAimed && !m->mBoomed && m->isVisible(); }
+} // namespace
+
+void GameScene::collectSteerable(const MissleList& missles) {
+    mSteerable.clear();
+    mSteerableNext = 0;
+    for (const auto& m : missles)
+        if (steerable(m.get())) mSteerable.push_back(m.get());
+}
+
+SpriteMissle* GameScene::nextSteerable() {
+    // One that stopped being steerable never is again within the list.
+    while (mSteerableNext < mSteerable.size() && !steerable(mSteerable[mSteerableNext])) ++mSteerableNext;
+    return mSteerableNext < mSteerable.size() ? mSteerable[mSteerableNext] : nullptr;
+}
+
+void GameScene::aimMissleToSprite(const MissleList& missles, SpriteHelicopter* shooter,
+                                  SpriteHelicopter* target) {
+    if (!canAimAt(shooter, target)) return;
     for (const auto& candidate : missles) {
-        if (candidate->mCanAim && !candidate->mAimed && !candidate->mBoomed &&
-            candidate->isVisible()) {
-            m = candidate.get();
-            break;
+        if (steerable(candidate.get())) {
+            steerMissle(candidate.get(), shooter, target);
+            return;
         }
     }
-    if (!m) return;
+}
 
+void GameScene::steerMissle(SpriteMissle* m, SpriteHelicopter* shooter, SpriteHelicopter* target) {
+    float dx = target->getPositionX() - shooter->getPositionX();
     const float W = mVisibleSize.width;
     const float H = mVisibleSize.height;
     const float s = mScale;

@@ -51,16 +51,14 @@ void GameScene::updateEnemyHeli(SpriteHelicopter* heli, int index, bool isBoss) 
     _heliInfo record = getHeliInfo(index, isBoss);
     _heliRes set = getHeliRes(record.heliResId);
     heli->stopAllActions();
-    if (auto* frame = engine::frameCache().frame(set.frames[0])) heli->setFrame(frame);
+    heli->setFrame(engine::frameCache().frame(set.frames[0]));
     initEnemyHeli(heli, record, set, isBoss);
 }
 
 void GameScene::initEnemyHeli(SpriteHelicopter* heli, _heliInfo record, _heliRes set, bool isBoss) {
     MyUtil::FrameList frames;
     auto& cache = engine::frameCache();
-    for (int i = 0; set.frames[i][0] != '\0'; ++i) {
-        if (auto* f = cache.frame(set.frames[i])) frames.emplace_back(f);
-    }
+    for (int i = 0; set.frames[i][0] != '\0'; ++i) frames.emplace_back(cache.frame(set.frames[i]));
     MyUtil::playAnim(heli, frames, 0.02f, true);
 
     heli->mDive = record.dive;
@@ -234,10 +232,14 @@ void GameScene::diveAtPlayer(SpriteHelicopter* e, float duration) {
 
 void GameScene::updateEnemyList(SpriteHelicopter** list, int count) {
     const float s = mScale;
-    const float W = mVisibleSize.width;
     // While the boss is on screen the player's shots act only on it and its escorts.
     bool engaged = !(MyUtil::inScreen(mBoss, mVisibleSize) && list != mBossGuards);
     float duration = diveDuration(mEnemyIndex);
+    const MissleList& missles = mPlayer->mMissleList;
+    // Missiles may only stop being steerable during the list (steered,
+    // exploding, hidden): the ones that are now, in pool order, are all an
+    // enemy's pick can come from.
+    if (engaged) collectSteerable(missles);
 
     for (int i = 0; i < count; ++i) {
         SpriteHelicopter* e = list[i];
@@ -249,36 +251,15 @@ void GameScene::updateEnemyList(SpriteHelicopter** list, int count) {
         }
 
         if (engaged) {
-            mPlayer->getMissleList(mMissleScratch);
-            aimMissleToSprite(mMissleScratch, mPlayer, e);
-            for (size_t j = 0; j < mPlayer->mMissleList.size(); ++j) {
-                SpriteMissle* m = mPlayer->mMissleList[j].get();
-                if (!m->isVisible()) continue;
-                float mw = m->getContentSize().width;
-                float mx = m->getPositionX();
-                if (mx < -2 * mw * s || mx > W + 2 * mw * s) {
-                    m->setVisible(false);
-                    continue;
-                }
-                if (m->mBoomed || !e->isVisible() || e->mCrashed ||
-                    !MyUtil::hit(e, m, s, mHitInsetX, mHitInsetY))
-                    continue;
-                if (m->mPenetrate) {
-                    int32_t d = std::max(1, m->mInitDamage / 6);
-                    e->onMissleHit(d, mManDieFrames, nullptr, mPlayHitSound);
-                    m->mDamage -= d;
-                    if (m->mDamage <= 0) m->boom(mBoomFrames);
-                } else {
-                    e->onMissleHit(m->mDamage, mManDieFrames, nullptr, mPlayHitSound);
-                    m->mDamage = 0;
-                    m->boom(mBoomFrames);
-                }
-                m->setLocalOrder(3);
-                if (e->mLife <= 0) {
-                    mScore = addSaturating(mScore, e->mKillScore);
-                    addTokenAfterEnemyCrash(e);
-                }
+            if (canAimAt(mPlayer, e))
+                if (SpriteMissle* m = nextSteerable()) steerMissle(m, mPlayer, e);
+            // Missiles do not move during the list: the first enemy's pass
+            // hides those off screen for all, and the rest are bucketed once.
+            if (i == 0) {
+                hideMisslesOffScreen(missles);
+                mMissleGrid.build(missles, kMissleCell * s);
             }
+            if (e->isVisible() && !e->mCrashed) hitEnemyWithMissles(e, missles);
         }
 
         if (mPlayer->mCrashed || !e->isVisible() || e->mCrashed) continue;
@@ -297,6 +278,55 @@ void GameScene::updateEnemyList(SpriteHelicopter** list, int count) {
             if (e->mLife <= 0) mScore = addSaturating(mScore, e->mKillScore);
             mPlayer->onMissleHit(d, mManDieFrames, nullptr, mPlayHitSound);
             if (mPlayer->mLife <= 0) gameOver();
+        }
+    }
+}
+
+void GameScene::hideMisslesOffScreen(const MissleList& missles) {
+    const float s = mScale;
+    const float W = mVisibleSize.width;
+    for (const auto& missle : missles) {
+        SpriteMissle* m = missle.get();
+        if (!m->isVisible()) continue;
+        float mw = m->getContentSize().width;
+        float mx = m->getPositionX();
+        if (mx < -2 * mw * s || mx > W + 2 * mw * s) m->setVisible(false);
+    }
+}
+
+void GameScene::hitEnemyWithMissles(SpriteHelicopter* e, const MissleList& missles) {
+    const float s = mScale;
+    // A box around the enemy that holds every missile the hit test could
+    // accept: its reach with the largest missile, widened past the truncation
+    // of the distances to whole points.
+    const engine::Size es = e->getContentSize();
+    const float reachX = es.width * s / 2 + mMissleGrid.widestMissle() * s / 2 - mHitInsetX + 2;
+    const float reachY = es.height * s / 2 + mMissleGrid.tallestMissle() * s / 2 - mHitInsetY + 2;
+    if (!(reachX > 0 && reachY > 0)) return;
+    const engine::Vec2 p = e->getPosition();
+    mHitCandidates.clear();
+    mMissleGrid.query(p.x - reachX, p.x + reachX, p.y - reachY, p.y + reachY, mHitCandidates);
+    // The hits take effect in pool order, as a walk over the whole pool would.
+    std::sort(mHitCandidates.begin(), mHitCandidates.end());
+    for (uint32_t j : mHitCandidates) {
+        SpriteMissle* m = missles[j].get();
+        if (!m->isVisible() || m->mBoomed || !e->isVisible() || e->mCrashed ||
+            !MyUtil::hit(e, m, s, mHitInsetX, mHitInsetY))
+            continue;
+        if (m->mPenetrate) {
+            int32_t d = std::max(1, m->mInitDamage / 6);
+            e->onMissleHit(d, mManDieFrames, nullptr, mPlayHitSound);
+            m->mDamage -= d;
+            if (m->mDamage <= 0) m->boom(mBoomFrames);
+        } else {
+            e->onMissleHit(m->mDamage, mManDieFrames, nullptr, mPlayHitSound);
+            m->mDamage = 0;
+            m->boom(mBoomFrames);
+        }
+        m->setLocalOrder(3);
+        if (e->mLife <= 0) {
+            mScore = addSaturating(mScore, e->mKillScore);
+            addTokenAfterEnemyCrash(e);
         }
     }
 }

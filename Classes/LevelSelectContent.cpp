@@ -42,12 +42,11 @@ void LevelSelectContent::initAllLevels(int page) {
             x = x0;
             y = static_cast<int>(y - b);
         }
-        if (auto item = LevelSelectItem::create(i + 1)) {
-            item->setScale(tileScale);
-            if (i == first) mGridLeft = static_cast<float>(x0) - item->getContentSize().width * tileScale / 2;
-            mLevelMenu->addItem(item.get());
-            item->setPosition(static_cast<float>(x), static_cast<float>(y));
-        }
+        auto item = LevelSelectItem::create(i + 1);
+        item->setScale(tileScale);
+        if (i == first) mGridLeft = static_cast<float>(x0) - item->getContentSize().width * tileScale / 2;
+        mLevelMenu->addItem(item.get());
+        item->setPosition(static_cast<float>(x), static_cast<float>(y));
         x = static_cast<int>(x + d);
     }
 

@@ -35,7 +35,6 @@ void LevelSelectItem::extraInit() {
     std::snprintf(text, sizeof text, "%d", mLevel);
     const char* font = mType == ALREADY_PASS ? "fonts/blueLevel.fnt" : "fonts/whiteLevel.fnt";
     auto label = engine::BitmapFontLabel::create(text, font);
-    if (!label) return;
     const engine::Size size = getContentSize();
     label->setPosition(size.width / 2, size.height / 2);
     addChild(label.get());

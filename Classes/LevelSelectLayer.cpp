@@ -37,11 +37,9 @@ bool LevelSelectLayer::init() {
     addChild(engine::ColorLayer::create({36, 44, 60, 255}).get(), 0);
 
     const float s = MenuScreen::addBackground(this);
-    if (s == 0) return false;
     MenuScreen::addDimming(this);
 
     auto back = MenuScreen::backButton(s, [this](engine::MenuItem* sender) { menuBackCallback(sender); });
-    if (!back) return false;
     auto backMenu = engine::Menu::create();
     backMenu->addItem(back.get());
     backMenu->setPosition(0, 0);
@@ -75,12 +73,10 @@ void LevelSelectLayer::initNavigation() {
     const auto pageMenu = [this](const char* normal, const char* selected,
                                  void (LevelSelectLayer::*handler)(engine::MenuItem*)) {
         auto menu = engine::Menu::create();
-        engine::MenuItem* button = nullptr;
-        if (auto item = engine::MenuItem::createWithFrames(
-                normal, selected, [this, handler](engine::MenuItem* sender) { (this->*handler)(sender); })) {
-            button = item.get();
-            menu->addItem(item.get());
-        }
+        auto item = engine::MenuItem::createWithFrames(
+            normal, selected, [this, handler](engine::MenuItem* sender) { (this->*handler)(sender); });
+        engine::MenuItem* button = item.get();
+        menu->addItem(button);
         addChild(menu.get());
         return std::make_pair(menu.get(), button);
     };

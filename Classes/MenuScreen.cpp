@@ -6,7 +6,6 @@
 
 float MenuScreen::addBackground(engine::Node* layer) {
     auto bg = engine::Sprite::create("bg1.png");
-    if (!bg) return 0;
     const float H = engine::sceneManager().visibleSize().height;
     const engine::Size size = bg->getContentSize();
     const float s = H / size.height;
@@ -23,35 +22,34 @@ void MenuScreen::addDimming(engine::Node* layer) {
     layer->addChild(dim.get(), 0);
 }
 
-bool MenuScreen::addDimmedBackground(engine::Node* layer, Measures& out) {
+MenuScreen::Measures MenuScreen::addDimmedBackground(engine::Node* layer) {
     const float s = addBackground(layer);
-    if (s == 0) return false;
     addDimming(layer);
     const engine::Size visible = engine::sceneManager().visibleSize();
-    out = {visible.width, visible.height, visible.height / 40, s};
-    return true;
+    return {visible.width, visible.height, visible.height / 40, s};
 }
 
 engine::RefPtr<engine::MenuItem> MenuScreen::localizedButton(const std::string& base, float s,
                                                              engine::MenuCallback callback) {
-    auto item = engine::MenuItem::createWithImages(MyUtil::getLocalizedImage(base),
-                                                   MyUtil::getLocalizedImage(base + "_sel"), std::move(callback));
-    if (item) item->setScale(s);
+    // Each name is logged as it is made: the pressed one first, so the log
+    // reads the same whatever order a compiler evaluates arguments in.
+    const std::string selected = MyUtil::getLocalizedImage(base + "_sel");
+    const std::string normal = MyUtil::getLocalizedImage(base);
+    auto item = engine::MenuItem::createWithImages(normal, selected, std::move(callback));
+    item->setScale(s);
     return item;
 }
 
 engine::RefPtr<engine::MenuItem> MenuScreen::backButton(float s, engine::MenuCallback callback) {
     auto back = localizedButton("btn_back", s, std::move(callback));
-    if (!back) return nullptr;
     const float H = engine::sceneManager().visibleSize().height;
     const engine::Size size = back->getContentSize();
     back->setPosition(size.width * s / 2, H - size.height * s / 2);
     return back;
 }
 
-bool MenuScreen::addFrame(engine::Node* layer, float arrowWidth, float backHeight, Frame& out) {
+MenuScreen::Frame MenuScreen::addFrame(engine::Node* layer, float arrowWidth, float backHeight) {
     auto frame = engine::Sprite::create("frame.png");
-    if (!frame) return false;
     const engine::Size visible = engine::sceneManager().visibleSize();
     const float W = visible.width, H = visible.height;
     const float m = H / 40;
@@ -62,13 +60,11 @@ bool MenuScreen::addFrame(engine::Node* layer, float arrowWidth, float backHeigh
     frame->setScaleY(height / size.height);
     frame->setPosition(width / 2 + arrowWidth + m, (H - backHeight) / 2);
     layer->addChild(frame.get(), 1);
-    out = {frame.get(), frame->getPositionX(), frame->getPositionY(), width, height};
-    return true;
+    return {frame.get(), frame->getPositionX(), frame->getPositionY(), width, height};
 }
 
-bool MenuScreen::addBalance(engine::Node* layer, float s, int32_t gold, Balance& out) {
+MenuScreen::Balance MenuScreen::addBalance(engine::Node* layer, float s, int32_t gold) {
     auto icon = engine::Sprite::create("ic_gold.png");
-    if (!icon) return false;
     const engine::Size visible = engine::sceneManager().visibleSize();
     const engine::Size size = icon->getContentSize();
     icon->setScale(s);
@@ -83,9 +79,9 @@ bool MenuScreen::addBalance(engine::Node* layer, float s, int32_t gold, Balance&
     label->setScale(s);
     label->setPositionY(icon->getPositionY());
     layer->addChild(label.get(), 5);
-    out = {icon.get(), label.get()};
-    placeBalance(out, s);
-    return true;
+    const Balance balance{icon.get(), label.get()};
+    placeBalance(balance, s);
+    return balance;
 }
 
 void MenuScreen::placeBalance(const Balance& balance, float s) {

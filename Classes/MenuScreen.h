@@ -12,8 +12,7 @@
 class MenuScreen {
 public:
     // "bg1.png" at order 0, scaled to the visible height and starting at the
-    // left edge. Returns s = visible height / picture height, or 0 when the
-    // picture is missing (then nothing is added).
+    // left edge. Returns s = visible height / picture height.
     static float addBackground(engine::Node* layer);
     // Black at 210/255 over the whole visible area, order 0.
     static void addDimming(engine::Node* layer);
@@ -24,10 +23,9 @@ public:
         float width = 0, height = 0, margin = 0, scale = 0;
     };
     // The background with the dimming over it, as those two screens open.
-    // False (nothing added) when the background picture is missing.
-    static bool addDimmedBackground(engine::Node* layer, Measures& out);
+    static Measures addDimmedBackground(engine::Node* layer);
     // A button from the localized pictures of `base` and `base` + "_sel",
-    // scaled by s; null when a picture is missing.
+    // scaled by s.
     static engine::RefPtr<engine::MenuItem> localizedButton(const std::string& base, float s,
                                                             engine::MenuCallback callback);
     // The localized back button at the top-left corner of the screen.
@@ -38,7 +36,7 @@ public:
     // two arrows `arrowWidth` wide standing one margin (visible height / 40) in
     // from the side edges, and from one margin under the back button
     // (`backHeight` high) to one margin above the bottom. Both sizes come
-    // scaled. False (nothing added) when the picture is missing.
+    // scaled.
     struct Frame {
         engine::Sprite* sprite = nullptr;
         float x = 0, y = 0, width = 0, height = 0;
@@ -46,16 +44,16 @@ public:
         float right() const { return x + width / 2; }
         float bottom() const { return y - height / 2; }
     };
-    static bool addFrame(engine::Node* layer, float arrowWidth, float backHeight, Frame& out);
+    static Frame addFrame(engine::Node* layer, float arrowWidth, float backHeight);
 
     // The balance: "ic_gold.png" one width in from the right edge and 1.1
     // heights down, the amount in a label whose right edge touches it, both
-    // at order 5. False (nothing added) when the picture is missing.
+    // at order 5.
     struct Balance {
         engine::Sprite* icon = nullptr;
         engine::TextLabel* label = nullptr;
     };
-    static bool addBalance(engine::Node* layer, float s, int32_t gold, Balance& out);
+    static Balance addBalance(engine::Node* layer, float s, int32_t gold);
     // Keeps the label's right edge on the icon after its text changed.
     static void placeBalance(const Balance& balance, float s);
 };

@@ -119,7 +119,7 @@ bool MyUtil::hit(engine::Node* a, engine::Node* b, float reachX, float reachY) {
     return withinReach(a, b, reachX, reachY);
 }
 
-bool MyUtil::inScreen(engine::Node* s, engine::Size area) {
+bool MyUtil::inScreen(const engine::Node* s, engine::Size area) {
     // The margin is the whole scaled size: a sprite stays "on screen" until its
     // centre is one full width (height) past an edge.
     const double x = std::trunc(s->getPositionX());

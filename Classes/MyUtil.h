@@ -36,7 +36,7 @@ public:
     // Centres closer than the reaches.
     static bool hit(engine::Node* a, engine::Node* b, float reachX, float reachY);
     // At least partly inside (0,0)..area, with a margin of one whole scaled size.
-    static bool inScreen(engine::Node* s, engine::Size area);
+    static bool inScreen(const engine::Node* s, engine::Size area);
 
     // --- Frame animations ---------------------------------------------------
     // Plays `frames` once with `delay` seconds per frame; looped forever when

@@ -93,14 +93,13 @@ void SpriteHelicopter::initInternal(SpriteHelicopter* heli) {
 
     auto& frames = engine::frameCache();
     heli->mShield = engine::Sprite::createWithFrame(frames.frame("shield1.png"));
-    if (heli->mShield) heli->mShield->setVisible(false);
+    heli->mShield->setVisible(false);
 
     heli->mShieldAnimFrames.clear();
     char name[32];
     for (int i = 1; i <= kShieldFrameCount; ++i) {
         std::snprintf(name, sizeof name, "shield%d.png", i);
-        // A missing frame is left out rather than animated as a hole.
-        if (engine::SpriteFrame* f = frames.frame(name)) heli->mShieldAnimFrames.emplace_back(f);
+        heli->mShieldAnimFrames.emplace_back(frames.frame(name));
     }
 }
 
@@ -406,14 +405,14 @@ MyUtil::FrameList& attackFrames() {
     return frames;
 }
 
-// The named frames of the cache, in order; null and missing names are left out.
+// The named frames of the cache, in order; null entries are left out.
 template <class Names>
 const MyUtil::FrameList& cachedFrames(const Names& names) {
     MyUtil::FrameList& frames = attackFrames();
     frames.clear();
     for (const char* name : names)
         if (name != nullptr)
-            if (engine::SpriteFrame* f = engine::frameCache().frame(name)) frames.emplace_back(f);
+            frames.emplace_back(engine::frameCache().frame(name));
     return frames;
 }
 const MyUtil::FrameList& cachedFrames(std::initializer_list<const char*> names) {
@@ -424,8 +423,7 @@ void releaseCachedFrames() { attackFrames().clear(); }
 
 // Spacing of an attack: the scaled height of a named frame times `factor`.
 float spacingOf(const char* frameName, float scale, double factor) {
-    engine::SpriteFrame* f = engine::frameCache().frame(frameName);
-    const double height = f ? f->rect().size.height : 0.0;
+    const double height = engine::frameCache().frame(frameName)->rect().size.height;
     return static_cast<float>(height * scale * factor);
 }
 

@@ -51,16 +51,17 @@ engine::RefPtr<engine::Scene> StoreScene::createScene() { return SceneFactory::c
 engine::RefPtr<StoreScene> StoreScene::create() { return SceneFactory::create(new StoreScene()); }
 
 bool StoreScene::init() {
-    MenuScreen::Measures screen;
-    if (!Layer::init() || !MenuScreen::addDimmedBackground(this, screen)) return false;
+    if (!Layer::init()) return false;
+    const MenuScreen::Measures screen = MenuScreen::addDimmedBackground(this);
     mScale = screen.scale;
-    engine::RefPtr<engine::MenuItem> back;
-    MenuScreen::Frame frame;
-    if (!buildButtons(screen, back) || !buildFrame(back.get(), frame)) return false;
+    const engine::RefPtr<engine::MenuItem> back = buildButtons(screen);
+    const MenuScreen::Frame frame = buildFrame(back.get());
     placeKindButtons(screen, frame);
     readSelection();
-    if (!buildPreview(screen, frame) || !buildPrice(screen)) return false;
-    if (!buildBalance(back.get()) || !buildStatsPanel(screen, frame)) return false;
+    buildPreview(screen, frame);
+    buildPrice(screen);
+    buildBalance(back.get());
+    buildStatsPanel(screen, frame);
     buildMenu(back.get());
 
     updateUI();
@@ -69,24 +70,23 @@ bool StoreScene::init() {
     return true;
 }
 
-bool StoreScene::buildButtons(const MenuScreen::Measures& screen, engine::RefPtr<engine::MenuItem>& back) {
+engine::RefPtr<engine::MenuItem> StoreScene::buildButtons(const MenuScreen::Measures& screen) {
     const float W = screen.width, H = screen.height, m = screen.margin, s = mScale;
     // The arrows' pictures are the same in every language.
     const auto button = [this, s](const std::string& normal, const std::string& selected,
                                   void (StoreScene::*handler)(engine::MenuItem*)) {
         auto item = engine::MenuItem::createWithImages(
             normal, selected, [this, handler](engine::MenuItem* sender) { (this->*handler)(sender); });
-        if (item) item->setScale(s);
+        item->setScale(s);
         return item;
     };
-    back = MenuScreen::backButton(s, [this](engine::MenuItem* sender) { menuBackCallback(sender); });
+    auto back = MenuScreen::backButton(s, [this](engine::MenuItem* sender) { menuBackCallback(sender); });
     auto last = button("last.png", "last_sel.png", &StoreScene::menuLastHeliCallback);
     auto next = button("next.png", "next_sel.png", &StoreScene::menuNextHeliCallback);
     auto buyButton = MenuScreen::localizedButton("btn_buy", s, [this](engine::MenuItem* b) { menuBuyCallback(b); });
     auto select = MenuScreen::localizedButton("btn_select", s, [this](engine::MenuItem* b) { menuSelectCallback(b); });
     auto upgrade =
         MenuScreen::localizedButton("btn_upgrade", s, [this](engine::MenuItem* b) { menuUpgradeCallback(b); });
-    if (!back || !last || !next || !buyButton || !select || !upgrade) return false;
     // The menu made by buildMenu holds them from then on.
     mButtons = {last, next, buyButton, select, upgrade};
     mLastButton = last.get();
@@ -99,14 +99,13 @@ bool StoreScene::buildButtons(const MenuScreen::Measures& screen, engine::RefPtr
     mLastButton->setPosition(mLastButton->getContentSize().width * s / 2 + m, arrowY);
     const float nextW = mNextButton->getContentSize().width * s;
     mNextButton->setPosition(W - (nextW / 2 + m), arrowY);
-    return true;
+    return back;
 }
 
-bool StoreScene::buildFrame(engine::MenuItem* back, MenuScreen::Frame& frame) {
+MenuScreen::Frame StoreScene::buildFrame(engine::MenuItem* back) {
     // The frame fills the space between the arrows, level with them.
     const float s = mScale;
-    return MenuScreen::addFrame(this, mNextButton->getContentSize().width * s, back->getContentSize().height * s,
-                                frame);
+    return MenuScreen::addFrame(this, mNextButton->getContentSize().width * s, back->getContentSize().height * s);
 }
 
 void StoreScene::placeKindButtons(const MenuScreen::Measures& screen, const MenuScreen::Frame& frame) {
@@ -136,18 +135,16 @@ void StoreScene::readSelection() {
     }
 }
 
-bool StoreScene::buildPreview(const MenuScreen::Measures& screen, const MenuScreen::Frame& frame) {
+void StoreScene::buildPreview(const MenuScreen::Measures& screen, const MenuScreen::Frame& frame) {
     auto preview = engine::Sprite::createWithFrameName(mCurrentImage);
-    if (!preview) return false;
     mPreview = preview.get();
     mPreview->setPosition(frame.x + frame.width / 4 - screen.margin, frame.y);
     if (mPreview->getContentSize().width > frame.width / 2)
         mPreview->setScale(frame.width / 2 / mPreview->getContentSize().width);
     addChild(mPreview, 0);
-    return true;
 }
 
-bool StoreScene::buildPrice(const MenuScreen::Measures& screen) {
+void StoreScene::buildPrice(const MenuScreen::Measures& screen) {
     const float m = screen.margin, s = mScale;
     auto priceLabel = engine::TextLabel::create("100", kFont, 22);
     mPriceLabel = priceLabel.get();
@@ -163,7 +160,6 @@ bool StoreScene::buildPrice(const MenuScreen::Measures& screen) {
     addChild(mPriceLabel, 0);
 
     auto priceIcon = engine::Sprite::create("ic_gold.png");
-    if (!priceIcon) return false;
     mPriceIcon = priceIcon.get();
     mPriceIcon->setScale(s);
     mPriceIcon->setPosition(mPriceLabel->getPositionX() + mPriceLabel->getContentSize().width * s / 2 +
@@ -182,23 +178,19 @@ bool StoreScene::buildPrice(const MenuScreen::Measures& screen) {
                                  mPriceLabel->getPositionY() - mPriceLabel->getContentSize().height * s);
     mNotEnoughLabel->setVisible(false);
     addChild(mNotEnoughLabel, 2);
-    return true;
 }
 
-bool StoreScene::buildBalance(engine::MenuItem* back) {
+void StoreScene::buildBalance(engine::MenuItem* back) {
     const float s = mScale;
-    MenuScreen::Balance balance;
-    if (!MenuScreen::addBalance(this, s, MyUtil::getInt(SavedKeys::GOLD_NUM, 0), balance)) return false;
+    const MenuScreen::Balance balance = MenuScreen::addBalance(this, s, MyUtil::getInt(SavedKeys::GOLD_NUM, 0));
     mGoldIcon = balance.icon;
     mGoldLabel = balance.label;
     back->setPositionY(mGoldLabel->getPositionY() + 2 * s);
-    return true;
 }
 
-bool StoreScene::buildStatsPanel(const MenuScreen::Measures& screen, const MenuScreen::Frame& frame) {
+void StoreScene::buildStatsPanel(const MenuScreen::Measures& screen, const MenuScreen::Frame& frame) {
     const float m = screen.margin, s = mScale;
     auto panel = engine::Sprite::create(MyUtil::getLocalizedImage("level_data"));
-    if (!panel) return false;
     mLevelPanel = panel.get();
     mLevelPanel->setScale(s);
     mLevelPanel->setPosition(mLevelPanel->getContentSize().width * s / 2 + frame.left() + 2 * m,
@@ -229,7 +221,6 @@ bool StoreScene::buildStatsPanel(const MenuScreen::Measures& screen, const MenuS
     const float messageHalf = mNotEnoughLabel->getContentSize().width * s / 2;
     if (mNotEnoughLabel->getPositionX() - messageHalf < valuesRight)
         mNotEnoughLabel->setPositionX(valuesRight + messageHalf);
-    return true;
 }
 
 void StoreScene::buildMenu(engine::MenuItem* back) {

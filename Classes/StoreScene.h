@@ -57,14 +57,14 @@ protected:
     float statsRight() const;
 
     // The build steps of init, in order.
-    bool buildButtons(const MenuScreen::Measures& screen, engine::RefPtr<engine::MenuItem>& back);
-    bool buildFrame(engine::MenuItem* back, MenuScreen::Frame& frame);
+    engine::RefPtr<engine::MenuItem> buildButtons(const MenuScreen::Measures& screen); // the back button
+    MenuScreen::Frame buildFrame(engine::MenuItem* back);
     void placeKindButtons(const MenuScreen::Measures& screen, const MenuScreen::Frame& frame);
     void readSelection();
-    bool buildPreview(const MenuScreen::Measures& screen, const MenuScreen::Frame& frame);
-    bool buildPrice(const MenuScreen::Measures& screen);
-    bool buildBalance(engine::MenuItem* back);
-    bool buildStatsPanel(const MenuScreen::Measures& screen, const MenuScreen::Frame& frame);
+    void buildPreview(const MenuScreen::Measures& screen, const MenuScreen::Frame& frame);
+    void buildPrice(const MenuScreen::Measures& screen);
+    void buildBalance(engine::MenuItem* back);
+    void buildStatsPanel(const MenuScreen::Measures& screen, const MenuScreen::Frame& frame);
     void buildMenu(engine::MenuItem* back);
 
     int32_t mCurrentIndex = 0;

@@ -44,47 +44,43 @@ engine::RefPtr<engine::Scene> UpgradeScene::createScene() { return SceneFactory:
 engine::RefPtr<UpgradeScene> UpgradeScene::create() { return SceneFactory::create(new UpgradeScene()); }
 
 bool UpgradeScene::init() {
-    MenuScreen::Measures screen;
-    if (!Layer::init() || !MenuScreen::addDimmedBackground(this, screen)) return false;
+    if (!Layer::init()) return false;
+    const MenuScreen::Measures screen = MenuScreen::addDimmedBackground(this);
     mScale = screen.scale;
     auto back = MenuScreen::backButton(mScale, [this](engine::MenuItem* sender) { menuBackCallback(sender); });
     auto upgrade = MenuScreen::localizedButton("btn_upgrade", mScale,
                                                [this](engine::MenuItem* sender) { menuUpgradeCallback(sender); });
-    if (!back || !upgrade) return false;
-    MenuScreen::Frame frame;
-    if (!buildFrame(back.get(), frame)) return false;
+    const MenuScreen::Frame frame = buildFrame(back.get());
     mHeliIndex = -1;
-    if (!buildBalance(back.get()) || !buildPanels(screen, frame)) return false;
+    buildBalance(back.get());
+    buildPanels(screen, frame);
     buildValueLabels();
     buildMenu(screen, frame, back.get(), upgrade.get());
-    if (!buildPrice(frame)) return false;
+    buildPrice(frame);
 
     mHeliIndex = validKind(MyUtil::getInt(SavedKeys::UPGRADE_HELI_INDEX, 0));
     updateUI();
     return true;
 }
 
-bool UpgradeScene::buildFrame(engine::MenuItem* back, MenuScreen::Frame& frame) {
+MenuScreen::Frame UpgradeScene::buildFrame(engine::MenuItem* back) {
     // The arrows of the store only lend their size: this screen shows none.
     auto next = engine::Sprite::create("next.png");
-    if (!next) return false;
     const float s = mScale;
-    return MenuScreen::addFrame(this, next->getContentSize().width * s, back->getContentSize().height * s, frame);
+    return MenuScreen::addFrame(this, next->getContentSize().width * s, back->getContentSize().height * s);
 }
 
-bool UpgradeScene::buildBalance(engine::MenuItem* back) {
-    MenuScreen::Balance balance;
-    if (!MenuScreen::addBalance(this, mScale, MyUtil::getInt(SavedKeys::GOLD_NUM, 0), balance)) return false;
+void UpgradeScene::buildBalance(engine::MenuItem* back) {
+    const MenuScreen::Balance balance =
+        MenuScreen::addBalance(this, mScale, MyUtil::getInt(SavedKeys::GOLD_NUM, 0));
     mGoldIcon = balance.icon;
     mGoldLabel = balance.label;
     back->setPositionY(mGoldLabel->getPositionY() + 2 * mScale);
-    return true;
 }
 
-bool UpgradeScene::buildPanels(const MenuScreen::Measures& screen, const MenuScreen::Frame& frame) {
+void UpgradeScene::buildPanels(const MenuScreen::Measures& screen, const MenuScreen::Frame& frame) {
     auto currentPanel = engine::Sprite::create(MyUtil::getLocalizedImage("level_data_current"));
     auto nextPanel = engine::Sprite::create(MyUtil::getLocalizedImage("level_data_next"));
-    if (!currentPanel || !nextPanel) return false;
     const float m = screen.margin;
     // Each panel and its values 45 points past its right edge take half the
     // frame. On a narrow screen (4:3, 5:4) that half is too small at the
@@ -104,7 +100,6 @@ bool UpgradeScene::buildPanels(const MenuScreen::Measures& screen, const MenuScr
     mNextPanel->setPosition(frame.left() + frame.width / 2 + mNextPanel->getContentSize().width * p / 2 + 2 * m,
                             mCurrentPanel->getPositionY());
     addChild(mNextPanel, 0);
-    return true;
 }
 
 void UpgradeScene::buildValueLabels() {
@@ -144,9 +139,8 @@ void UpgradeScene::buildMenu(const MenuScreen::Measures& screen, const MenuScree
     addChild(menu.get(), 1);
 }
 
-bool UpgradeScene::buildPrice(const MenuScreen::Frame& frame) {
+void UpgradeScene::buildPrice(const MenuScreen::Frame& frame) {
     auto priceIcon = engine::Sprite::create("ic_gold.png");
-    if (!priceIcon) return false;
     const float s = mScale;
     auto priceLabel = engine::TextLabel::create("100", kFont, 22);
     mPriceLabel = priceLabel.get();
@@ -168,7 +162,6 @@ bool UpgradeScene::buildPrice(const MenuScreen::Frame& frame) {
                                                     0.7 * mPriceLabel->getContentSize().height * s));
     mNotEnoughLabel->setVisible(false);
     addChild(mNotEnoughLabel, 0);
-    return true;
 }
 
 void UpgradeScene::placeGoldLabel() { MenuScreen::placeBalance({mGoldIcon, mGoldLabel}, mScale); }

@@ -36,13 +36,13 @@ protected:
     void placeGoldLabel();
 
     // The build steps of init, in order.
-    bool buildFrame(engine::MenuItem* back, MenuScreen::Frame& frame);
-    bool buildBalance(engine::MenuItem* back);
-    bool buildPanels(const MenuScreen::Measures& screen, const MenuScreen::Frame& frame);
+    MenuScreen::Frame buildFrame(engine::MenuItem* back);
+    void buildBalance(engine::MenuItem* back);
+    void buildPanels(const MenuScreen::Measures& screen, const MenuScreen::Frame& frame);
     void buildValueLabels();
     void buildMenu(const MenuScreen::Measures& screen, const MenuScreen::Frame& frame, engine::MenuItem* back,
                    engine::MenuItem* upgrade);
-    bool buildPrice(const MenuScreen::Frame& frame);
+    void buildPrice(const MenuScreen::Frame& frame);
 
     float mScale = 0;
     // The scale of both panels and their values: mScale where they fit.

@@ -12,6 +12,7 @@
 
 #include "AllocationCounter.h"
 #include "Autopilot.h"
+#include "BattleView.h"
 #include "BattleStage.h"
 #include "GameApp.h"
 #include "HeadlessBackend.h"
@@ -38,10 +39,11 @@ void reportMoment(benchmark::State& state, const benchsupport::BattleStage& stag
     state.counters["enemies"] = stage.enemiesOnScreen();
     state.counters["escorts"] = stage.escortsOnScreen();
     state.counters["boss"] = stage.bossOnScreen() ? 1 : 0;
-    state.counters["token_pool"] = static_cast<double>(stage.battle()->mTokenList.size());
+    state.counters["token_pool"] = static_cast<double>(BattleView(*stage.battle()).tokens().size());
 }
 
-// One frame of the world in the heaviest moment: the battle's per-frame
+// One frame of the world in the heaviest moment (the wave phase, the costlier
+// of the two; see BattleStage.h): the battle's per-frame
 // function and the actions it runs; with draw=1 also the headless draw walk.
 // Only the frame is timed; keep() between frames is the player's input.
 void BM_BattleHeaviestFrame(benchmark::State& state) {

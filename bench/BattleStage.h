@@ -1,17 +1,24 @@
-// A battle held in its heaviest moment, for the benchmarks: the boss on
-// screen with its eight escorts, both waves in view, sixty-odd missiles in
-// flight and thirty-odd pickups drifting about.
+// A battle held in one of its heaviest moments, for the benchmarks.
+//
+// Two moments: the wave phase (both waves in view and being shot at, the boss
+// waiting off screen: the costlier one, since while the boss is on screen the
+// waves are not hit-tested) and the boss phase (the boss on screen with its
+// eight escorts, the waves still in view). Either can be made k times as
+// crowded: k times the enemies (extra wave enemies scattered over the waves'
+// part of the screen), the missiles in flight and the pickups on screen.
 //
 // It is built deterministically: a seeded Platform, the battle started at
 // mission 8 (boss row 16, so all eight escorts fly), then its fields set so
 // the moment lasts: every enemy holds its place and cannot be shot down, the
 // player cannot be shot down and never runs out of missiles. Between frames
-// keep() gives back what the last frame used up (a volley when too few
-// missiles are in flight, pickups when too few are on screen), the way a
-// player pressing fire and enemies dropping pickups would.
+// keep() gives back what the last frame used up (volleys, then single shots
+// spread over the left of the screen, when too few missiles are in flight;
+// pickups when too few are on screen), the way a player pressing fire and
+// enemies dropping pickups would.
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "GameScene.h"
 #include "engine/Engine.h"
@@ -30,21 +37,31 @@ private:
     float mVolume = 1;
 };
 
+struct Moment {
+    enum Phase { Waves, Boss };
+    Phase phase = Waves;
+    int enemies = 36;  // wave enemies in view (36 are the battle's own)
+    int missiles = 64; // player missiles in flight
+    int tokens = 32;   // pickups on screen
+
+    // The moment k times as crowded.
+    static Moment crowded(Phase phase, int k) { return {phase, 36 * k, 64 * k, 32 * k}; }
+};
+
 class BattleStage {
 public:
-    static constexpr int kMissilesInFlight = 64;
-    static constexpr int kTokensOnScreen = 32;
     static constexpr int kStartMission = 8;
 
-    BattleStage();
+    explicit BattleStage(Moment moment = Moment{});
     ~BattleStage();
     BattleStage(const BattleStage&) = delete;
     BattleStage& operator=(const BattleStage&) = delete;
 
     bool ready() const { return mBattle != nullptr; }
     GameScene* battle() const { return mBattle; }
+    const Moment& moment() const { return mMoment; }
 
-    // Between frames: a volley or pickups where the moment has thinned out.
+    // Between frames: volleys, shots or pickups where the moment has thinned out.
     void keep();
     // One frame of the world (the battle's update, then every running action).
     void step() { engine::sceneManager().stepFrame(); }
@@ -57,11 +74,20 @@ public:
     bool bossOnScreen() const;
 
 private:
+    class ExtraEnemies;
     void hold(SpriteHelicopter* heli, float x, float y);
+    void addExtraEnemies(int count);
+    void launchShots(int count);
+    double nextRandom();
 
+    Moment mMoment;
     engine::Platform mPlatform;
     engine::RefPtr<engine::Scene> mScene;
     GameScene* mBattle = nullptr;
+    engine::RefPtr<engine::Node> mExtraStepper;
+    std::vector<SpriteHelicopter*> mExtraEnemies;
+    std::vector<SpriteMissle*> mFreeMissles;
+    uint64_t mRandom = 0x2545F4914F6CDD1DULL; // the layout's own draws, apart from the game's
 };
 
 } // namespace benchsupport

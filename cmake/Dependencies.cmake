@@ -12,6 +12,9 @@ find_path(STB_INCLUDE_DIR stb_image.h PATH_SUFFIXES stb REQUIRED)
 if(ROTORFALL_DESKTOP)
   pkg_check_modules(SDL2 IMPORTED_TARGET sdl2 SDL2_image SDL2_mixer SDL2_ttf)
 endif()
+# OpenGL ES 2 and EGL (Mesa here): the GLES canvas of the Android backend,
+# tested natively on an offscreen EGL context.
+pkg_check_modules(GLES IMPORTED_TARGET glesv2 egl)
 if(ROTORFALL_TESTS)
   find_package(GTest REQUIRED)
 endif()

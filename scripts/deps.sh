@@ -19,8 +19,8 @@ PACKAGES=(
   libcairo2-dev libmp3lame-dev libmpg123-dev fonts-comic-neue fonts-wqy-microhei imagemagick
   # window tests without a display
   xvfb xauth
-  # the Android bridge against a JVM
-  openjdk-17-jdk-headless
+  # the Android bridge against a JVM; its OpenGL ES canvas on an offscreen EGL context (Mesa)
+  openjdk-17-jdk-headless libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
   # the sanitizer build and fuzzing
   clang-14 libclang-rt-14-dev
   # the install test: menu entry and metainfo validators, the Debian package

@@ -9,7 +9,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 sanitize=0
-[[ "${CI:-}" == "true" ]] && sanitize=1
+werror=OFF
+# CI also fails on any compiler warning.
+[[ "${CI:-}" == "true" ]] && sanitize=1 && werror=ON
 ctest_args=()
 while [[ $# -gt 0 ]]; do
   case "$1" in
@@ -33,7 +35,7 @@ status=0
 build_and_test() {
   local dir="$1"; shift
   echo "== $dir: configure and build" >&2
-  cmake -S . -B "$dir" -G "Unix Makefiles" "$@" >/dev/null
+  cmake -S . -B "$dir" -G "Unix Makefiles" -DROTORFALL_WERROR="$werror" "$@" >/dev/null
   cmake --build "$dir" -j "$jobs"
   echo "== $dir: tests" >&2
   "${run[@]}" ctest --test-dir "$dir" --output-on-failure -j "$jobs" "${ctest_args[@]}" || status=1

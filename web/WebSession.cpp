@@ -102,7 +102,7 @@ bool WebSession::open(std::string& error) {
         return false;
     }
     emscripten_webgl_make_context_current(mContext);
-    mCanvas = new engine::web::GlesCanvas();
+    mCanvas = new engine::gles::GlesCanvas();
     if (!mCanvas->ready()) {
         error = "the WebGL shaders could not be built";
         return false;

@@ -68,7 +68,7 @@ private:
     bool toWorld(float cssX, float cssY, engine::Vec2& out, bool clampInside) const;
 
     engine::Platform& mPlatform;
-    engine::web::GlesCanvas* mCanvas = nullptr;
+    engine::gles::GlesCanvas* mCanvas = nullptr;
     int mContext = 0;
 
     uint64_t mFlushesSaved = 0;

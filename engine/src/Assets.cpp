@@ -27,6 +27,10 @@ std::set<std::string>& reported() {
     static std::set<std::string> names;
     return names;
 }
+AssetReader& hostReader() {
+    static AssetReader reader;
+    return reader;
+}
 std::function<void(const std::string&)>& missingHook() {
     static std::function<void(const std::string&)> hook;
     return hook;
@@ -69,12 +73,23 @@ std::string assetPath(const std::string& name) {
 }
 
 bool assetExists(const std::string& name) {
+    if (hostReader()) {
+        std::string bytes;
+        return !name.empty() && hostReader()(name, bytes);
+    }
     struct stat st;
     return !name.empty() && ::stat(assetPath(name).c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 bool readAsset(const std::string& name, std::string& out) {
     out.clear();
+    if (hostReader()) {
+        if (name.empty() || !hostReader()(name, out)) {
+            out.clear();
+            return false;
+        }
+        return true;
+    }
     if (!assetExists(name)) return false;
     std::ifstream in(assetPath(name), std::ios::binary);
     if (!in) return false;
@@ -117,14 +132,18 @@ std::string defaultAssetRoot() {
     return "assets";
 }
 
-void reportMissingAsset(const std::string& name) {
+void setAssetReader(AssetReader reader) { hostReader() = std::move(reader); }
+bool hasAssetReader() { return static_cast<bool>(hostReader()); }
+
+void reportMissingAsset(const std::string& name, const std::string& why) {
     std::function<void(const std::string&)> hook;
     {
         std::lock_guard<std::mutex> hold(reportLock());
         if (!reported().insert(name).second) return;
         hook = missingHook();
     }
-    std::fprintf(stderr, "missing asset: %s\n", name.c_str());
+    if (why.empty()) std::fprintf(stderr, "missing asset: %s\n", name.c_str());
+    else std::fprintf(stderr, "missing asset: %s (%s)\n", name.c_str(), why.c_str());
     if (hook) hook(name);
 }
 

@@ -200,10 +200,15 @@ bool parseBitmapFont(const std::string& text, BitmapFont& out, std::string& erro
 
 BitmapFontLabel::BitmapFontLabel() = default;
 
+namespace {
+constexpr float kStandInSize = 32; // points; about the height of a level number
+} // namespace
+
 RefPtr<BitmapFontLabel> BitmapFontLabel::create(const std::string& text, const std::string& fntFile) {
     RefPtr<BitmapFontLabel> l(new BitmapFontLabel());
     if (!l->init()) return nullptr;
     l->mFont = textureCache().fonts().bitmapFont(fntFile);
+    if (!l->mFont) l->mStandIn = TextLabel::create(text, "", kStandInSize);
     l->mText = text;
     l->relayout();
     return l;
@@ -217,6 +222,11 @@ void BitmapFontLabel::setText(const std::string& text) {
 
 void BitmapFontLabel::relayout() {
     mGlyphs.clear(); // keeps its capacity
+    if (mStandIn) {
+        mStandIn->setText(mText);
+        mContentSize = mStandIn->getContentSize();
+        return;
+    }
     if (!mFont || mText.empty()) {
         mContentSize = {};
         return;
@@ -248,6 +258,7 @@ void BitmapFontLabel::relayout() {
 }
 
 void BitmapFontLabel::draw(Canvas& canvas, const Affine& world, float opacity) {
+    if (mStandIn) mStandIn->draw(canvas, world, opacity);
     const Color4B tint{mColor.r, mColor.g, mColor.b, static_cast<uint8_t>(std::lround(255.0f * opacity))};
     for (const auto& g : mGlyphs) {
         const Rect r = g.frame->rect();

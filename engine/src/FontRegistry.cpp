@@ -13,6 +13,9 @@
 
 namespace engine {
 
+extern const unsigned char kFallbackFont[];
+extern const size_t kFallbackFontSize;
+
 uint32_t nextCodepoint(const std::string& s, size_t& pos) {
     const auto byte = [&](size_t i) { return static_cast<uint8_t>(s[i]); };
     const uint8_t b0 = byte(pos);
@@ -71,6 +74,18 @@ FontRegistry::~FontRegistry() {
     if (library) FT_Done_FreeType(library);
 }
 
+// Opens the face held in f.data at `size` points.
+bool FontRegistry::open(FontFace& f, float size) {
+    if (!library) return false;
+    if (FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(f.data.data()),
+                           static_cast<FT_Long>(f.data.size()), 0, &f.face) != 0) {
+        f.face = nullptr;
+        return false;
+    }
+    const FT_F26Dot6 size26 = static_cast<FT_F26Dot6>(std::lround(std::max(1.0f, size) * 64.0f));
+    return FT_Set_Char_Size(f.face, 0, size26, 72, 72) == 0;
+}
+
 FontFace* FontRegistry::face(const std::string& file, float size) {
     std::string key = file;
     key += '\0';
@@ -78,18 +93,15 @@ FontFace* FontRegistry::face(const std::string& file, float size) {
     if (auto it = faces.find(key); it != faces.end()) return it->second.get();
 
     auto f = std::make_unique<FontFace>();
-    bool ok = library && readAsset(file, f->data);
-    if (ok) {
-        ok = FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(f->data.data()),
-                                static_cast<FT_Long>(f->data.size()), 0, &f->face) == 0;
-        if (!ok) f->face = nullptr;
-    }
-    const FT_F26Dot6 size26 = static_cast<FT_F26Dot6>(std::lround(std::max(1.0f, size) * 64.0f));
-    if (ok) ok = FT_Set_Char_Size(f->face, 0, size26, 72, 72) == 0;
-    if (!ok) {
-        reportMissingAsset(file);
-        faces.emplace(std::move(key), nullptr); // asked once, reported once
-        return nullptr;
+    if (file.empty() || !readAsset(file, f->data) || !open(*f, size)) {
+        // The label still shows its text, in the face built into the engine.
+        if (library && !file.empty()) reportMissingAsset(file, f->data.empty() ? "" : "not a font");
+        f = std::make_unique<FontFace>();
+        f->data.assign(reinterpret_cast<const char*>(kFallbackFont), kFallbackFontSize);
+        if (!open(*f, size)) {
+            faces.emplace(std::move(key), nullptr); // asked once
+            return nullptr;
+        }
     }
     f->size = size;
     const FT_Size_Metrics& m = f->face->size->metrics;
@@ -155,36 +167,29 @@ void FontRegistry::render(FontFace& face, GlyphInfo& g, int outlineWidth) {
 
 const BitmapFont* FontRegistry::bitmapFont(const std::string& fntFile) {
     if (auto it = bitmapFonts.find(fntFile); it != bitmapFonts.end()) return it->second.get();
-    auto fail = [&]() -> const BitmapFont* {
+    auto fail = [&](const std::string& why) -> const BitmapFont* {
+        reportMissingAsset(fntFile, why);
         bitmapFonts.emplace(fntFile, nullptr);
         return nullptr;
     };
     std::string text;
-    if (!readAsset(fntFile, text)) {
-        reportMissingAsset(fntFile);
-        return fail();
-    }
+    if (!readAsset(fntFile, text)) return fail({});
     auto font = std::make_unique<BitmapFont>();
     std::string error;
-    if (!parseBitmapFont(text, *font, error)) {
-        std::fprintf(stderr, "bitmap font %s: %s\n", fntFile.c_str(), error.c_str());
-        return fail();
-    }
+    if (!parseBitmapFont(text, *font, error)) return fail(error);
     const auto slash = fntFile.rfind('/');
     const std::string folder = slash == std::string::npos ? std::string() : fntFile.substr(0, slash + 1);
     for (const auto& page : font->pages) {
         Texture* t = textureCache().texture(folder + page);
-        if (!t) return fail(); // reported by the texture cache
+        if (t->isPlaceholder()) return fail("page " + t->path() + " cannot be had");
         font->textures.emplace_back(t);
     }
     font->frames.reserve(font->chars.size());
     for (const auto& c : font->chars) {
         Texture* t = font->textures[static_cast<size_t>(c.page)].get();
-        if (c.x + c.width > t->width() || c.y + c.height > t->height()) {
-            std::fprintf(stderr, "bitmap font %s: char %d lies outside page %s (%dx%d)\n",
-                         fntFile.c_str(), c.id, t->path().c_str(), t->width(), t->height());
-            return fail();
-        }
+        if (c.x + c.width > t->width() || c.y + c.height > t->height())
+            return fail("char " + std::to_string(c.id) + " lies outside page " + t->path() + " (" +
+                        std::to_string(t->width()) + "x" + std::to_string(t->height()) + ")");
         font->frames.push_back(SpriteFrame::create(
             t, Rect(static_cast<float>(c.x), static_cast<float>(c.y), static_cast<float>(c.width),
                     static_cast<float>(c.height))));

@@ -49,11 +49,16 @@ struct FontRegistry {
     FontRegistry(const FontRegistry&) = delete;
     FontRegistry& operator=(const FontRegistry&) = delete;
 
-    // Null (reported once as a missing asset) when the file cannot be used.
+    // A file that cannot be used is reported once as a missing asset and
+    // answered with the engine's own face, as is the empty name; null only
+    // without FreeType.
     FontFace* face(const std::string& file, float size);
+    // Null (reported once as a missing asset) when the file or a page
+    // cannot be used.
     const BitmapFont* bitmapFont(const std::string& fntFile);
     // Renders `g` (and its outline of `outlineWidth` points, when > 0).
     void render(FontFace& face, GlyphInfo& g, int outlineWidth);
+    bool open(FontFace& face, float size);
 
     FT_Library library = nullptr;
     FT_Stroker stroker = nullptr;

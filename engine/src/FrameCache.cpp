@@ -2,14 +2,17 @@
 #include "engine/FrameCache.h"
 
 #include <algorithm>
+#include <climits>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <tinyxml2.h>
 
 #include "FontRegistry.h"
+#include "PictureCheck.h"
 #include "engine/Assets.h"
 #include "engine/Platform.h"
 #include "stb_image.h"
@@ -23,21 +26,56 @@ TextureCache::~TextureCache() = default;
 
 Texture* TextureCache::texture(const std::string& file) {
     if (auto it = mTextures.find(file); it != mTextures.end()) return it->second.get();
-    const std::string path = assetPath(file);
+    // Sizes come from the header; the pixels are the drawing backend's
+    // business. The file's structure is checked here, once, so that no
+    // backend meets a picture it cannot decode.
+    std::string bytes, why;
     int w = 0, h = 0, channels = 0;
-    // Only the header is read: sizes come from the file, pixels are the
-    // drawing backend's business.
-    if (file.empty() || !stbi_info(path.c_str(), &w, &h, &channels) || w <= 0 || h <= 0) {
-        reportMissingAsset(file);
-        return nullptr;
+    const bool read = !file.empty() && readAsset(file, bytes);
+    const bool header = read && bytes.size() <= static_cast<size_t>(INT32_MAX) &&
+                        stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
+                                              static_cast<int>(bytes.size()), &w, &h, &channels) &&
+                        w > 0 && h > 0;
+    if (!read) why.clear();
+    else if (!header) why = "not a picture";
+    if (!header || !pictureIsWhole(bytes, why)) {
+        reportMissingAsset(file, why);
+        Texture* stand = placeholder(file, header ? Size(static_cast<float>(w), static_cast<float>(h)) : Size());
+        mTextures.emplace(file, stand);
+        return stand;
     }
     RefPtr<Texture> t(new Texture());
     t->mPath = file;
-    t->mFilePath = path;
+    t->mFilePath = assetPath(file);
     t->mWidth = w;
     t->mHeight = h;
     Texture* raw = t.get();
     mTextures.emplace(file, std::move(t));
+    return raw;
+}
+
+Texture* TextureCache::placeholder(const std::string& name, Size size) {
+    if (auto it = mPlaceholders.find(name); it != mPlaceholders.end()) return it->second.get();
+    int w = static_cast<int>(size.width), h = static_cast<int>(size.height);
+    // A header may claim anything; past this the pixels would be a burden.
+    constexpr int kLargest = 4096;
+    if (!(size.width >= 1 && size.height >= 1 && size.width <= kLargest && size.height <= kLargest))
+        w = h = kPlaceholderSide;
+    // Magenta and dark grey squares of 8 pixels: plainly not art.
+    std::vector<uint8_t> rgba(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint8_t* p = &rgba[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4];
+            const bool light = ((x / 8) + (y / 8)) % 2 == 0;
+            p[0] = light ? 255 : 40;
+            p[1] = light ? 0 : 40;
+            p[2] = light ? 255 : 40;
+            p[3] = 255;
+        }
+    RefPtr<Texture> t = fromPixels(name, w, h, std::move(rgba));
+    t->mPlaceholder = true;
+    Texture* raw = t.get();
+    mPlaceholders.emplace(name, std::move(t));
     return raw;
 }
 
@@ -51,7 +89,10 @@ RefPtr<Texture> TextureCache::fromPixels(std::string name, int w, int h, std::ve
     return t;
 }
 
-void TextureCache::clear() { mTextures.clear(); }
+void TextureCache::clear() {
+    mTextures.clear();
+    mPlaceholders.clear();
+}
 
 // --- FrameCache ---------------------------------------------------------------
 
@@ -61,18 +102,29 @@ void FrameCache::addFrame(const std::string& name, SpriteFrame* frame) {
 }
 
 bool FrameCache::addImageAsFrame(const std::string& file) {
-    if (has(file)) return true;
+    if (SpriteFrame* f = find(file)) return !f->texture()->isPlaceholder();
     Texture* t = textureCache().texture(file);
-    if (!t) return false;
     addFrame(file, SpriteFrame::create(t, Rect(0, 0, static_cast<float>(t->width()),
                                                static_cast<float>(t->height())),
                                        file).get());
-    return true;
+    return !t->isPlaceholder();
+}
+
+SpriteFrame* FrameCache::find(const std::string& name) const {
+    auto it = mFrames.find(name);
+    return it == mFrames.end() ? nullptr : it->second.get();
 }
 
 SpriteFrame* FrameCache::frame(const std::string& name) const {
-    auto it = mFrames.find(name);
-    return it == mFrames.end() ? nullptr : it->second.get();
+    if (SpriteFrame* f = find(name)) return f;
+    if (auto it = mPlaceholderFrames.find(name); it != mPlaceholderFrames.end()) return it->second.get();
+    reportMissingAsset(name);
+    Texture* t = textureCache().placeholder(name);
+    RefPtr<SpriteFrame> f = SpriteFrame::create(
+        t, Rect(0, 0, static_cast<float>(t->width()), static_cast<float>(t->height())), name);
+    SpriteFrame* raw = f.get();
+    mPlaceholderFrames.emplace(name, std::move(f));
+    return raw;
 }
 
 bool FrameCache::loadSheet(const std::string& plistFile, const std::string& textureFile) {
@@ -81,41 +133,48 @@ bool FrameCache::loadSheet(const std::string& plistFile, const std::string& text
         reportMissingAsset(plistFile);
         return false;
     }
+    const auto unusable = [&plistFile](const std::string& why) {
+        reportMissingAsset(plistFile, why);
+        return false;
+    };
     std::vector<SheetEntry> entries;
     std::string textureName, error;
-    if (!parseFrameSheet(text, entries, textureName, error)) {
-        std::fprintf(stderr, "frame sheet %s: %s\n", plistFile.c_str(), error.c_str());
-        return false;
-    }
+    if (!parseFrameSheet(text, entries, textureName, error)) return unusable(error);
     std::string texturePath = textureFile;
     if (texturePath.empty()) {
-        if (textureName.empty()) {
-            std::fprintf(stderr, "frame sheet %s: no textureFileName and no texture given\n",
-                         plistFile.c_str());
-            return false;
-        }
+        if (textureName.empty()) return unusable("no textureFileName and no texture given");
         const auto slash = plistFile.rfind('/');
         texturePath = slash == std::string::npos ? textureName
                                                  : plistFile.substr(0, slash + 1) + textureName;
     }
     Texture* texture = textureCache().texture(texturePath);
-    if (!texture) return false; // reported by the texture cache
+    if (texture->isPlaceholder()) {
+        // Reported by the texture cache; each frame keeps its own size.
+        for (const auto& e : entries) {
+            Texture* stand = textureCache().placeholder(e.name, e.rect.size);
+            addFrame(e.name, SpriteFrame::create(stand, Rect(0, 0, static_cast<float>(stand->width()),
+                                                             static_cast<float>(stand->height())),
+                                                 e.name).get());
+        }
+        return false;
+    }
     const Rect bounds(0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height()));
     for (const auto& e : entries) {
         const Rect& r = e.rect;
         if (r.origin.x + r.size.width > bounds.size.width ||
             r.origin.y + r.size.height > bounds.size.height) {
-            std::fprintf(stderr, "frame sheet %s: frame %s lies outside %s (%dx%d)\n",
-                         plistFile.c_str(), e.name.c_str(), texturePath.c_str(), texture->width(),
-                         texture->height());
-            return false;
+            return unusable("frame " + e.name + " lies outside " + texturePath + " (" +
+                            std::to_string(texture->width()) + "x" + std::to_string(texture->height()) + ")");
         }
     }
     for (const auto& e : entries) addFrame(e.name, SpriteFrame::create(texture, e.rect, e.name).get());
     return true;
 }
 
-void FrameCache::removeAll() { mFrames.clear(); }
+void FrameCache::removeAll() {
+    mFrames.clear();
+    mPlaceholderFrames.clear();
+}
 
 std::vector<std::string> FrameCache::names() const {
     std::vector<std::string> out;

@@ -19,7 +19,6 @@ RefPtr<MenuItem> MenuItem::create(Sprite* normal, Sprite* selected, Sprite* disa
 RefPtr<MenuItem> MenuItem::createWithImages(const std::string& normal, const std::string& selected,
                                             MenuCallback callback, const std::string& disabled) {
     RefPtr<Sprite> n = Sprite::create(normal);
-    if (!n) return nullptr;
     RefPtr<Sprite> s = selected.empty() ? nullptr : Sprite::create(selected);
     RefPtr<Sprite> d = disabled.empty() ? nullptr : Sprite::create(disabled);
     return create(n.get(), s.get(), d.get(), std::move(callback));
@@ -28,7 +27,6 @@ RefPtr<MenuItem> MenuItem::createWithImages(const std::string& normal, const std
 RefPtr<MenuItem> MenuItem::createWithFrames(const std::string& normal, const std::string& selected,
                                             MenuCallback callback, const std::string& disabled) {
     RefPtr<Sprite> n = Sprite::createWithFrameName(normal);
-    if (!n) return nullptr;
     RefPtr<Sprite> s = selected.empty() ? nullptr : Sprite::createWithFrameName(selected);
     RefPtr<Sprite> d = disabled.empty() ? nullptr : Sprite::createWithFrameName(disabled);
     return create(n.get(), s.get(), d.get(), std::move(callback));
@@ -147,6 +145,7 @@ bool Menu::init() {
 
 MenuItem* Menu::itemAt(Vec2 world) const {
     // Topmost first: later children draw over earlier ones.
+    sortChildren();
     for (size_t i = mChildren.size(); i-- > 0;) {
         auto* item = dynamic_cast<MenuItem*>(mChildren[i].get());
         if (item && item->isVisible() && item->isEnabled() && item->containsWorldPoint(world))

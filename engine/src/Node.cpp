@@ -18,13 +18,11 @@ namespace {
 int gLiveNodes = 0;
 uint32_t gArrivals = 0;
 
-// Children stay sorted by (order, arrival); a new arrival always goes after
-// every child of the same order, so equal orders keep insertion order.
-void insertSorted(std::vector<RefPtr<Node>>& list, RefPtr<Node> child) {
-    const int order = child->getLocalOrder();
-    auto at = std::upper_bound(list.begin(), list.end(), order,
-                               [](int o, const RefPtr<Node>& n) { return o < n->getLocalOrder(); });
-    list.insert(at, std::move(child));
+// Children whose place is pending, parked while a list is merged (one list
+// for all: sorting never calls out, so it cannot be re-entered).
+std::vector<RefPtr<Node>>& parkedChildren() {
+    static std::vector<RefPtr<Node>> parked;
+    return parked;
 }
 } // namespace
 
@@ -48,8 +46,15 @@ RefPtr<Node> Node::create() {
 
 Affine Node::localToParent() const {
     // Clockwise on screen means negative in the usual counter-clockwise sense.
-    const double rad = -static_cast<double>(mRotation) * std::numbers::pi / 180.0;
-    const float cs = static_cast<float>(std::cos(rad)), sn = static_cast<float>(std::sin(rad));
+    float cs = 1, sn = 0;
+    if (mRotation == 0) {
+        // What cos and sin give for -0 and +0, sign of the zero included.
+        sn = std::signbit(mRotation) ? 0.0f : -0.0f;
+    } else {
+        const double rad = -static_cast<double>(mRotation) * std::numbers::pi / 180.0;
+        cs = static_cast<float>(std::cos(rad));
+        sn = static_cast<float>(std::sin(rad));
+    }
     Affine t;
     t.a = cs * mScaleX;
     t.b = sn * mScaleX;
@@ -100,7 +105,9 @@ void Node::addChild(Node* child, int order, int tag) {
     child->mTag = tag;
     child->mArrival = ++gArrivals;
     child->mParent = this;
-    insertSorted(mChildren, RefPtr<Node>(child));
+    child->mPlacePending = true;
+    mChildrenUnsorted = true;
+    mChildren.push_back(RefPtr<Node>(child));
     if (mRunning) child->onEnter();
 }
 
@@ -111,6 +118,7 @@ void Node::removeChild(Node* child) {
     if (it == mChildren.end()) return;
     RefPtr<Node> hold = *it; // released last, after the list no longer names it
     mChildren.erase(it);
+    child->mPlacePending = false;
     if (child->mRunning) child->onExit();
     child->cleanupRecursive(false);
     child->mParent = nullptr;
@@ -120,7 +128,9 @@ void Node::removeAllChildren() {
     // Detach the whole list first so call-outs cannot see a half-cleared list.
     std::vector<RefPtr<Node>> old;
     old.swap(mChildren);
+    mChildrenUnsorted = false;
     for (auto& c : old) {
+        c->mPlacePending = false;
         if (c->mRunning) c->onExit();
         c->cleanupRecursive(false);
         c->mParent = nullptr;
@@ -134,29 +144,59 @@ void Node::removeFromParent() {
 }
 
 Node* Node::getChildByTag(int tag) const {
+    sortChildren();
     for (auto& c : mChildren)
         if (c->mTag == tag) return c.get();
     return nullptr;
 }
 
 void Node::setLocalOrder(int order) {
-    if (!mParent) {
-        mLocalOrder = order;
-        return;
-    }
-    auto& list = mParent->mChildren;
-    auto it = std::find_if(list.begin(), list.end(),
-                           [this](const RefPtr<Node>& n) { return n.get() == this; });
-    if (it == list.end()) return;
-    RefPtr<Node> self = std::move(*it);
-    list.erase(it);
     mLocalOrder = order;
+    if (!mParent) return;
+    // A new arrival: after every sibling of the same order, as if added now.
     mArrival = ++gArrivals;
-    insertSorted(list, std::move(self));
+    mPlacePending = true;
+    mParent->mChildrenUnsorted = true;
+}
+
+void Node::sortChildren() const {
+    if (!mChildrenUnsorted) return;
+    mChildrenUnsorted = false;
+    // The children not pending are still in (order, arrival) order; the
+    // pending ones are taken out, sorted among themselves and merged back.
+    auto& parked = parkedChildren();
+    parked.clear();
+    size_t kept = 0;
+    for (size_t i = 0; i < mChildren.size(); ++i) {
+        if (mChildren[i]->mPlacePending) {
+            mChildren[i]->mPlacePending = false;
+            parked.push_back(std::move(mChildren[i]));
+        } else {
+            if (kept != i) mChildren[kept] = std::move(mChildren[i]);
+            ++kept;
+        }
+    }
+    const auto before = [](const RefPtr<Node>& a, const RefPtr<Node>& b) {
+        return a->mLocalOrder != b->mLocalOrder ? a->mLocalOrder < b->mLocalOrder
+                                                : a->mArrival < b->mArrival;
+    };
+    std::sort(parked.begin(), parked.end(), before);
+    // Merge from the back into the list grown to its full length again.
+    size_t out = mChildren.size();
+    size_t a = kept, b = parked.size();
+    while (b > 0) {
+        if (a > 0 && before(parked[b - 1], mChildren[a - 1])) {
+            mChildren[--out] = std::move(mChildren[--a]);
+        } else {
+            mChildren[--out] = std::move(parked[--b]);
+        }
+    }
+    parked.clear();
 }
 
 void Node::onEnter() {
     mRunning = true;
+    sortChildren();
     for (size_t i = 0; i < mChildren.size(); ++i) {
         Node* c = mChildren[i].get();
         if (!c->mRunning) c->onEnter();
@@ -165,6 +205,7 @@ void Node::onEnter() {
 
 void Node::onExit() {
     mRunning = false;
+    sortChildren();
     for (size_t i = 0; i < mChildren.size(); ++i) {
         Node* c = mChildren[i].get();
         if (c->mRunning) c->onExit();
@@ -180,6 +221,7 @@ void Node::cleanupRecursive(bool dropTouch) {
     stopAllActions();
     unscheduleUpdate();
     if (dropTouch) clearTouchListener();
+    sortChildren();
     for (size_t i = 0; i < mChildren.size(); ++i) mChildren[i]->cleanupRecursive(dropTouch);
 }
 
@@ -227,6 +269,7 @@ void Node::visit(Canvas& canvas, const Affine& parentWorld, float parentOpacity)
     const Affine world = localToParent().then(parentWorld);
     const float opacity = parentOpacity * (static_cast<float>(mOpacity) / 255.0f);
     draw(canvas, world, opacity);
+    sortChildren();
     for (size_t i = 0; i < mChildren.size(); ++i) mChildren[i]->visit(canvas, world, opacity);
 }
 

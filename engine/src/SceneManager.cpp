@@ -135,7 +135,8 @@ void SceneManager::compactActions() {
     if (mInActionPass || mCompacting) return;
     mCompacting = true;
     // Releasing an action may release a node whose destructor stops its own
-    // actions here; park the references first, release them after.
+    // actions here; park the references first, release them after, with the
+    // chains already matching the compacted list.
     for (int round = 0; round < 8; ++round) {
         bool anyDead = false;
         for (auto& e : mActions) {
@@ -145,9 +146,27 @@ void SceneManager::compactActions() {
         }
         if (!anyDead) break;
         std::erase_if(mActions, [](const ActionEntry& e) { return e.dead; });
+        relinkActions();
         mGraveyard.clear();
     }
     mCompacting = false;
+}
+
+void SceneManager::relinkActions() {
+    for (auto& e : mActions) e.target->mFirstActionEntry = -1;
+    for (size_t i = 0; i < mActions.size(); ++i) {
+        ActionEntry& e = mActions[i];
+        const auto index = static_cast<int32_t>(i);
+        e.action->entryIndex = index;
+        e.nextOfTarget = -1;
+        Node* t = e.target;
+        if (t->mFirstActionEntry < 0) {
+            t->mFirstActionEntry = index;
+        } else {
+            mActions[static_cast<size_t>(t->mLastActionEntry)].nextOfTarget = index;
+        }
+        t->mLastActionEntry = index;
+    }
 }
 
 void SceneManager::drawFrame(Canvas& canvas) {
@@ -166,30 +185,42 @@ void SceneManager::addAction(Node* target, Action* action) {
     action->start(target);
     action->elapsedFrames = 0;
     action->scheduled = true;
+    const auto index = static_cast<int32_t>(mActions.size());
+    action->entryIndex = index;
+    if (target->mScheduler == this && target->mActionEntries > 0) {
+        mActions[static_cast<size_t>(target->mLastActionEntry)].nextOfTarget = index;
+    } else {
+        target->mFirstActionEntry = index;
+    }
+    target->mLastActionEntry = index;
     target->mScheduler = this;
     ++target->mActionEntries;
-    mActions.push_back(ActionEntry{target, RefPtr<Action>(action), nullptr, false});
+    mActions.push_back(ActionEntry{target, RefPtr<Action>(action), -1, false});
 }
 
 void SceneManager::removeActions(Node* target) {
     if (!target || target->mActionEntries == 0) return;
-    for (auto& e : mActions) {
+    // Only this node's chain; dead entries in it are skipped before their
+    // (possibly gone) target is looked at.
+    for (int32_t i = target->mFirstActionEntry; i >= 0;) {
+        ActionEntry& e = mActions[static_cast<size_t>(i)];
+        i = e.nextOfTarget;
         if (e.dead || e.target != target) continue;
         markDead(e);
-        e.action->stop();
+        RefPtr<Action> stopping = e.action;
+        stopping->stop();
     }
     target->mActionEntries = 0;
-    compactActions();
 }
 
 void SceneManager::removeAction(Action* action) {
-    for (auto& e : mActions) {
-        if (e.dead || e.action.get() != action) continue;
-        markDead(e);
-        action->stop();
-        break;
-    }
-    compactActions();
+    if (!action || !action->scheduled || action->entryIndex < 0 ||
+        static_cast<size_t>(action->entryIndex) >= mActions.size())
+        return;
+    ActionEntry& e = mActions[static_cast<size_t>(action->entryIndex)];
+    if (e.dead || e.action.get() != action) return;
+    markDead(e);
+    action->stop();
 }
 
 int SceneManager::actionCount(const Node* target) const {

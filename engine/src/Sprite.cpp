@@ -36,18 +36,12 @@ RefPtr<Sprite> Sprite::createWithFrame(SpriteFrame* frame) {
 }
 
 RefPtr<Sprite> Sprite::createWithFrameName(const std::string& frameName) {
-    SpriteFrame* frame = frameCache().frame(frameName);
-    if (!frame) {
-        reportMissingAsset(frameName);
-        return nullptr;
-    }
-    return createWithFrame(frame);
+    return createWithFrame(frameCache().frame(frameName));
 }
 
 bool Sprite::initWithFile(const std::string& file) {
     if (!Node::init()) return false;
     Texture* texture = textureCache().texture(file);
-    if (!texture) return false;
     setFrame(SpriteFrame::create(texture, Rect(0, 0, static_cast<float>(texture->width()),
                                                static_cast<float>(texture->height())),
                                  file).get());

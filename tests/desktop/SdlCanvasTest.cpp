@@ -114,27 +114,27 @@ TEST_F(SdlCanvasTest, EachPictureIsUploadedOnceAndSpritesOfOnePictureShareABatch
     EXPECT_TRUE(near(at(1000, 50), {230, 20, 20}));
 }
 
-TEST_F(SdlCanvasTest, AnUnreadablePictureIsReportedOnceAndDrawsNothing) {
+TEST_F(SdlCanvasTest, ACutPictureIsReportedOnceAndDrawsAsACheckerboardOfItsSize) {
     engine::Scene* scene = runScene();
     // A real PNG header (so its size is known) with the pixel data cut off.
     const std::string whole = dir.file("cut.png");
     writePng(whole, 32, 32, kRed);
     std::string bytes = platformtest::readFile(whole);
     platformtest::writeFile(whole, bytes.substr(0, 40));
+    testing::internal::CaptureStderr();
     auto s = engine::Sprite::create("cut.png");
-    if (!s) GTEST_SKIP() << "the texture cache already refuses the cut file";
     s->setPosition(100, 100);
     scene->addChild(s.get());
-    testing::internal::CaptureStderr();
     draw();
     draw();
     const std::string err = testing::internal::GetCapturedStderr();
-    size_t reports = 0;
-    for (size_t at = err.find("cannot load picture"); at != std::string::npos;
-         at = err.find("cannot load picture", at + 1))
-        ++reports;
-    EXPECT_EQ(reports, 1u) << err;
-    EXPECT_EQ(at(100, 100), Rgb{});
+    EXPECT_EQ(err, "missing asset: cut.png (cut short (no IEND chunk))\n");
+    EXPECT_EQ(s->getContentSize(), engine::Size(32, 32));
+    // Squares of 8 pixels, magenta and dark grey; nothing outside the sprite.
+    const Rgb a = at(88, 88), b = at(97, 88);
+    const Rgb magenta{255, 0, 255}, grey{40, 40, 40};
+    EXPECT_TRUE((near(a, magenta) && near(b, grey)) || (near(a, grey) && near(b, magenta)));
+    EXPECT_EQ(at(120, 100), Rgb{});
 }
 
 TEST_F(SdlCanvasTest, LabelsAreUploadedAgainOnlyWhenTheirTextChanges) {

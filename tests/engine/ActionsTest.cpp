@@ -1,5 +1,7 @@
 // Action timing in whole frames of 1/60 s.
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "EngineCoreTestSupport.h"
@@ -280,6 +282,65 @@ TEST_F(ActionsTest, StoppedFramesFreezeUpdatesActionsAndTasks) {
     EXPECT_EQ(counter->updates, 11);
     EXPECT_FLOAT_EQ(sprite->getPositionX(), 11);
     EXPECT_EQ(tasks, 1);
+}
+
+} // namespace
+
+namespace {
+
+// Steps for ever, noting each step.
+class Tick : public Action {
+public:
+    Tick(std::vector<std::pair<int, int>>& log, int node, int id) : mLog(log), mNode(node), mId(id) {}
+    void advanceTo(double) override { mLog.push_back({mNode, mId}); }
+    RefPtr<Action> clone() const override { return RefPtr<Action>(new Tick(mLog, mNode, mId)); }
+
+private:
+    std::vector<std::pair<int, int>>& mLog;
+    int mNode, mId;
+};
+
+// Nodes starting and stopping actions at random between frames: every node's
+// actions keep stepping in the order they were run, a stopped one never steps
+// again, and each node counts only its own.
+TEST_F(ActionsTest, StoppingSomeNodesLeavesTheOthersRunningInOrder) {
+    constexpr int kNodes = 12;
+    std::vector<RefPtr<Sprite>> nodes;
+    for (int i = 0; i < kNodes; ++i) {
+        nodes.push_back(Sprite::createWithFrame(frames[0].get()));
+        scene->addChild(nodes.back().get());
+    }
+    std::vector<std::pair<int, int>> ticks; // (node, action id) in step order
+    std::vector<std::vector<int>> model(kNodes); // live action ids per node, in run order
+    int ids = 0;
+    uint32_t r = 99;
+    const auto next = [&r](uint32_t n) {
+        r = r * 1664525u + 1013904223u;
+        return (r >> 8) % n;
+    };
+    for (int frame = 0; frame < 150; ++frame) {
+        for (int change = 0; change < 4; ++change) {
+            const auto n = static_cast<size_t>(next(kNodes));
+            if (next(3) == 0) {
+                nodes[n]->stopAllActions();
+                model[n].clear();
+            } else {
+                nodes[n]->runAction(RefPtr<Action>(new Tick(ticks, static_cast<int>(n), ++ids)).get());
+                model[n].push_back(ids);
+            }
+        }
+        ticks.clear();
+        step();
+        std::vector<std::vector<int>> seen(kNodes);
+        for (auto& [node, id] : ticks) seen[static_cast<size_t>(node)].push_back(id);
+        for (size_t n = 0; n < kNodes; ++n) {
+            ASSERT_EQ(seen[n], model[n]) << "node " << n << " frame " << frame;
+            ASSERT_EQ(nodes[n]->runningActionCount(), static_cast<int>(model[n].size()));
+        }
+        // All of them together in the order they were run.
+        EXPECT_TRUE(std::is_sorted(ticks.begin(), ticks.end(),
+                                   [](const auto& a, const auto& b) { return a.second < b.second; }));
+    }
 }
 
 } // namespace

@@ -69,21 +69,38 @@ TEST_F(FrameCacheTest, BadSheetsAddNothingAndSayWhyOnOneLine) {
         {"empty name", sheet(frame("", "{{0,0},{4,4}}"))},
         {"same name twice", sheet(frame("a.png", "{{0,0},{4,4}}") + frame("a.png", "{{4,0},{4,4}}"))},
         {"outside the texture", sheet(frame("a.png", "{{0,0},{4,4}}") + frame("b.png", "{{100,0},{40,4}}"))},
-        {"texture missing", sheet(frame("a.png", "{{0,0},{4,4}}"), "gone.png")},
         {"no texture named", "<plist><dict><key>frames</key><dict>" + frame("a.png", "{{0,0},{4,4}}") +
                                  "</dict></dict></plist>"},
     };
+    int n = 0;
     for (const auto& c : cases) {
-        coretest::writeText(asset("res/bad.plist"), c.text);
+        const std::string name = "res/bad" + std::to_string(++n) + ".plist";
+        coretest::writeText(asset(name), c.text);
         ::testing::internal::CaptureStderr();
-        EXPECT_FALSE(cache().loadSheet("res/bad.plist")) << c.what;
+        EXPECT_FALSE(cache().loadSheet(name)) << c.what;
+        EXPECT_FALSE(cache().loadSheet(name)) << c.what; // said once only
         const std::string err = ::testing::internal::GetCapturedStderr();
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << c.what << ": " << err;
+        EXPECT_EQ(err.rfind("missing asset: " + name + " (", 0), 0u) << c.what << ": " << err;
         EXPECT_EQ(cache().names(), (std::vector<std::string>{"keep.png"})) << c.what;
     }
     ::testing::internal::CaptureStderr();
     EXPECT_FALSE(cache().loadSheet("res/never.plist"));
-    EXPECT_NE(::testing::internal::GetCapturedStderr().find("missing asset: res/never.plist"), std::string::npos);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "missing asset: res/never.plist\n");
+}
+
+TEST_F(FrameCacheTest, ASheetWithoutItsPictureGivesPlaceholdersOfEachFramesSize) {
+    coretest::writeText(asset("res/lost.plist"),
+                        sheet(frame("prePage.png", "{{0,0},{40,30}}") + frame("nextPage.png", "{{40,0},{24,60}}"),
+                              "gone.png"));
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(cache().loadSheet("res/lost.plist"));
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "missing asset: res/gone.png\n");
+    ASSERT_TRUE(cache().has("nextPage.png"));
+    auto s = Sprite::createWithFrameName("nextPage.png");
+    EXPECT_EQ(s->getContentSize(), Size(24, 60));
+    EXPECT_TRUE(s->getFrame()->texture()->isPlaceholder());
+    EXPECT_EQ(cache().frame("prePage.png")->rect().size, Size(40, 30));
 }
 
 TEST_F(FrameCacheTest, ParserNamesTheLineOfABadFrame) {
@@ -97,7 +114,15 @@ TEST_F(FrameCacheTest, ParserNamesTheLineOfABadFrame) {
 }
 
 TEST_F(FrameCacheTest, ImagesRegisterUnderTheirOwnNamesAndLookupsNeverCrash) {
-    EXPECT_EQ(cache().frame("nothing.png"), nullptr);
+    ::testing::internal::CaptureStderr();
+    SpriteFrame* none = cache().frame("nothing.png");
+    EXPECT_EQ(cache().frame("nothing.png"), none); // one stand-in, reported once
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "missing asset: nothing.png\n");
+    ASSERT_TRUE(none);
+    EXPECT_TRUE(none->texture()->isPlaceholder());
+    EXPECT_EQ(none->rect(), Rect(0, 0, 64, 64));
+    EXPECT_FALSE(cache().has("nothing.png"));
+    EXPECT_EQ(cache().find("nothing.png"), nullptr);
     EXPECT_FALSE(cache().has(""));
     ASSERT_TRUE(cache().addImageAsFrame(picture("man_die1.png", 48, 32)));
     SpriteFrame* f = cache().frame("man_die1.png");
@@ -108,6 +133,7 @@ TEST_F(FrameCacheTest, ImagesRegisterUnderTheirOwnNamesAndLookupsNeverCrash) {
     ::testing::internal::CaptureStderr();
     EXPECT_FALSE(cache().addImageAsFrame("man_die99.png"));
     ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(cache().frame("man_die99.png")->texture()->isPlaceholder());
     cache().removeAll();
     EXPECT_EQ(cache().size(), 0u);
 }

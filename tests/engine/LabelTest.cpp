@@ -60,22 +60,28 @@ TEST_F(LabelTest, TextLabelIsMeasuredWithTheRealFont) {
     EXPECT_EQ(label->picture(), nullptr);
 }
 
-TEST_F(LabelTest, MissingFontGivesAnEmptyLabelAndOneReport) {
+TEST_F(LabelTest, MissingFontFallsBackToTheEnginesOwnFaceWithOneReport) {
     std::vector<std::string> missing;
     setMissingAssetHook([&](const std::string& n) { missing.push_back(n); });
+    ::testing::internal::CaptureStderr();
     auto a = TextLabel::create("0", "fonts/none.ttf", 21);
     auto b = TextLabel::create("12", "fonts/none.ttf", 21);
     coretest::writeText(asset("fonts/broken.ttf"), "not a font at all");
     auto c = TextLabel::create("12", "fonts/broken.ttf", 21);
-    ASSERT_TRUE(a && b && c);
-    EXPECT_EQ(a->getContentSize(), Size());
-    EXPECT_EQ(c->getContentSize(), Size());
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    auto own = TextLabel::create("12", "", 21);
+    ASSERT_TRUE(a && b && c && own);
+    EXPECT_GT(a->getContentSize().width, 0);
+    EXPECT_GT(own->getContentSize().width, a->getContentSize().width); // two digits, one digit
+    EXPECT_EQ(b->getContentSize(), own->getContentSize());
+    EXPECT_EQ(c->getContentSize(), own->getContentSize());
     EXPECT_STREQ(b->shownText(), "12");
     EXPECT_EQ(missing, (std::vector<std::string>{"fonts/none.ttf", "fonts/broken.ttf"}));
+    EXPECT_EQ(err, "missing asset: fonts/none.ttf\nmissing asset: fonts/broken.ttf (not a font)\n");
     coretest::RecordingCanvas canvas;
     runScene()->addChild(b.get());
     scenes().drawFrame(canvas);
-    EXPECT_TRUE(canvas.batches.empty());
+    EXPECT_EQ(canvas.batches.size(), 1u); // the text shows
     setMissingAssetHook(nullptr);
 }
 
@@ -175,7 +181,7 @@ TEST_F(LabelTest, BitmapFontLabelLaysOutGlyphQuadsFromTheFile) {
     EXPECT_FLOAT_EQ(canvas.batches[1].vertices[1].uv.x, 22.0f / 64);
 }
 
-TEST_F(LabelTest, MissingOrBrokenBitmapFontGivesAnEmptyLabel) {
+TEST_F(LabelTest, MissingOrBrokenBitmapFontShowsTheTextInTheEnginesOwnFace) {
     ::testing::internal::CaptureStderr();
     auto none = BitmapFontLabel::create("12", "fonts/none.fnt");
     coretest::writeText(asset("fonts/bad.fnt"), "common lineHeight=oops base=1\n");
@@ -188,14 +194,25 @@ TEST_F(LabelTest, MissingOrBrokenBitmapFontGivesAnEmptyLabel) {
                         "char id=49 x=60 y=0 width=10 height=20 xoffset=0 yoffset=0 xadvance=12 page=0\n");
     auto outside = BitmapFontLabel::create("1", "fonts/outside.fnt");
     const std::string err = ::testing::internal::GetCapturedStderr();
-    for (auto* l : {none.get(), bad.get(), nopage.get(), outside.get()}) {
+    const Size twelve = TextLabel::create("12", "", 32)->getContentSize();
+    for (auto* l : {none.get(), bad.get(), nopage.get()}) {
         ASSERT_TRUE(l);
-        EXPECT_EQ(l->getContentSize(), Size());
+        EXPECT_EQ(l->getContentSize(), twelve);
     }
-    EXPECT_NE(err.find("missing asset: fonts/none.fnt"), std::string::npos) << err;
-    EXPECT_NE(err.find("bitmap font fonts/bad.fnt: line 1:"), std::string::npos) << err;
-    EXPECT_NE(err.find("missing asset: fonts/gone.png"), std::string::npos) << err;
+    EXPECT_GT(outside->getContentSize().width, 0);
+    EXPECT_NE(err.find("missing asset: fonts/none.fnt\n"), std::string::npos) << err;
+    EXPECT_NE(err.find("missing asset: fonts/bad.fnt (line 1:"), std::string::npos) << err;
+    EXPECT_NE(err.find("missing asset: fonts/gone.png\n"), std::string::npos) << err;
+    EXPECT_NE(err.find("missing asset: fonts/nopage.fnt (page fonts/gone.png cannot be had)"), std::string::npos)
+        << err;
     EXPECT_NE(err.find("char 49 lies outside"), std::string::npos) << err;
+    // A new text is measured in the same face.
+    none->setText("1");
+    EXPECT_EQ(none->getContentSize(), TextLabel::create("1", "", 32)->getContentSize());
+    coretest::RecordingCanvas canvas;
+    runScene()->addChild(none.get());
+    scenes().drawFrame(canvas);
+    EXPECT_EQ(canvas.batches.size(), 1u);
 }
 
 TEST(BitmapFontParser, RejectsBadInputWithItsLineNumber) {

@@ -1,5 +1,9 @@
 // The scene graph and the frame loop around it.
+#include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "EngineCoreTestSupport.h"
@@ -195,19 +199,65 @@ TEST_F(SceneGraphTest, OneFrameRunsSwitchTasksUpdatesThenActionsInOrder) {
     EXPECT_EQ(log, (std::vector<std::string>{"update a", "action 3"}));
 }
 
-TEST_F(SceneGraphTest, TexturesAreSharedPerFileAndMissingFilesReportedOnce) {
-    std::vector<std::string> missing;
-    setMissingAssetHook([&](const std::string& n) { missing.push_back(n); });
+TEST_F(SceneGraphTest, TexturesAreSharedPerFile) {
     const std::string name = picture("shared.png", 30, 20);
     auto a = Sprite::create(name), b = Sprite::create(name);
     EXPECT_EQ(a->getFrame()->texture(), b->getFrame()->texture());
     EXPECT_EQ(textureCache().size(), 1u);
     EXPECT_STREQ(a->shownImage(), "shared.png");
-    coretest::writeText(asset("junk.png"), "not a picture");
-    EXPECT_FALSE(Sprite::create("nope.png"));
-    EXPECT_FALSE(Sprite::create("junk.png"));
-    EXPECT_FALSE(Sprite::createWithFrameName("never-added.png"));
-    EXPECT_EQ(missing, (std::vector<std::string>{"nope.png", "junk.png", "never-added.png"}));
+    EXPECT_FALSE(a->getFrame()->texture()->isPlaceholder());
+}
+
+std::string fileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A picture that cannot be had still gives a sprite: a checkerboard of the
+// size the file's header gives, or 64 x 64 without one, reported once.
+TEST_F(SceneGraphTest, UnusablePicturesStandInAsPlaceholdersReportedOnce) {
+    std::vector<std::string> missing;
+    setMissingAssetHook([&](const std::string& n) { missing.push_back(n); });
+    const std::string whole = fileBytes(asset(picture("whole.png", 40, 30)));
+    std::string flipped = whole;
+    flipped[whole.size() / 2] = static_cast<char>(flipped[whole.size() / 2] ^ 0x10); // inside the data
+    std::vector<uint8_t> px(40 * 30 * 3, 90);
+    ASSERT_NE(stbi_write_jpg(asset("whole.jpg").c_str(), 40, 30, 3, px.data(), 90), 0);
+    const std::string jpeg = fileBytes(asset("whole.jpg"));
+    struct Case { const char* name; std::string bytes; bool write; Size size; };
+    const Case cases[] = {
+        {"absent.png", "", false, {64, 64}},
+        {"empty.png", "", true, {64, 64}},
+        {"text.png", "not a picture", true, {64, 64}},
+        {"half.png", whole.substr(0, whole.size() / 2), true, {40, 30}},
+        {"flipped.png", flipped, true, {40, 30}},
+        {"half.jpg", jpeg.substr(0, jpeg.size() / 2), true, {40, 30}},
+    };
+    for (const Case& c : cases) {
+        if (c.write) coretest::writeText(asset(c.name), c.bytes);
+        ::testing::internal::CaptureStderr();
+        auto s = Sprite::create(c.name);
+        auto again = Sprite::create(c.name);
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(s && again) << c.name;
+        EXPECT_EQ(s->getContentSize(), c.size) << c.name;
+        EXPECT_STREQ(s->shownImage(), c.name);
+        EXPECT_TRUE(s->getFrame()->texture()->isPlaceholder()) << c.name;
+        EXPECT_EQ(err.rfind(std::string("missing asset: ") + c.name, 0), 0u) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    }
+    EXPECT_FALSE(Sprite::create("whole.jpg")->getFrame()->texture()->isPlaceholder());
+    // The checkerboard has pixels of its own, so every backend draws it.
+    Texture* board = Sprite::create("absent.png")->getFrame()->texture();
+    ASSERT_EQ(board->pixels().size(), 64u * 64u * 4u);
+    EXPECT_NE(std::vector<uint8_t>(board->pixels().begin(), board->pixels().begin() + 4),
+              std::vector<uint8_t>(board->pixels().begin() + 8 * 4, board->pixels().begin() + 8 * 4 + 4));
+    ::testing::internal::CaptureStderr();
+    auto unnamed = Sprite::createWithFrameName("never-added.png");
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(unnamed->getContentSize(), Size(64, 64));
+    EXPECT_EQ(missing, (std::vector<std::string>{"absent.png", "empty.png", "text.png", "half.png",
+                                                 "flipped.png", "half.jpg", "never-added.png"}));
     setMissingAssetHook(nullptr);
 }
 
@@ -301,6 +351,55 @@ TEST_F(SceneGraphTest, TreeDumpWritesOneEscapedJsonLinePerNode) {
     std::string text;
     appendJsonString(text, "say \"hi\"\\\n\t\x01 \xE4\xB8\xAD \xFF");
     EXPECT_EQ(text, R"("say \"hi\"\\\n\t\u0001 )" "\xE4\xB8\xAD" R"( \ufffd")");
+}
+
+} // namespace
+
+namespace {
+
+// Many children added, reordered and removed at random between looks at the
+// list: each look shows them by drawing order, equal orders in the order they
+// last arrived (added or given an order), as after every single change.
+TEST_F(SceneGraphTest, ManyReordersBetweenLooksGiveTheOrderOfOneAtATime) {
+    auto parent = Node::create();
+    std::vector<RefPtr<Node>> kids;
+    std::vector<std::pair<Node*, std::pair<int, int>>> model; // node, (order, arrival)
+    int arrivals = 0;
+    uint32_t r = 12345;
+    const auto next = [&r](uint32_t n) {
+        r = r * 1664525u + 1013904223u;
+        return (r >> 8) % n;
+    };
+    for (int round = 0; round < 200; ++round) {
+        for (int change = 0; change < 1 + static_cast<int>(next(12)); ++change) {
+            const uint32_t what = next(10);
+            if (what < 3 || model.empty()) {
+                kids.push_back(Node::create());
+                kids.back()->setTag(static_cast<int>(kids.size()));
+                const int order = static_cast<int>(next(5)) - 1;
+                parent->addChild(kids.back().get(), order);
+                model.push_back({kids.back().get(), {order, ++arrivals}});
+            } else if (what < 9) {
+                auto& [node, key] = model[next(static_cast<uint32_t>(model.size()))];
+                const int order = static_cast<int>(next(5)) - 1;
+                node->setLocalOrder(order);
+                key = {order, ++arrivals};
+            } else {
+                const size_t at = next(static_cast<uint32_t>(model.size()));
+                parent->removeChild(model[at].first);
+                model.erase(model.begin() + static_cast<std::ptrdiff_t>(at));
+            }
+        }
+        std::sort(model.begin(), model.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+        std::vector<Node*> expected, seen;
+        for (auto& m : model) expected.push_back(m.first);
+        for (auto& c : parent->getChildren()) seen.push_back(c.get());
+        ASSERT_EQ(seen, expected) << "round " << round;
+        // The first child with a tag is the first of that tag in drawing order.
+        if (!expected.empty()) {
+            EXPECT_EQ(parent->getChildByTag(expected[0]->getTag()), expected[0]);
+        }
+    }
 }
 
 } // namespace

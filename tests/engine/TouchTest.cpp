@@ -165,8 +165,21 @@ TEST_F(TouchTest, ItemLooksFallBackToTheNormalPicture) {
     EXPECT_STREQ(plain->shownImage(), "lock.png");
     plain->setEnabled(false);
     EXPECT_STREQ(plain->shownImage(), "lock.png");
-    EXPECT_FALSE(MenuItem::createWithImages("absent.png", "absent_sel.png", nullptr));
-    EXPECT_FALSE(MenuItem::createWithFrames("absent.png", "absent_sel.png", nullptr));
+    // Missing looks stand in as placeholders: the button is there and works.
+    ::testing::internal::CaptureStderr();
+    int pressed = 0;
+    for (auto item : {MenuItem::createWithImages("absent.png", "absent_sel.png", [&](MenuItem*) { ++pressed; }),
+                      MenuItem::createWithFrames("gone.png", "gone_sel.png", [&](MenuItem*) { ++pressed; })}) {
+        ASSERT_TRUE(item);
+        EXPECT_EQ(item->getContentSize(), Size(64, 64));
+        item->setPosition(200, 200);
+        menu->addItem(item.get());
+        tap({200, 200});
+        step();
+        menu->removeChild(item.get());
+    }
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(pressed, 2);
 }
 
 } // namespace

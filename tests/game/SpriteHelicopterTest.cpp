@@ -12,7 +12,7 @@ using engine::DrawingNode;
 
 class SpriteHelicopterTest : public CombatTest {};
 
-TEST_F(SpriteHelicopterTest, CreatedFromFileOrFrameWithHiddenShieldAndBarsOrNullWhenUnusable) {
+TEST_F(SpriteHelicopterTest, CreatedFromFileOrFrameWithHiddenShieldAndBarsOrNullWithoutAFrame) {
     const char* file = heliResTable[0].frames[0];
     auto fromFile = SpriteHelicopter::create(file);
     auto fromFrame = SpriteHelicopter::createWithSpriteFrame(engine::frameCache().frame(file));
@@ -30,7 +30,11 @@ TEST_F(SpriteHelicopterTest, CreatedFromFileOrFrameWithHiddenShieldAndBarsOrNull
         EXPECT_TRUE(heli->mEnergyBarBack && heli->mEnergyBarFrame && heli->mEnergyBarFill);
         EXPECT_EQ(heli->mLifeBarBack->getParent(), nullptr) << "the battle places the bars";
     }
-    EXPECT_FALSE(SpriteHelicopter::create("no_such_heli.png"));
+    ::testing::internal::CaptureStderr();
+    auto standIn = SpriteHelicopter::create("no_such_heli.png"); // a placeholder, not a hole
+    ::testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(standIn);
+    EXPECT_GT(standIn->getContentSize().width, 0);
     EXPECT_FALSE(SpriteHelicopter::create(nullptr));
     EXPECT_FALSE(SpriteHelicopter::createWithSpriteFrame(nullptr));
     EXPECT_FALSE(SpriteMissle::createWithSpriteFrame(nullptr));

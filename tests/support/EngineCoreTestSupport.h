@@ -19,7 +19,7 @@
 
 namespace coretest {
 
-// A solid picture; the file header is all the engine reads of it.
+// A solid picture: a whole PNG file, of which the engine keeps only the size.
 inline void writePicture(const std::string& path, int w, int h, engine::Color4B c = {200, 80, 40, 255}) {
     std::vector<uint8_t> px(static_cast<size_t>(w * h * 4));
     for (size_t i = 0; i < px.size(); i += 4) {

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <string>
 
-#include "GameScene.h"
 #include "MyUtil.h"
 #include "TouchInput.h"
 #include "engine/Engine.h"
@@ -12,15 +11,9 @@
 namespace runner {
 
 using frontend::TouchInput;
+using Button = BattleView::Button;
 
 namespace {
-
-// HUD buttons in the menu's order.
-constexpr int kFire = 0;
-constexpr int kShield = 1;
-constexpr int kBigFire1 = 2;
-constexpr int kBigFire2 = 3;
-constexpr int kBigFire3 = 4;
 
 // Where the finger goes down to drag: far from the HUD buttons, which sit
 // along the bottom right and would take the touch.
@@ -39,8 +32,7 @@ void Autopilot::onFrame(uint64_t frame, TouchInput& input) {
     engine::Scene* scene = scenes.runningScene();
     if (!scene || scenes.pendingScene()) return;
 
-    auto* battle = dynamic_cast<GameScene*>(scene->getChildByTag(GameScene::kLayerTag));
-    if (battle) {
+    if (const GameScene* battle = BattleView::find(scene)) {
         mMenuFrames = 0;
         if (battle != mBattle) {
             // Nodes of an earlier battle are gone; their addresses mean nothing now.
@@ -48,7 +40,7 @@ void Autopilot::onFrame(uint64_t frame, TouchInput& input) {
             mBattle = battle;
             mSinceFire = 0;
         }
-        playBattle(battle, input);
+        playBattle(BattleView(*battle), input);
         return;
     }
 
@@ -68,10 +60,10 @@ engine::Vec2 Autopilot::velocityOf(const engine::Node* node, engine::Vec2 now) c
     return now - it->second.at;
 }
 
-float Autopilot::dangerAt(GameScene* battle, float y, float playerX) const {
-    const SpriteHelicopter* player = battle->mPlayer;
-    const float pw = scaledWidth(player);
-    const float ph = scaledHeight(player);
+float Autopilot::dangerAt(const BattleView& battle, float y, float playerX) const {
+    const SpriteHelicopter& player = battle.player();
+    const float pw = scaledWidth(&player);
+    const float ph = scaledHeight(&player);
     float danger = 0;
 
     auto weigh = [&](const engine::Node* n, float horizon) {
@@ -97,26 +89,26 @@ float Autopilot::dangerAt(GameScene* battle, float y, float playerX) const {
         if (y > lo && y < hi) danger += 50 / (1 + tIn / 10);
     };
 
-    for (const auto& m : battle->mBoss->mMissleList) {
+    for (const auto& m : battle.boss().mMissleList) {
         if (m->isVisible() && !m->mBoomed) weigh(m.get(), 150);
     }
-    auto enemies = [&](SpriteHelicopter* const* list, int count) {
-        for (int i = 0; i < count; ++i)
-            if (flying(list[i])) weigh(list[i], 40);
+    auto enemies = [&](BattleView::Group group) {
+        for (const SpriteHelicopter* e : group)
+            if (flying(e)) weigh(e, 40);
     };
-    enemies(battle->mEnemyWave1, GameScene::kWave1Slots);
-    enemies(battle->mEnemyWave2, GameScene::kWave2Slots);
-    enemies(battle->mBossGuards, GameScene::kBossGuardSlots);
-    if (flying(battle->mBoss)) weigh(battle->mBoss, 60);
+    enemies(battle.wave1());
+    enemies(battle.wave2());
+    enemies(battle.bossGuards());
+    if (flying(&battle.boss())) weigh(&battle.boss(), 60);
     return danger;
 }
 
-float Autopilot::chooseLane(GameScene* battle, float aimY, bool& threatened) {
-    const engine::Size screen = battle->mVisibleSize;
-    const SpriteHelicopter* player = battle->mPlayer;
-    const float py = player->getPositionY();
-    const float px = player->getPositionX();
-    const float ph = scaledHeight(player);
+float Autopilot::chooseLane(const BattleView& battle, float aimY, bool& threatened) {
+    const engine::Size screen = battle.visibleSize();
+    const SpriteHelicopter& player = battle.player();
+    const float py = player.getPositionY();
+    const float px = player.getPositionX();
+    const float ph = scaledHeight(&player);
     const float low = ph / 2 + 4;
     const float high = screen.height - ph / 2 - 4;
 
@@ -149,124 +141,143 @@ float Autopilot::chooseLane(GameScene* battle, float aimY, bool& threatened) {
     return best;
 }
 
-bool Autopilot::pressButton(GameScene* battle, int index, TouchInput& input) {
-    const auto& items = battle->mHudMenu->getChildren();
-    if (index < 0 || static_cast<size_t>(index) >= items.size()) return false;
-    input.tap(items[static_cast<size_t>(index)]->worldPosition());
+bool Autopilot::pressButton(const BattleView& battle, Button button, TouchInput& input) {
+    engine::Vec2 centre;
+    if (!battle.buttonCentre(button, centre)) return false;
+    input.tap(centre);
     return true;
 }
 
-void Autopilot::playBattle(GameScene* battle, TouchInput& input) {
-    SpriteHelicopter* player = battle->mPlayer;
-    if (!flying(player)) {
-        if (input.isDown()) input.touchUp();
-        return;
-    }
-    const engine::Size screen = battle->mVisibleSize;
-    const float s = battle->mScale;
-    const engine::Vec2 p = player->getPosition();
-    const float ph = scaledHeight(player);
+Autopilot::Sight Autopilot::look(const BattleView& battle) const {
+    Sight sight;
+    sight.player = &battle.player();
+    sight.boss = &battle.boss();
+    sight.screen = battle.visibleSize();
+    sight.at = sight.player->getPosition();
     // A volley is centred a quarter of the helicopter's height below it.
-    const float volleyOffset = ph / 4;
-    SpriteHelicopter* boss = battle->mBoss;
-    const bool bossHere = flying(boss) && MyUtil::inScreen(boss, screen);
+    sight.volleyOffset = scaledHeight(sight.player) / 4;
+    sight.bossHere = flying(sight.boss) && MyUtil::inScreen(sight.boss, sight.screen);
+    sight.outOfMissles = sight.player->mMisslePayload < sight.player->mMissleNumber;
+    return sight;
+}
 
-    // What to shoot at: the boss (or an escort) while it is here, otherwise the
-    // nearest enemy ahead.
-    SpriteHelicopter* target = nullptr;
-    auto consider = [&](SpriteHelicopter* e) {
-        if (!flying(e) || e->getPositionX() < p.x + 30 || e->getPositionX() > screen.width) return;
+// What to shoot at: the boss (or an escort) while it is here, otherwise the
+// nearest enemy ahead.
+const SpriteHelicopter* Autopilot::pickTarget(const BattleView& battle, const Sight& sight) const {
+    const SpriteHelicopter* target = nullptr;
+    auto consider = [&](const SpriteHelicopter* e) {
+        if (!flying(e) || e->getPositionX() < sight.at.x + 30 || e->getPositionX() > sight.screen.width) return;
         if (!target || e->getPositionX() < target->getPositionX()) target = e;
     };
-    const bool outOfMissles = player->mMisslePayload < player->mMissleNumber;
-    if (bossHere) {
+    if (sight.bossHere) {
         // Without missiles only the piercing special attack is left: aim it at
         // the boss, through whatever escorts fly in the way.
-        if (!outOfMissles)
-            for (int i = 0; i < GameScene::kBossGuardSlots; ++i) consider(battle->mBossGuards[i]);
-        if (!target || target->getPositionX() > boss->getPositionX()) target = boss;
+        if (!sight.outOfMissles)
+            for (const SpriteHelicopter* e : battle.bossGuards()) consider(e);
+        if (!target || target->getPositionX() > sight.boss->getPositionX()) target = sight.boss;
     } else {
-        for (int i = 0; i < GameScene::kWave1Slots; ++i) consider(battle->mEnemyWave1[i]);
-        for (int i = 0; i < GameScene::kWave2Slots; ++i) consider(battle->mEnemyWave2[i]);
+        for (const SpriteHelicopter* e : battle.wave1()) consider(e);
+        for (const SpriteHelicopter* e : battle.wave2()) consider(e);
     }
+    return target;
+}
 
-    float aimY = screen.height / 2;
-    if (target) aimY = target->getPositionY() + volleyOffset;
-    // Low on missiles or life: go for the pickups drifting nearby.
-    bool needMissles = player->mMisslePayload < 4 * player->mMissleNumber + 20;
-    bool needLife = player->mLife < player->mMaxLife;
-    if (needMissles || needLife) {
-        for (const auto& t : battle->mTokenList) {
-            if (!t->isVisible() || t->getPositionX() < p.x - 40 || t->getPositionX() > screen.width)
-                continue;
-            bool wanted = (t->mType == SpriteToken::TOKEN_MISSLE && needMissles) ||
-                          (t->mType == SpriteToken::TOKEN_LIFE && needLife);
-            if (wanted && (!target || !bossHere)) {
-                aimY = t->getPositionY();
-                break;
-            }
-        }
+// The height to line up with: the target's volley line, or a pickup drifting
+// nearby when low on missiles or life.
+float Autopilot::aimHeight(const BattleView& battle, const Sight& sight, const SpriteHelicopter* target) const {
+    float aimY = sight.screen.height / 2;
+    if (target) aimY = target->getPositionY() + sight.volleyOffset;
+    const SpriteHelicopter& player = *sight.player;
+    bool needMissles = player.mMisslePayload < 4 * player.mMissleNumber + 20;
+    bool needLife = player.mLife < player.mMaxLife;
+    if (!needMissles && !needLife) return aimY;
+    for (const auto& t : battle.tokens()) {
+        if (!t->isVisible() || t->getPositionX() < sight.at.x - 40 || t->getPositionX() > sight.screen.width)
+            continue;
+        bool wanted = (t->mType == SpriteToken::TOKEN_MISSLE && needMissles) ||
+                      (t->mType == SpriteToken::TOKEN_LIFE && needLife);
+        if (wanted && (!target || !sight.bossHere)) return t->getPositionY();
     }
+    return aimY;
+}
 
-    bool threatened = false;
-    float lane = chooseLane(battle, aimY, threatened);
-
-    // Remember where every moving thing stands, to see its speed next frame.
-    for (const auto& m : boss->mMissleList) noteThreat(m.get(), m->getPosition());
-    auto note = [&](SpriteHelicopter* const* list, int count) {
-        for (int i = 0; i < count; ++i) noteThreat(list[i], list[i]->getPosition());
+// Where every moving thing stands, to see its speed next frame.
+void Autopilot::rememberThreats(const BattleView& battle) {
+    const SpriteHelicopter& boss = battle.boss();
+    for (const auto& m : boss.mMissleList) noteThreat(m.get(), m->getPosition());
+    auto note = [&](BattleView::Group group) {
+        for (const SpriteHelicopter* e : group) noteThreat(e, e->getPosition());
     };
-    note(battle->mEnemyWave1, GameScene::kWave1Slots);
-    note(battle->mEnemyWave2, GameScene::kWave2Slots);
-    note(battle->mBossGuards, GameScene::kBossGuardSlots);
-    noteThreat(boss, boss->getPosition());
+    note(battle.wave1());
+    note(battle.wave2());
+    note(battle.bossGuards());
+    noteThreat(&boss, boss.getPosition());
+}
 
-    ++mSinceFire;
-    const bool lanePerilous = dangerAt(battle, lane, p.x) >= 25;
-    if (threatened && lanePerilous && !battle->mShieldCooling) {
-        pressButton(battle, kShield, input);
-        return;
+bool Autopilot::shieldIfCornered(const BattleView& battle, const Sight& sight, float lane, bool threatened,
+                                 TouchInput& input) {
+    const bool lanePerilous = dangerAt(battle, lane, sight.at.x) >= 25;
+    if (!threatened || !lanePerilous || battle.cooling(Button::Shield)) return false;
+    pressButton(battle, Button::Shield, input);
+    return true;
+}
+
+// With the target lined up: the special attacks that are ready and worth
+// it, else fire at a steady cadence. True when a button was pressed.
+bool Autopilot::attack(const BattleView& battle, const Sight& sight, const SpriteHelicopter* target,
+                       TouchInput& input) {
+    const float tolerance = std::max(scaledHeight(target) / 2, 12 * battle.scale());
+    const bool lined = std::fabs(target->getPositionY() + sight.volleyOffset - sight.at.y) < tolerance;
+    if (!lined) return false;
+    const auto press = [&](Button b) {
+        pressButton(battle, b, input);
+        return true;
+    };
+    if ((sight.bossHere || sight.outOfMissles) && !battle.cooling(Button::BigFire2)) return press(Button::BigFire2);
+    if (battle.manLevel() >= 1 && !battle.cooling(Button::BigFire1)) return press(Button::BigFire1);
+    if (battle.manLevel() >= 4 && !battle.cooling(Button::BigFire3) && target == sight.boss)
+        return press(Button::BigFire3);
+    if (mSinceFire >= kFireCadence && sight.player->mMisslePayload >= sight.player->mMissleNumber) {
+        mSinceFire = 0;
+        return press(Button::Fire);
     }
+    return false;
+}
 
-    if (!threatened && target) {
-        float tolerance = std::max(scaledHeight(target) / 2, 12 * s);
-        bool lined = std::fabs(target->getPositionY() + volleyOffset - p.y) < tolerance;
-        if (lined) {
-            if ((bossHere || outOfMissles) && !battle->mBigFire2Cooling) {
-                pressButton(battle, kBigFire2, input);
-                return;
-            }
-            if (battle->mManLevel >= 1 && !battle->mBigFire1Cooling) {
-                pressButton(battle, kBigFire1, input);
-                return;
-            }
-            if (battle->mManLevel >= 4 && !battle->mBigFire3Cooling && target == boss) {
-                pressButton(battle, kBigFire3, input);
-                return;
-            }
-            if (mSinceFire >= kFireCadence && player->mMisslePayload >= player->mMissleNumber) {
-                mSinceFire = 0;
-                pressButton(battle, kFire, input);
-                return;
-            }
-        }
-    }
-
-    // Fly: one finger dragging by at most kMaxStep a frame.
+// One finger dragging by at most kMaxStep a frame, towards the lane.
+void Autopilot::fly(const Sight& sight, float lane, TouchInput& input) {
     if (!input.isDown()) {
-        input.touchDown(dragAnchor(screen));
+        input.touchDown(dragAnchor(sight.screen));
         return;
     }
-    const float homeX = screen.width * 0.2f;
-    engine::Vec2 step(std::clamp(homeX - p.x, -kMaxStep, kMaxStep),
-                      std::clamp(lane - p.y, -kMaxStep, kMaxStep));
+    const float homeX = sight.screen.width * 0.2f;
+    engine::Vec2 step(std::clamp(homeX - sight.at.x, -kMaxStep, kMaxStep),
+                      std::clamp(lane - sight.at.y, -kMaxStep, kMaxStep));
     engine::Vec2 finger = input.fingerAt() + step;
+    const engine::Size screen = sight.screen;
     if (finger.x < 4 || finger.y < 4 || finger.x > screen.width - 4 || finger.y > screen.height - 4) {
         // Out of room for the finger: lift it and put it down again.
         input.touchUp();
         return;
     }
     input.touchMove(finger);
+}
+
+void Autopilot::playBattle(const BattleView& battle, TouchInput& input) {
+    if (!flying(&battle.player())) {
+        if (input.isDown()) input.touchUp();
+        return;
+    }
+    const Sight sight = look(battle);
+    const SpriteHelicopter* target = pickTarget(battle, sight);
+    bool threatened = false;
+    const float lane = chooseLane(battle, aimHeight(battle, sight, target), threatened);
+    rememberThreats(battle);
+
+    ++mSinceFire;
+    if (shieldIfCornered(battle, sight, lane, threatened, input)) return;
+    if (!threatened && target && attack(battle, sight, target, input)) return;
+    fly(sight, lane, input);
 }
 
 } // namespace runner

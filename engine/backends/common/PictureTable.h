@@ -41,6 +41,14 @@ public:
         }
     }
 
+    // The drawing context and every picture in it are gone (a lost GL
+    // context): forget the pictures without freeing them; each texture is
+    // uploaded afresh when it is next drawn.
+    void abandonAll() {
+        for (Handle* h : mHandles) *h = Handle{};
+        mHandles.clear();
+    }
+
     // The handle of `texture`, its picture made and current, or null when there
     // is nothing to draw. `upload(Handle&, Texture&)` makes or refreshes the
     // picture (and sets its size and generation); false when it cannot.

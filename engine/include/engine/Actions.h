@@ -87,6 +87,7 @@ public:
     // Frame bookkeeping used by the scene manager.
     uint32_t elapsedFrames = 0;
     bool scheduled = false; // registered with the scene manager right now
+    int32_t entryIndex = -1; // its place in the scene manager's list while scheduled
 
 protected:
     // `child` as a part of a sequence or repeat (a copy when it already is one).

@@ -16,9 +16,19 @@ bool readAsset(const std::string& name, std::string& out);
 // Default root: $ROTORFALL_ASSETS, else the tree built beside the executable.
 std::string defaultAssetRoot();
 
+// Where asset bytes come from when they are not files under the root: a host
+// that keeps them packed (an Android app's APK) hands them over by name.
+// Given a name relative to the root, fills `bytes` and returns true, or false
+// when there is no such asset. Set once before the first asset is read; an
+// empty reader means files under the root again.
+using AssetReader = std::function<bool(const std::string& name, std::string& bytes)>;
+void setAssetReader(AssetReader reader);
+bool hasAssetReader();
+
 // Every asset the game asked for and could not use is reported once on
-// stderr as "missing asset: NAME" and to the hook, if set.
-void reportMissingAsset(const std::string& name);
+// stderr as "missing asset: NAME", or "missing asset: NAME (WHY)" when the
+// file is there but unusable, and to the hook, if set.
+void reportMissingAsset(const std::string& name, const std::string& why = {});
 void setMissingAssetHook(std::function<void(const std::string&)> hook);
 
 } // namespace engine

@@ -14,7 +14,9 @@
 //     </dict>
 //   </dict></plist>
 //
-// A sheet that cannot be read adds nothing and reports one line on stderr.
+// A sheet that cannot be read adds nothing and is reported once as a missing
+// asset; a sheet whose picture cannot be had registers each of its frames as a
+// placeholder of the frame's own size.
 #pragma once
 #include <memory>
 #include <string>
@@ -33,9 +35,16 @@ public:
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
 
-    // Null (and one "missing asset" line on stderr) when the file is absent or
-    // not a picture.
+    // The picture of `file`, never null. A file that is absent, unreadable,
+    // not a picture, cut short or damaged is reported once as a missing asset
+    // and stands in as a placeholder: a checkerboard of the size its header
+    // gives, or kPlaceholderSide square without one, so that everything laid
+    // out from it still gets a size.
     Texture* texture(const std::string& file);
+    // The checkerboard named `name` (cached by name), `size` pixels, or
+    // kPlaceholderSide square when `size` is empty or absurd.
+    Texture* placeholder(const std::string& name, Size size = {});
+    static constexpr int kPlaceholderSide = 64;
     // A texture with pixels made in memory (labels); not cached by name.
     static RefPtr<Texture> fromPixels(std::string name, int w, int h, std::vector<uint8_t> rgba);
     // Forgets the cached pictures (nodes keep the ones they hold); fonts stay.
@@ -44,18 +53,23 @@ public:
     // The fonts of labels live as long as this cache.
     FontRegistry& fonts() { return *mFonts; }
 private:
-    std::unordered_map<std::string, RefPtr<Texture>> mTextures;
+    std::unordered_map<std::string, RefPtr<Texture>> mTextures, mPlaceholders;
     std::unique_ptr<FontRegistry> mFonts;
 };
 
 class FrameCache {
 public:
     void addFrame(const std::string& name, SpriteFrame* frame);
-    // Registers the whole picture `file` as the frame `file` (no-op if present).
+    // Registers the whole picture `file` as the frame `file` (no-op if
+    // present); false when the picture stands in as a placeholder.
     bool addImageAsFrame(const std::string& file);
-    // Null for a name never added; never a crash.
+    // The frame added under `name`, never null: a name never added is
+    // reported once as a missing asset and answered with a placeholder frame
+    // (which is not added: `has` stays false).
     SpriteFrame* frame(const std::string& name) const;
-    bool has(const std::string& name) const { return frame(name) != nullptr; }
+    // Null for a name never added.
+    SpriteFrame* find(const std::string& name) const;
+    bool has(const std::string& name) const { return find(name) != nullptr; }
     // Loads a sheet; the texture is the sheet's textureFileName, looked up
     // beside the sheet, or `textureFile` when given. Returns false on failure.
     bool loadSheet(const std::string& plistFile, const std::string& textureFile = {});
@@ -64,6 +78,7 @@ public:
     std::vector<std::string> names() const; // sorted
 private:
     std::unordered_map<std::string, RefPtr<SpriteFrame>> mFrames;
+    mutable std::unordered_map<std::string, RefPtr<SpriteFrame>> mPlaceholderFrames;
 };
 
 // Parses the sheet text above into (name, rect) pairs and the texture name.

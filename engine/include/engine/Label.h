@@ -12,6 +12,8 @@ namespace engine {
 // engine into a texture of its own; backends only draw that texture.
 class TextLabel : public Node {
 public:
+    // A font file that cannot be had gives the engine's own face (reported
+    // once as a missing asset); an empty `fontFile` asks for that face.
     static RefPtr<TextLabel> create(const std::string& text, const std::string& fontFile,
                                     float fontSize);
     void setText(const std::string& text);
@@ -45,7 +47,8 @@ protected:
     struct FontFace* mFace = nullptr; // shared, owned by the font registry
 };
 
-// A label drawn from a BMFont text file (.fnt) and its page pictures.
+// A label drawn from a BMFont text file (.fnt) and its page pictures. When the
+// font cannot be had the text shows in the engine's own TrueType face.
 class BitmapFontLabel : public Node {
 public:
     static RefPtr<BitmapFontLabel> create(const std::string& text, const std::string& fntFile);
@@ -63,6 +66,7 @@ protected:
     const struct BitmapFont* mFont = nullptr; // shared, owned by the font registry
     struct Glyph { RefPtr<SpriteFrame> frame; Vec2 offset; };
     std::vector<Glyph> mGlyphs; // placed quads, reused between texts
+    RefPtr<TextLabel> mStandIn;  // the text in the engine's face, without a font
 };
 
 // A parsed BMFont file: exposed for tests and fuzzing.

@@ -21,7 +21,7 @@ class MenuItem : public Node {
 public:
     static RefPtr<MenuItem> create(Sprite* normal, Sprite* selected, Sprite* disabled,
                                    MenuCallback callback);
-    // From image files (a missing selected or disabled file reuses normal).
+    // From image files (an empty selected or disabled name reuses normal).
     static RefPtr<MenuItem> createWithImages(const std::string& normal,
                                              const std::string& selected,
                                              MenuCallback callback,

@@ -87,7 +87,10 @@ public:
     void removeAllChildren();
     void removeFromParent();
     Node* getParent() const { return mParent; }
-    const std::vector<RefPtr<Node>>& getChildren() const { return mChildren; }
+    const std::vector<RefPtr<Node>>& getChildren() const {
+        sortChildren();
+        return mChildren;
+    }
     Node* getChildByTag(int tag) const;
 
     void setLocalOrder(int order); // re-sorts within the parent
@@ -145,6 +148,10 @@ protected:
     friend class Scene;
     friend class SceneManager;
     void setRunningRecursive(bool running);
+    // Puts children added or reordered since the last call in their place.
+    // Adding and reordering only mark the child, so a frame that reorders
+    // many children pays for one merge, not one search per child.
+    void sortChildren() const;
     // Stops actions and updates of this node and its subtree; with
     // `dropTouch` also forgets their touch listeners (a scene being replaced).
     void cleanupRecursive(bool dropTouch);
@@ -164,10 +171,14 @@ protected:
     int mTag = -1;
     std::string mName;
     Node* mParent = nullptr;
-    std::vector<RefPtr<Node>> mChildren;
+    mutable std::vector<RefPtr<Node>> mChildren; // sorted by (order, arrival) once sortChildren() ran
+    mutable bool mChildrenUnsorted = false;
+    bool mPlacePending = false; // added or reordered, not yet in its place in the parent's list
     TouchListener mTouch;
     SceneManager* mScheduler = nullptr; // where this node's actions/update are registered
     int mActionEntries = 0;             // live action entries of this node there
+    int32_t mFirstActionEntry = -1;     // its chain of entries there (valid while mActionEntries > 0)
+    int32_t mLastActionEntry = -1;
 };
 
 class Scene : public Node {

@@ -75,10 +75,15 @@ public:
     void unscheduleUpdate(Node* node);
 
 private:
-    struct ActionEntry { Node* target; RefPtr<Action> action; RefPtr<Node> hold; bool dead; };
+    // Entries of one target are chained through nextOfTarget (indexes into
+    // mActions, in running order), so stopping a node's actions costs only
+    // that node's entries. Dead entries stay in place until the list is
+    // compacted once, at the end of the action pass.
+    struct ActionEntry { Node* target; RefPtr<Action> action; int32_t nextOfTarget; bool dead; };
     void stepActions();
     void markDead(ActionEntry& e);
     void compactActions();
+    void relinkActions();
     void collectTouchTargets(Node* node);
 
     Size mVisibleSize{1136, 640};

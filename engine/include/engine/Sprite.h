@@ -23,6 +23,8 @@ public:
     // rasterized labels (empty for textures loaded from files).
     const std::vector<uint8_t>& pixels() const { return mPixels; }
     uint32_t generation() const { return mGeneration; } // bumps when pixels change
+    // A checkerboard standing in for a picture that could not be had.
+    bool isPlaceholder() const { return mPlaceholder; }
 
 private:
     friend class TextureCache;
@@ -32,6 +34,7 @@ private:
     int mWidth = 0, mHeight = 0;
     std::vector<uint8_t> mPixels;
     uint32_t mGeneration = 0;
+    bool mPlaceholder = false;
 };
 
 // A rectangle of a texture, in the texture's pixels (origin top-left).
@@ -49,8 +52,9 @@ private:
 
 class Sprite : public Node {
 public:
-    // From an image file (loaded once per file and shared) or a frame.
-    // Null when the file or frame cannot be used.
+    // From an image file (loaded once per file and shared) or a frame. A
+    // file or frame name that cannot be had gives a sprite showing the
+    // placeholder (see TextureCache::texture); only a null frame gives null.
     static RefPtr<Sprite> create(const std::string& file);
     static RefPtr<Sprite> createWithFrame(SpriteFrame* frame);
     static RefPtr<Sprite> createWithFrameName(const std::string& frameName);

@@ -5,9 +5,12 @@
 #include <cstddef>
 #include <cstdio>
 
+#include <string>
+
+#include "engine/Assets.h"
 #include "stb_image.h"
 
-namespace engine::web {
+namespace engine::gles {
 
 namespace {
 
@@ -70,9 +73,13 @@ GLuint newTexture() {
 
 GlesCanvas::GlesCanvas() {
     mBatch.reserve(6 * 512);
+    build();
+}
+
+bool GlesCanvas::build() {
     const GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader);
     const GLuint fs = compile(GL_FRAGMENT_SHADER, kFragmentShader);
-    if (!vs || !fs) return;
+    if (!vs || !fs) return false;
     GLuint program = glCreateProgram();
     glAttachShader(program, vs);
     glAttachShader(program, fs);
@@ -87,7 +94,7 @@ GlesCanvas::GlesCanvas() {
     if (!ok) {
         std::fprintf(stderr, "canvas: shader program does not link\n");
         glDeleteProgram(program);
-        return;
+        return false;
     }
     mProgram = program;
     mWorldUniform = glGetUniformLocation(program, "uWorld");
@@ -97,6 +104,21 @@ GlesCanvas::GlesCanvas() {
     mWhite = newTexture();
     const uint8_t white[4] = {255, 255, 255, 255};
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    return true;
+}
+
+void GlesCanvas::contextLost() {
+    mPictures.abandonAll();
+    mProgram = mBuffer = mWhite = 0;
+    mWorldUniform = mSamplerUniform = -1;
+    mBufferBytes = 0;
+    mBatch.clear();
+    mBatchTexture = 0;
+}
+
+bool GlesCanvas::contextRestored() {
+    if (mProgram) contextLost(); // restored without a loss seen first
+    return build();
 }
 
 GlesCanvas::~GlesCanvas() {
@@ -121,9 +143,12 @@ bool GlesCanvas::upload(Handle& h, Texture& texture) {
         data = pixels.data();
     } else {
         int channels = 0;
-        decoded = stbi_load(texture.filePath().c_str(), &w, &hgt, &channels, 4);
+        std::string bytes;
+        if (readAsset(texture.path(), bytes) && bytes.size() <= static_cast<size_t>(INT32_MAX))
+            decoded = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
+                                            static_cast<int>(bytes.size()), &w, &hgt, &channels, 4);
         if (!decoded) {
-            std::fprintf(stderr, "cannot load picture %s: %s\n", texture.filePath().c_str(),
+            std::fprintf(stderr, "cannot load picture %s: %s\n", texture.path().c_str(),
                          stbi_failure_reason());
             return false;
         }
@@ -149,7 +174,7 @@ GlesCanvas::Handle* GlesCanvas::prepared(Texture* texture) {
 }
 
 void GlesCanvas::beginFrame(Size visibleSize) {
-    mBox = Letterbox::fit(visibleSize, mOutputW, mOutputH);
+    mBox = backends::Letterbox::fit(visibleSize, mOutputW, mOutputH);
     mStats = {};
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, mOutputW, mOutputH);
@@ -220,4 +245,4 @@ void GlesCanvas::endFrame() {
     mLast = mStats;
 }
 
-} // namespace engine::web
+} // namespace engine::gles

@@ -1,0 +1,43 @@
+// The missiles of one pool bucketed by position, so an enemy looks only at the
+// missiles near it instead of the whole pool. Built once per enemy list and
+// frame from the missiles that can still hit (shown, not exploding); a query
+// gives the pool indexes of every indexed missile whose centre lies inside a
+// box, in no particular order. It only narrows the search: the caller still
+// makes the real hit test, in pool order.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "SpriteMissle.h"
+
+class MissleGrid {
+public:
+    // Indexes the missiles of `pool` that are visible and not exploding, with
+    // cells about `cell` points wide.
+    void build(const MissleList& pool, float cell);
+    bool empty() const { return mEntries.empty() && mStrays.empty(); }
+
+    // The largest content width and height among the indexed missiles.
+    float widestMissle() const { return mWidest; }
+    float tallestMissle() const { return mTallest; }
+
+    // Appends to `out` the pool indexes of the indexed missiles with
+    // left < x < right and bottom < y < top.
+    void query(float left, float right, float bottom, float top, std::vector<uint32_t>& out) const;
+
+private:
+    struct Entry {
+        float x, y;
+        uint32_t index;
+    };
+    int columnOf(float x) const;
+    int rowOf(float y) const;
+
+    std::vector<Entry> mEntries;  // by cell, pool order within a cell
+    std::vector<Entry> mUnsorted; // reused while building
+    std::vector<Entry> mStrays;   // too far out to bucket: looked at by every query
+    std::vector<uint32_t> mCellStart; // per cell, its first entry; one more at the end
+    float mLeft = 0, mBottom = 0, mCell = 1;
+    int mColumns = 0, mRows = 0;
+    float mWidest = 0, mTallest = 0;
+};

@@ -1,0 +1,224 @@
+// The per-frame enemy list against a plain walk over every enemy and every
+// missile, in list order: crowded seeded layouts with missiles of several
+// sizes, piercing and homing ones, hidden, exploding and off-screen ones, and
+// missiles set exactly at, just inside and just outside an enemy's reach.
+// Both must leave the same lives, the same spent missiles, the same drawing
+// order, the same drops and the same random draws.
+#include <cmath>
+#include <map>
+#include <random>
+#include <sstream>
+#include <string>
+
+#include "BattleTestSupport.h"
+
+namespace {
+
+constexpr int kLayouts = 40;
+constexpr int kEnemies = GameScene::kWave1Slots;
+
+// The walk the per-frame enemy list is defined by: every enemy in list order;
+// its move; the homing pick from a copy of the player's pool; then every
+// missile of the pool in order; then ramming.
+void walkEveryPair(GameScene* b, SpriteHelicopter** list, int count) {
+    const float s = b->mScale;
+    const float W = b->mVisibleSize.width;
+    const bool engaged = !(MyUtil::inScreen(b->mBoss, b->mVisibleSize) && list != b->mBossGuards);
+    SpriteHelicopter* player = b->mPlayer;
+    for (int i = 0; i < count; ++i) {
+        SpriteHelicopter* e = list[i];
+        ASSERT_FALSE(e->mDive && e->getPositionX() <= static_cast<float>(b->mEnemyDiveX));
+        if (!e->isVisible()) e->mSpeedX = static_cast<float>(-b->mSpeedUnit);
+        e->updateHeliAndMissle();
+        if (engaged) {
+            MissleList copy = player->getMissleList();
+            b->aimMissleToSprite(copy, player, e);
+            for (const auto& missle : player->mMissleList) {
+                SpriteMissle* m = missle.get();
+                if (!m->isVisible()) continue;
+                const float mw = m->getContentSize().width;
+                if (m->getPositionX() < -2 * mw * s || m->getPositionX() > W + 2 * mw * s) {
+                    m->setVisible(false);
+                    continue;
+                }
+                if (m->mBoomed || !e->isVisible() || e->mCrashed ||
+                    !MyUtil::hit(e, m, s, b->mHitInsetX, b->mHitInsetY))
+                    continue;
+                if (m->mPenetrate) {
+                    const int32_t d = std::max(1, m->mInitDamage / 6);
+                    e->onMissleHit(d, b->mManDieFrames, nullptr, b->mPlayHitSound);
+                    m->mDamage -= d;
+                    if (m->mDamage <= 0) m->boom(b->mBoomFrames);
+                } else {
+                    e->onMissleHit(m->mDamage, b->mManDieFrames, nullptr, b->mPlayHitSound);
+                    m->mDamage = 0;
+                    m->boom(b->mBoomFrames);
+                }
+                m->setLocalOrder(3);
+                if (e->mLife <= 0) {
+                    b->mScore += e->mKillScore;
+                    b->addTokenAfterEnemyCrash(e);
+                }
+            }
+        }
+        if (player->mCrashed || !e->isVisible() || e->mCrashed) continue;
+        const int32_t d = std::max(1, e->mMaxLife / 2);
+        if (player->mShieldOn &&
+            MyUtil::hit(e, player->mShield.get(), s, b->mShieldScale, b->mHitInsetX + b->mShieldInset,
+                        b->mHitInsetY + b->mShieldInset)) {
+            e->onMissleHit(d, b->mManDieFrames, nullptr, b->mPlayHitSound);
+            if (e->mLife <= 0) {
+                b->mScore += e->mKillScore;
+                b->addTokenAfterEnemyCrash(e);
+            }
+        } else if (MyUtil::hit(e, player, s, b->mHitInsetX, b->mHitInsetY)) {
+            e->onMissleHit(d, b->mManDieFrames, nullptr, b->mPlayHitSound);
+            if (e->mLife <= 0) b->mScore += e->mKillScore;
+            player->onMissleHit(d, b->mManDieFrames, nullptr, b->mPlayHitSound);
+            if (player->mLife <= 0) b->gameOver();
+        }
+    }
+}
+
+class BattleHitOrderTest : public battletest::BattleTest {
+protected:
+    // A new battle laid out from `layout`; the game's own draws start from
+    // the same state in every run of the same layout.
+    void lay(int layout) {
+        startBattle();
+        freezeLoop();
+        makePlayerTough();
+        // The missiles' frames and explosions draw from the game's source too.
+        engine::seedRandom(static_cast<uint64_t>(layout) + 500);
+        std::mt19937_64 rng(static_cast<uint64_t>(layout) * 7919 + 17);
+        const auto uniform = [&rng](double lo, double hi) {
+            return lo + (hi - lo) * static_cast<double>(rng() >> 11) / 9007199254740992.0;
+        };
+        const auto chance = [&uniform](double p) { return uniform(0, 1) < p; };
+        // Other screen shapes give other scales, and reaches that are not
+        // whole points.
+        static const float kScales[] = {1.0f, 0.8333f, 1.37f, 0.61f};
+        battle->mScale = kScales[layout % 4];
+        const float s = battle->mScale;
+        const float W = battle->mVisibleSize.width;
+
+        // The player out of reach of every enemy, unless a layout rams it.
+        battle->mPlayer->setPosition(60, 60);
+        if (layout % 5 == 4) battle->mPlayer->setPosition(520, 300);
+        battle->mPlayer->mShieldOn = layout % 10 == 9;
+
+        // Enemies crowded over a small part of the screen.
+        for (int i = 0; i < kEnemies; ++i) {
+            SpriteHelicopter* e = battle->mEnemyWave1[i];
+            e->setPosition(static_cast<float>(uniform(420, 760)), static_cast<float>(uniform(160, 460)));
+            e->mSpeedX = 0;
+            e->mDive = false;
+            e->mLife = e->mMaxLife = 1 + static_cast<int>(uniform(0, 4));
+            e->mAimedMissleCount = 0;
+            e->setVisible(!chance(0.08));
+            e->mCrashed = chance(0.05);
+        }
+
+        MyUtil::FrameList frames = battle->mRedMissleFrames;
+        frames.insert(frames.end(), battle->mBlueMissleFrames.begin(), battle->mBlueMissleFrames.end());
+        ASSERT_FALSE(frames.empty());
+        const int missles = 120 + static_cast<int>(uniform(0, 120));
+        for (int j = 0; j < missles; ++j) {
+            const bool pierce = chance(0.15);
+            const int damage = pierce ? 1 + static_cast<int>(uniform(0, 20)) : 1;
+            SpriteMissle* m = battle->mPlayer->addMissle(nullptr, frames, 0, 0, damage, chance(0.1), pierce);
+            m->mSpeedX = 0;
+            float x = static_cast<float>(uniform(380, 800)), y = static_cast<float>(uniform(120, 500));
+            if (chance(0.35)) {
+                // At the edge of one enemy's reach: exactly on it, a fraction
+                // or a whole point either side (distances are truncated).
+                SpriteHelicopter* e = battle->mEnemyWave1[static_cast<int>(uniform(0, kEnemies))];
+                const float reachX = e->getContentSize().width * s / 2 + m->getContentSize().width * s / 2 -
+                                     static_cast<float>(battle->mHitInsetX);
+                const float reachY = e->getContentSize().height * s / 2 + m->getContentSize().height * s / 2 -
+                                     static_cast<float>(battle->mHitInsetY);
+                const auto edge = [&uniform](float reach) {
+                    // Around the reach, and around the whole points next to
+                    // it (a distance just short of the next whole point
+                    // truncates to the one below).
+                    const float at[] = {reach - 1.5f, reach - 1, reach - 0.5f, reach, reach + 0.25f,
+                                        reach + 1, std::ceil(reach) - 0.01f, std::ceil(reach),
+                                        std::floor(reach) - 0.01f, std::floor(reach)};
+                    return uniform(0, 1) < 0.7 ? at[static_cast<int>(uniform(0, 10))]
+                                               : static_cast<float>(uniform(0, reach));
+                };
+                const float sx = chance(0.5) ? 1.0f : -1.0f, sy = chance(0.5) ? 1.0f : -1.0f;
+                x = e->getPositionX() + sx * edge(reachX);
+                y = e->getPositionY() + sy * edge(reachY);
+            }
+            if (chance(0.04)) x = chance(0.5) ? W + 2 * m->getContentSize().width * s + 1 : -300;
+            m->setPosition(x, y);
+            if (chance(0.08)) m->setVisible(false);
+            if (chance(0.05)) m->boom(battle->mBoomFrames);
+        }
+        engine::seedRandom(static_cast<uint64_t>(layout) + 1000);
+    }
+
+    // Everything the hit tests can change, with the children of the battle
+    // layer named by what they are, in drawing order.
+    std::string outcome() const {
+        std::map<const engine::Node*, std::string> names;
+        for (int i = 0; i < kEnemies; ++i) names[battle->mEnemyWave1[i]] = "e" + std::to_string(i);
+        const MissleList& pool = battle->mPlayer->mMissleList;
+        for (size_t j = 0; j < pool.size(); ++j) names[pool[j].get()] = "m" + std::to_string(j);
+        for (size_t t = 0; t < battle->mTokenList.size(); ++t)
+            names[battle->mTokenList[t].get()] = "t" + std::to_string(t);
+        std::ostringstream out;
+        out << "score " << battle->mScore << " player " << battle->mPlayer->mLife << " draws "
+            << engine::randomDraws() << "\n";
+        for (int i = 0; i < kEnemies; ++i) {
+            const SpriteHelicopter* e = battle->mEnemyWave1[i];
+            out << "e" << i << " " << e->mLife << " " << e->mCrashed << " " << e->mAimedMissleCount << "\n";
+        }
+        for (size_t j = 0; j < pool.size(); ++j) {
+            const SpriteMissle* m = pool[j].get();
+            out << "m" << j << " " << m->mBoomed << " " << m->mDamage << " " << m->isVisible() << " "
+                << m->mAimed << " " << m->getRotation() << " " << m->getLocalOrder() << "\n";
+        }
+        for (const auto& t : battle->mTokenList)
+            out << "t " << t->mType << " " << t->getPositionX() << "," << t->getPositionY() << " "
+                << t->isVisible() << "\n";
+        out << "order";
+        for (const auto& c : battle->getChildren()) {
+            auto it = names.find(c.get());
+            if (it != names.end()) out << " " << it->second;
+        }
+        return out.str();
+    }
+
+    // Two passes over the list, the missiles moved a little in between.
+    template <class Pass>
+    std::string play(int layout, Pass pass) {
+        lay(layout);
+        if (HasFatalFailure()) return {};
+        pass();
+        for (const auto& m : battle->mPlayer->mMissleList) m->setPositionX(m->getPositionX() + 3.5f);
+        pass();
+        return outcome();
+    }
+};
+
+TEST_F(BattleHitOrderTest, CrowdedLayoutsHitAsAWalkOverEveryPairDoes) {
+    int hits = 0, kills = 0;
+    for (int layout = 0; layout < kLayouts; ++layout) {
+        SCOPED_TRACE("layout " + std::to_string(layout));
+        const std::string walked =
+            play(layout, [this] { walkEveryPair(battle, battle->mEnemyWave1, kEnemies); });
+        const std::string listed =
+            play(layout, [this] { battle->updateEnemyList(battle->mEnemyWave1, kEnemies); });
+        ASSERT_FALSE(walked.empty());
+        EXPECT_EQ(listed, walked);
+        for (const auto& m : battle->mPlayer->mMissleList) hits += m->getLocalOrder() == 3 ? 1 : 0;
+        for (int i = 0; i < kEnemies; ++i) kills += battle->mEnemyWave1[i]->mCrashed ? 1 : 0;
+    }
+    // The layouts are crowded enough to mean something.
+    EXPECT_GT(hits, 20 * kLayouts);
+    EXPECT_GT(kills, 5 * kLayouts);
+}
+
+} // namespace
