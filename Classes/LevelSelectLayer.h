@@ -27,6 +27,8 @@ public:
     int32_t curPage() const { return mCurPage; }
     int32_t pageCount() const { return mPageCount; }
     LevelSelectContent* content() const { return mContent; }
+    engine::Menu* prePageMenu() const { return mPrePageMenu; }
+    engine::Menu* nextPageMenu() const { return mNextPageMenu; }
 
 protected:
     LevelSelectLayer();

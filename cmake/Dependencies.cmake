@@ -2,6 +2,7 @@
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
+find_package(ZLIB REQUIRED)  # crc32 of the save file
 find_package(tinyxml2 QUIET)
 if(NOT TARGET tinyxml2::tinyxml2)
   pkg_check_modules(TINYXML2 REQUIRED IMPORTED_TARGET tinyxml2)

@@ -1,14 +1,14 @@
 # What the browser build (emcmake cmake) links, as the native build finds it
 # in cmake/Dependencies.cmake:
 #
-#   ROTORFALL_WEB_THIRDPARTY   FreeType and tinyxml2 built with emscripten
+#   ROTORFALL_WEB_THIRDPARTY   FreeType, tinyxml2 and zlib built with emscripten
 #                              (scripts/web-deps.sh makes them)
 #   ROTORFALL_WEB_ASSETS       the generated asset tree of a native build
 set(ROTORFALL_WEB_THIRDPARTY "${CMAKE_BINARY_DIR}/thirdparty/install" CACHE PATH
     "FreeType and tinyxml2 built for the browser")
 set(ROTORFALL_WEB_ASSETS "" CACHE PATH "Generated asset tree to package")
-if(NOT EXISTS "${ROTORFALL_WEB_THIRDPARTY}/lib/libfreetype.a")
-  message(FATAL_ERROR "No FreeType for the browser in ${ROTORFALL_WEB_THIRDPARTY}: run scripts/web-deps.sh first")
+if(NOT EXISTS "${ROTORFALL_WEB_THIRDPARTY}/lib/libfreetype.a" OR NOT EXISTS "${ROTORFALL_WEB_THIRDPARTY}/lib/libz.a")
+  message(FATAL_ERROR "No FreeType or zlib for the browser in ${ROTORFALL_WEB_THIRDPARTY}: run scripts/web-deps.sh first")
 endif()
 if(NOT EXISTS "${ROTORFALL_WEB_ASSETS}/bg1.png")
   message(FATAL_ERROR "ROTORFALL_WEB_ASSETS must name a generated asset tree (a native build's <build>/assets)")
@@ -24,6 +24,11 @@ add_library(tinyxml2::tinyxml2 STATIC IMPORTED)
 set_target_properties(tinyxml2::tinyxml2 PROPERTIES
   IMPORTED_LOCATION "${ROTORFALL_WEB_THIRDPARTY}/lib/libtinyxml2.a"
   INTERFACE_INCLUDE_DIRECTORIES "${ROTORFALL_WEB_THIRDPARTY}/include")
+add_library(ZLIB::ZLIB STATIC IMPORTED)
+set_target_properties(ZLIB::ZLIB PROPERTIES
+  IMPORTED_LOCATION "${ROTORFALL_WEB_THIRDPARTY}/lib/libz.a"
+  INTERFACE_INCLUDE_DIRECTORIES "${ROTORFALL_WEB_THIRDPARTY}/include"
+  INTERFACE_COMPILE_DEFINITIONS Z_PREFIX) # built so by scripts/web-deps.sh
 # Plain C headers, usable by emcc as they are.
 set(STB_INCLUDE_DIR /usr/include/stb CACHE PATH "stb headers")
 

@@ -80,6 +80,7 @@ int playInWindow(engine::sdl::SdlWindow& window, const frontend::Options& option
     });
     host.attach(registry);
     engine::Platform platform(po, std::make_unique<engine::sdl::SdlAudio>(), std::move(bridge));
+    if (platform.store().pathRefused()) return 1; // the store said why, in one line
     std::unique_ptr<engine::Application> app = hooks.makeApp();
 
     DesktopSession session(options, hooks, std::move(setup),
@@ -93,8 +94,9 @@ int playInWindow(engine::sdl::SdlWindow& window, const frontend::Options& option
     }
     (void)app->surfaceAttributes();
     app->startUp();
-    if (!platform.scenes().viewTitle().empty())
-        SDL_SetWindowTitle(window.window(), platform.scenes().viewTitle().c_str());
+    std::string title = platform.scenes().viewTitle();
+    if (!platform.store().writable()) title += title.empty() ? "Rotorfall (saving is off)" : " (saving is off)";
+    if (!title.empty()) SDL_SetWindowTitle(window.window(), title.c_str());
     return session.run();
 }
 

@@ -88,6 +88,10 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
             out.frames = n;
         } else if (a == "--save") {
             if (!value(out.savePath)) return false;
+            if (out.savePath.empty()) {
+                error = "option --save needs a file name";
+                return false;
+            }
         } else if (a == "--lang") {
             if (!value(out.language)) return false;
         } else if (a == "--script") {

@@ -3,7 +3,9 @@
 #include <chrono>
 #include <cstdio>
 #include <iostream>
-#include <sstream>
+#include <fstream>
+
+#include "engine/Assets.h"
 
 namespace frontend {
 
@@ -36,18 +38,24 @@ engine::PlatformOptions platformOptions(const Options& options) {
 int readScriptText(const Options& options, std::string& text) {
     text.clear();
     if (options.scriptPath.empty()) return 0;
-    std::ostringstream all;
-    if (options.scriptPath == "-") {
-        all << std::cin.rdbuf();
-    } else {
-        std::ifstream in(options.scriptPath, std::ios::binary);
-        if (in) all << in.rdbuf();
-        if (!in || in.bad()) {
-            std::fprintf(stderr, "rotorfall: cannot read script %s\n", options.scriptPath.c_str());
+    // Read in pieces up to a cap, so that /dev/zero is an error, not all of memory.
+    constexpr size_t kMaxScriptBytes = 16u << 20;
+    std::ifstream file;
+    if (options.scriptPath != "-") file.open(options.scriptPath, std::ios::binary);
+    std::istream& in = options.scriptPath == "-" ? std::cin : file;
+    char buf[65536];
+    while (in) {
+        in.read(buf, sizeof buf);
+        text.append(buf, static_cast<size_t>(in.gcount()));
+        if (text.size() > kMaxScriptBytes) {
+            std::fprintf(stderr, "rotorfall: script %s is larger than 16 MiB\n", options.scriptPath.c_str());
             return 2;
         }
     }
-    text = all.str();
+    if (in.bad() || (options.scriptPath != "-" && !file.is_open())) {
+        std::fprintf(stderr, "rotorfall: cannot read script %s\n", options.scriptPath.c_str());
+        return 2;
+    }
     return 0;
 }
 
@@ -83,7 +91,14 @@ int prepareRun(const Options& options, const std::vector<ScriptCommand>& script,
         std::fprintf(stderr, "rotorfall: this build has no game to run\n");
         return 1;
     }
-    return 0;
+    return checkAssetTree(options.assetDir.empty() ? engine::defaultAssetRoot() : options.assetDir);
+}
+
+int checkAssetTree(const std::string& root) {
+    const std::string problem = engine::assetTreeProblem(root, kTitlePicture);
+    if (problem.empty()) return 0;
+    std::fprintf(stderr, "rotorfall: %s\n", problem.c_str());
+    return 1;
 }
 
 } // namespace frontend

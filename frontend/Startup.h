@@ -23,9 +23,17 @@ int readScriptText(const Options& options, std::string& text);
 // Reads and parses the script of `options`: 0, or exit code 2 after the
 // reason on stderr (an unreadable file, "script line N: ..." for a bad line).
 int loadScript(const Options& options, std::vector<ScriptCommand>& script);
-// Every `dump` line has a dump file, the dump file is opened (emptied), and
-// there is a game to run: 0, or the exit code after a line on stderr.
+// Every `dump` line has a dump file, the dump file is opened (emptied), there
+// is a game to run and an asset tree to run it on: 0, or the exit code after
+// a line on stderr.
 int prepareRun(const Options& options, const std::vector<ScriptCommand>& script, const Hooks& hooks,
                std::ofstream& dump);
+
+// Without the asset tree (the folder missing or empty, or its title picture
+// missing or damaged) no screen could lay itself out: exit code 1 after one
+// line naming the folder and the file, else 0.
+int checkAssetTree(const std::string& root);
+// The picture every screen of the game takes its scale from.
+inline constexpr const char* kTitlePicture = "bg1.png";
 
 } // namespace frontend

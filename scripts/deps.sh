@@ -11,6 +11,8 @@ PACKAGES=(
   cmake make g++ pkg-config
   # engine: fonts, frame sheets, pictures
   libfreetype-dev libtinyxml2-dev libstb-dev
+  # the save file's checksum (crc32)
+  zlib1g-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   # the desktop window, its pictures, text and sound
@@ -33,8 +35,11 @@ PACKAGES=(
 command -v npm >/dev/null || PACKAGES+=(npm)
 
 missing=()
+arch=$(dpkg --print-architecture)
 for p in "${PACKAGES[@]}"; do
-  status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
+  # This machine's own architecture first: other architectures' copies of a
+  # library may be installed beside it (the cross builds' sysroots).
+  status=$(dpkg-query -W -f='${Status}' "$p:$arch" 2>/dev/null || dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
   [[ "$status" == "install ok installed" ]] || missing+=("$p")
 done
 

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the two C/C++ libraries the engine links, FreeType and tinyxml2, with
+# Builds the C/C++ libraries the engine links, FreeType, tinyxml2 and zlib, with
 # emscripten for the browser build: Debian's own sources of the versions the
 # native build uses, fetched with apt-get source through a private source
 # list (the system's apt configuration is left alone), unpacked and built
@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 build=$(realpath -m "${1:-build-web}")
 top="$build/thirdparty"
 prefix="$top/install"
-if [[ -f "$prefix/lib/libfreetype.a" && -f "$prefix/lib/libtinyxml2.a" ]]; then
+if [[ -f "$prefix/lib/libfreetype.a" && -f "$prefix/lib/libtinyxml2.a" && -f "$prefix/lib/libz.a" ]]; then
   echo "$prefix"
   exit 0
 fi
@@ -34,7 +34,10 @@ opts=(-o "Dir::Etc::SourceList=$apt/sources.list" -o "Dir::Etc::SourceParts=$apt
 fetch() { # package: leaves the unpacked upstream tree in $top/src/<package>
   local pkg="$1"
   [[ -d "$top/src/$pkg" ]] && return 0
-  (cd "$top/src" && apt-get "${opts[@]}" -q source --download-only "$pkg" >&2)
+  # The newest version first; a mirror may lack a security update's files,
+  # then the release's own version.
+  (cd "$top/src" && { apt-get "${opts[@]}" -q source --download-only "$pkg" >&2 ||
+                      apt-get "${opts[@]}" -q source --download-only "$pkg/$suite" >&2; })
   local orig
   orig=$(ls "$top/src/${pkg}_"*.orig.tar.* | grep -v -- '-ft2\|\.asc$' | head -1)
   mkdir -p "$top/src/$pkg.tmp"
@@ -42,10 +45,29 @@ fetch() { # package: leaves the unpacked upstream tree in $top/src/<package>
   mv "$top/src/$pkg.tmp" "$top/src/$pkg"
 }
 
-echo "web-deps.sh: fetching Debian's sources of freetype and tinyxml2" >&2
+echo "web-deps.sh: fetching Debian's sources of freetype, tinyxml2 and zlib" >&2
 apt-get "${opts[@]}" -q update >&2
 fetch freetype
 fetch tinyxml2
+fetch zlib
+
+# Each library is built once; a tree made before zlib was needed gets only zlib.
+if [[ ! -f "$prefix/lib/libz.a" ]]; then
+  echo "web-deps.sh: building zlib" >&2
+  # With its names prefixed (z_crc32, ...): FreeType carries a copy of a few
+  # zlib functions of its own under the plain names.
+  objs=()
+  for f in adler32 compress crc32 deflate infback inffast inflate inftrees trees uncompr zutil; do
+    emcc -O2 -DZ_PREFIX -c "$top/src/zlib/$f.c" -o "$top/zlib-$f.o"
+    objs+=("$top/zlib-$f.o")
+  done
+  emar rcs "$prefix/lib/libz.a" "${objs[@]}"
+  cp "$top/src/zlib/zlib.h" "$top/src/zlib/zconf.h" "$prefix/include/"
+fi
+if [[ -f "$prefix/lib/libfreetype.a" && -f "$prefix/lib/libtinyxml2.a" ]]; then
+  echo "$prefix"
+  exit 0
+fi
 
 echo "web-deps.sh: building tinyxml2" >&2
 em++ -O2 -std=c++17 -c "$top/src/tinyxml2/tinyxml2.cpp" -o "$top/tinyxml2.o"

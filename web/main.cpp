@@ -14,6 +14,7 @@
 #include "GameApp.h"
 #include "HostBridge.h"
 #include "ScreenButtons.h"
+#include "Startup.h"
 #include "WebAudio.h"
 #include "WebHost.h"
 #include "WebSession.h"
@@ -60,6 +61,10 @@ void startGame() {
     std::free(lang);
     options.seed = static_cast<uint64_t>(rf_page_seed());
     options.assetRoot = "/assets"; // where the packaged tree is mounted
+    if (frontend::checkAssetTree(options.assetRoot) != 0) {
+        rf_page_failed(("no asset tree at " + options.assetRoot).c_str());
+        return;
+    }
 
     auto audio = std::make_unique<engine::web::WebAudio>();
     engine::web::WebAudio* sound = audio.get();
@@ -117,6 +122,7 @@ EMSCRIPTEN_KEEPALIVE const char* rf_store_text() {
 }
 
 EMSCRIPTEN_KEEPALIVE int rf_saves() { return engine::web::persistentSaves(); }
+EMSCRIPTEN_KEEPALIVE int rf_save_running() { return engine::web::persistentSaveRunning() ? 1 : 0; }
 
 } // extern "C"
 

@@ -50,6 +50,7 @@
     $("rank").style.display = "none"; canvas.focus(); return true;
   }
   $("rank").onclick = closeRank;
+  $("storage").onclick = function () { $("storage").style.display = "none"; canvas.focus(); };
   $("product-buy").onclick = function () { Module.ccall("rf_grant_gold", null, [], []); canvas.focus(); };
 
   var Module = window.Module = {
@@ -69,6 +70,12 @@
     },
     rfFailed: fail,
     rfPaused: function (on) { $("paused").style.display = on ? "flex" : "none"; },
+    rfElsewhere: function (on) { $("elsewhere").style.display = on ? "flex" : "none"; },
+    rfStorageProblem: function (text) {
+      var s = $("storage");
+      s.textContent = text; s.style.display = "block";
+      window.rotorfallStorageProblems = (window.rotorfallStorageProblems || 0) + 1;
+    },
     rfEscape: closeRank,
     rfHost: {
       showRank: function (best, total, gold, level) {
@@ -102,7 +109,8 @@
     },
     frames: function () { return Module.ccall("rf_frames", "number", [], []); },
     storeText: function () { return Module.ccall("rf_store_text", "string", [], []); },
-    saves: function () { return Module.ccall("rf_saves", "number", [], []); }
+    saves: function () { return Module.ccall("rf_saves", "number", [], []); },
+    saveRunning: function () { return Module.ccall("rf_save_running", "number", [], []) === 1; }
   };
 
   var script = document.createElement("script");

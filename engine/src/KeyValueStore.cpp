@@ -1,4 +1,4 @@
-// The key-value store: its text format, its reader and its crash-safe flush.
+// The key-value store: its entries, reading the file and the crash-safe flush.
 #include "engine/KeyValueStore.h"
 
 #include <fcntl.h>
@@ -6,149 +6,12 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <charconv>
 #include <cstdio>
 #include <cstring>
 
 namespace engine {
 
 namespace {
-
-constexpr const char* kHeaderPrefix = "rotorfall-store ";
-constexpr int kVersion = 1;
-
-// Length of the valid UTF-8 sequence starting at s[i], or 0 if there is none
-// (overlong forms, surrogates and code points past U+10FFFF are invalid).
-size_t utf8SequenceLength(const std::string& s, size_t i) {
-    const auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
-    const unsigned char c = byte(i);
-    if (c < 0x80) return 1;
-    size_t len;
-    uint32_t cp;
-    if (c >= 0xC2 && c <= 0xDF) { len = 2; cp = c & 0x1F; }
-    else if (c >= 0xE0 && c <= 0xEF) { len = 3; cp = c & 0x0F; }
-    else if (c >= 0xF0 && c <= 0xF4) { len = 4; cp = c & 0x07; }
-    else return 0;
-    if (i + len > s.size()) return 0;
-    for (size_t k = 1; k < len; ++k) {
-        const unsigned char cc = byte(i + k);
-        if ((cc & 0xC0) != 0x80) return 0;
-        cp = (cp << 6) | (cc & 0x3F);
-    }
-    if (len == 3 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) return 0;
-    if (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) return 0;
-    return len;
-}
-
-// Keys and texts are written so that a line never holds a raw tab, newline,
-// carriage return or other control byte, and the file is always valid UTF-8:
-// bytes that are not part of valid UTF-8 are written as \xHH and read back
-// as the same byte, so any std::string survives a round trip.
-void appendEscaped(std::string& out, const std::string& s) {
-    static const char* kHex = "0123456789abcdef";
-    for (size_t i = 0; i < s.size();) {
-        const unsigned char c = static_cast<unsigned char>(s[i]);
-        switch (c) {
-        case '\\': out += "\\\\"; ++i; continue;
-        case '\t': out += "\\t"; ++i; continue;
-        case '\n': out += "\\n"; ++i; continue;
-        case '\r': out += "\\r"; ++i; continue;
-        default: break;
-        }
-        const size_t len = c < 0x20 || c == 0x7F ? 0 : utf8SequenceLength(s, i);
-        if (len == 0) {
-            out += "\\x";
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
-            ++i;
-        } else {
-            out.append(s, i, len);
-            i += len;
-        }
-    }
-}
-
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-bool unescape(const char* p, const char* end, std::string& out, std::string& why) {
-    out.clear();
-    while (p < end) {
-        const char c = *p++;
-        if (c != '\\') {
-            if (static_cast<unsigned char>(c) < 0x20) {
-                why = "raw control character";
-                return false;
-            }
-            out += c;
-            continue;
-        }
-        if (p == end) {
-            why = "backslash at end of field";
-            return false;
-        }
-        const char e = *p++;
-        switch (e) {
-        case '\\': out += '\\'; break;
-        case 't': out += '\t'; break;
-        case 'n': out += '\n'; break;
-        case 'r': out += '\r'; break;
-        case 'x': {
-            const int hi = p < end ? hexDigit(p[0]) : -1;
-            const int lo = p + 1 < end ? hexDigit(p[1]) : -1;
-            if (hi < 0 || lo < 0) {
-                why = "bad \\x escape";
-                return false;
-            }
-            out += static_cast<char>(hi * 16 + lo);
-            p += 2;
-            break;
-        }
-        default:
-            why = std::string("unknown escape \\") + e;
-            return false;
-        }
-    }
-    return true;
-}
-
-bool parseInt32(const char* p, const char* end, int32_t& out) {
-    if (p == end || *p == '+') return false;
-    const auto result = std::from_chars(p, end, out, 10);
-    return result.ec == std::errc() && result.ptr == end;
-}
-
-bool parseHeader(const std::string& line, std::string& why) {
-    const size_t prefix = std::strlen(kHeaderPrefix);
-    int version = 0;
-    if (line.compare(0, prefix, kHeaderPrefix) != 0 ||
-        !parseInt32(line.data() + prefix, line.data() + line.size(), version)) {
-        why = "not a rotorfall store (wrong header)";
-        return false;
-    }
-    if (version < 1 || version > kVersion) {
-        why = "unsupported store version " + std::to_string(version);
-        return false;
-    }
-    return true;
-}
-
-bool writeAll(int fd, const std::string& data) {
-    size_t done = 0;
-    while (done < data.size()) {
-        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
 
 std::string parentFolder(const std::string& path) {
     const size_t slash = path.find_last_of('/');
@@ -168,22 +31,137 @@ bool makeParentFolders(const std::string& path) {
     return true;
 }
 
-bool syncFolder(const std::string& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool ok = ::fsync(fd) == 0 || errno == EINVAL; // some file systems cannot
-    ::close(fd);
-    return ok;
-}
-
 bool fileExists(const std::string& path) {
     struct stat st;
     return ::lstat(path.c_str(), &st) == 0;
 }
 
+const char* kindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "not a regular file";
+}
+
+// Follows symbolic links from `path` to the name of the file they lead to
+// (which may not exist yet). False with `why` for a loop or an unreadable link.
+bool resolveLinks(const std::string& path, std::string& target, std::string& why) {
+    target = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st;
+        if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
+        char buf[4096];
+        const ssize_t n = ::readlink(target.c_str(), buf, sizeof buf);
+        if (n < 0 || static_cast<size_t>(n) >= sizeof buf) {
+            why = "cannot read the symbolic link " + target;
+            return false;
+        }
+        const std::string link(buf, static_cast<size_t>(n));
+        target = link[0] == '/' ? link : parentFolder(target) + "/" + link;
+    }
+    why = "too many symbolic links";
+    return false;
+}
+
+enum class Read { Ok, Missing, NotAFile, CannotOpen, Failed, TooBig };
+
+// Reads the whole of `path` if it is a regular file of at most the cap.
+// Opened without blocking (a FIFO would wait for a writer) and checked on
+// the descriptor, so what is read is what was checked.
+Read readRegularFile(StoreFiles& files, const std::string& path, std::string& text, std::string& detail) {
+    text.clear();
+    const int fd = files.open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC, 0);
+    if (fd < 0) {
+        const int err = errno;
+        if (err == ENOENT || err == ENOTDIR) return Read::Missing;
+        struct stat st; // a socket cannot be opened at all
+        if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+            detail = kindOf(st.st_mode);
+            return Read::NotAFile;
+        }
+        detail = std::strerror(err);
+        return Read::CannotOpen;
+    }
+    struct stat st;
+    Read result = Read::Ok;
+    if (files.fstat(fd, st) != 0) {
+        detail = std::strerror(errno);
+        result = Read::Failed;
+    } else if (!S_ISREG(st.st_mode)) {
+        detail = kindOf(st.st_mode);
+        result = Read::NotAFile;
+    } else if (static_cast<uint64_t>(st.st_size) > KeyValueStore::kMaxFileBytes) {
+        result = Read::TooBig;
+    }
+    char buf[65536];
+    while (result == Read::Ok) {
+        const ssize_t n = files.read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            detail = std::strerror(errno);
+            result = Read::Failed;
+        } else if (n == 0) {
+            break;
+        } else if (text.size() + static_cast<size_t>(n) > KeyValueStore::kMaxFileBytes) {
+            result = Read::TooBig; // grew while being read
+        } else {
+            text.append(buf, static_cast<size_t>(n));
+        }
+    }
+    files.close(fd);
+    if (result != Read::Ok) text.clear();
+    return result;
+}
+
+// Why a read file is not a store, or "" when `out` holds its entries.
+std::string readStore(StoreFiles& files, const std::string& path, Read& read,
+                      std::map<std::string, KeyValueStore::Entry>& out) {
+    out.clear();
+    std::string text, detail;
+    read = readRegularFile(files, path, text, detail);
+    switch (read) {
+    case Read::Missing: return {};
+    case Read::NotAFile: return "is " + detail + ", not a file";
+    case Read::CannotOpen: return "cannot open: " + detail;
+    case Read::Failed: return "read error: " + detail;
+    case Read::TooBig: return "larger than " + std::to_string(KeyValueStore::kMaxFileBytes >> 20) + " MiB";
+    case Read::Ok: break;
+    }
+    int badLine = 0;
+    std::string why;
+    if (KeyValueStore::parse(text, out, badLine, why)) return {};
+    out.clear();
+    return "line " + std::to_string(badLine) + ": " + why;
+}
+
+// FILE.corrupt, or FILE.corrupt.N when an earlier unreadable file already
+// sits there; "" when it could not be moved.
+std::string moveAside(StoreFiles& files, const std::string& file) {
+    std::string aside = file + ".corrupt";
+    for (int n = 1; fileExists(aside) && n < 1000; ++n) aside = file + ".corrupt." + std::to_string(n);
+    if (fileExists(aside) || files.rename(file, aside) != 0) return {};
+    files.syncFolder(parentFolder(file));
+    return aside;
+}
+
+bool writeAll(StoreFiles& files, int fd, const std::string& data) {
+    size_t done = 0;
+    while (done < data.size()) {
+        const ssize_t n = files.write(fd, data.data() + done, data.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
 } // namespace
 
-KeyValueStore::KeyValueStore(std::string path) : mPath(std::move(path)) {
+KeyValueStore::KeyValueStore(std::string path, StoreFiles* files)
+    : mPath(std::move(path)), mFiles(files ? files : &StoreFiles::system()) {
     if (!mPath.empty()) load();
 }
 
@@ -225,154 +203,152 @@ void KeyValueStore::remove(const std::string& key) { mEntries.erase(key); }
 
 void KeyValueStore::clear() { mEntries.clear(); }
 
-std::string KeyValueStore::serialize() const {
-    std::string out = kHeaderPrefix + std::to_string(kVersion) + "\n";
-    for (const auto& [key, entry] : mEntries) {
-        out += entry.isInt ? "i\t" : "s\t";
-        appendEscaped(out, key);
-        out += '\t';
-        if (entry.isInt) out += std::to_string(entry.i);
-        else appendEscaped(out, entry.s);
-        out += '\n';
-    }
-    return out;
-}
-
-bool KeyValueStore::parse(const std::string& text, std::map<std::string, Entry>& out,
-                          int& badLine, std::string& why) {
-    out.clear();
-    badLine = 0;
-    why.clear();
-    int lineNo = 0;
-    size_t pos = 0;
-    std::string key, value;
-    while (pos < text.size()) {
-        size_t end = text.find('\n', pos);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(pos, end - pos);
-        pos = end + 1;
-        ++lineNo;
-        badLine = lineNo;
-        if (!line.empty() && line.back() == '\r') line.pop_back(); // edited on another system
-        for (size_t i = 0; i < line.size();) {
-            const size_t len = utf8SequenceLength(line, i);
-            if (len == 0) {
-                why = "invalid UTF-8";
-                return false;
-            }
-            i += len;
-        }
-        if (lineNo == 1) {
-            if (!parseHeader(line, why)) return false;
-            continue;
-        }
-        if (line.empty()) continue; // a person may leave blank lines
-        if (line.size() < 2 || (line[0] != 'i' && line[0] != 's') || line[1] != '\t') {
-            why = "expected 'i<TAB>' or 's<TAB>'";
-            return false;
-        }
-        const size_t tab = line.find('\t', 2);
-        if (tab == std::string::npos) {
-            why = "missing value";
-            return false;
-        }
-        const char* base = line.data();
-        if (!unescape(base + 2, base + tab, key, why)) return false;
-        Entry entry{line[0] == 'i', 0, {}};
-        const char* v = base + tab + 1;
-        const char* vend = base + line.size();
-        if (entry.isInt) {
-            if (!parseInt32(v, vend, entry.i)) {
-                why = "not a 32-bit decimal integer";
-                return false;
-            }
-        } else if (!unescape(v, vend, entry.s, why)) {
-            return false;
-        }
-        if (!out.emplace(key, std::move(entry)).second) {
-            why = "key appears twice";
-            return false;
-        }
-    }
-    if (lineNo == 0) {
-        badLine = 1;
-        why = "empty file";
-        return false;
-    }
-    badLine = 0;
-    return true;
+void KeyValueStore::report(const std::string& line) {
+    mProblem = "store " + mPath + ": " + line;
+    std::fprintf(stderr, "%s\n", mProblem.c_str());
 }
 
 void KeyValueStore::load() {
-    std::string text;
-    const int fd = ::open(mPath.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT || errno == ENOTDIR) return; // first run: nothing there
-        mProblem = "store " + mPath + ": cannot open: " + std::strerror(errno) +
-                   " (the file is left alone and not written)";
-        mReadOnly = true;
-        std::fprintf(stderr, "%s\n", mProblem.c_str());
+    std::string why;
+    if (!resolveLinks(mPath, mFile, why)) {
+        mRefused = mReadOnly = true;
+        report(why + "; nothing was read or changed");
         return;
     }
-    char buf[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        text.append(buf, static_cast<size_t>(n));
+    Read read;
+    const std::string problem = readStore(*mFiles, mFile, read, mEntries);
+    switch (read) {
+    case Read::Ok:
+        if (problem.empty()) return;
+        break;
+    case Read::Missing: {
+        // A save cut between moving the file to the backup and putting the
+        // new one in its place (where hard links are not to be had).
+        if (!fileExists(mFile + ".bak")) return; // first run: nothing there
+        std::string said = "missing";
+        loadBackup(said);
+        report(said);
+        return;
     }
-    ::close(fd);
-
-    int badLine = 0;
-    std::string why;
-    if (parse(text, mEntries, badLine, why)) return;
-    mEntries.clear();
-
-    // Keep what could not be read: FILE.corrupt, or FILE.corrupt.N when an
-    // earlier unreadable file already sits there.
-    std::string aside = mPath + ".corrupt";
-    for (int n = 1; fileExists(aside) && n < 1000; ++n) aside = mPath + ".corrupt." + std::to_string(n);
-    const bool moved = !fileExists(aside) && ::rename(mPath.c_str(), aside.c_str()) == 0;
-    if (moved) {
-        syncFolder(parentFolder(mPath));
-        mProblem = "store " + mPath + ": line " + std::to_string(badLine) + ": " + why +
-                   "; moved aside to " + aside + ", starting with an empty store";
+    case Read::NotAFile:
+        mRefused = mReadOnly = true;
+        report(problem + "; nothing was read or changed");
+        return;
+    case Read::CannotOpen:
+    case Read::Failed:
+        mReadOnly = true; // never write over a file we could not read
+        report(problem + "; the file is left as it is, the game starts from defaults and saving is off");
+        return;
+    case Read::TooBig:
+        break;
+    }
+    // Unreadable: keep it aside, never delete it, and fall back on the backup.
+    std::string said = problem;
+    const std::string aside = moveAside(*mFiles, mFile);
+    if (aside.empty()) {
+        mReadOnly = true;
+        said += "; could not move it aside, starting with an empty store that is not saved";
     } else {
-        mReadOnly = true; // never overwrite what we could neither read nor keep
-        mProblem = "store " + mPath + ": line " + std::to_string(badLine) + ": " + why +
-                   "; could not move it aside, starting with an empty store that is not saved";
+        said += "; moved aside to " + aside;
+        loadBackup(said);
     }
-    std::fprintf(stderr, "%s\n", mProblem.c_str());
+    report(said);
+}
+
+// Loads FILE.bak in place of the main file, adding to `said` what became of it.
+void KeyValueStore::loadBackup(std::string& said) {
+    const std::string bak = mFile + ".bak";
+    Read read;
+    const std::string problem = readStore(*mFiles, bak, read, mEntries);
+    if (read == Read::Ok && problem.empty()) {
+        said += "; loaded the backup " + bak;
+        return;
+    }
+    if (read == Read::Missing) {
+        said += ", starting with an empty store";
+        return;
+    }
+    said += "; the backup " + bak + " is unreadable too (" + problem;
+    if (read == Read::Ok || read == Read::TooBig) {
+        const std::string aside = moveAside(*mFiles, bak);
+        said += aside.empty() ? "" : "; moved aside to " + aside;
+    } else {
+        mReadOnly = true; // it may be fine on a better day: never replace it
+        said += "; saving is off";
+    }
+    said += "), starting with an empty store";
+}
+
+void KeyValueStore::reportSaveProblem(const std::string& line) {
+    if (mReportedFlushError) return;
+    mReportedFlushError = true;
+    std::fprintf(stderr, "store %s: %s\n", mPath.c_str(), line.c_str());
+}
+
+// Hard-links the current file as FILE.bak. Where the file system has no
+// hard links the file itself is renamed to FILE.bak; the new one follows at
+// once, and a load that finds only the backup reads it. A backup that cannot
+// be kept does not stop the save.
+void KeyValueStore::keepBackup() {
+    const std::string bak = mFile + ".bak";
+    struct stat st;
+    if (::lstat(mFile.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return; // nothing to keep yet
+    const auto note = [&](const std::string& what) {
+        if (!mReportedBackup) std::fprintf(stderr, "store %s: no backup kept (%s)\n", mPath.c_str(), what.c_str());
+        mReportedBackup = true;
+    };
+    if (::lstat(bak.c_str(), &st) == 0) {
+        if (!S_ISREG(st.st_mode)) return note(bak + " is " + kindOf(st.st_mode));
+        if (mFiles->unlink(bak) != 0) return note("remove " + bak + ": " + std::strerror(errno));
+    }
+    if (mFiles->link(mFile, bak) == 0) return;
+    const int err = errno;
+    if (err != EPERM && err != EMLINK && err != ENOSYS && err != EOPNOTSUPP && err != EXDEV)
+        return note(std::string("link: ") + std::strerror(err));
+    if (mFiles->rename(mFile, bak) != 0) note(std::string("rename: ") + std::strerror(errno));
 }
 
 bool KeyValueStore::flush() {
     ++mFlushes;
     if (mPath.empty()) return true;
-    if (mReadOnly) return false;
+    if (mReadOnly) {
+        reportSaveProblem("saving is off for this run (see the line about it at start-up)");
+        return false;
+    }
     const std::string data = serialize();
-    const std::string tmp = mPath + ".tmp";
-    const auto fail = [&](const char* what) {
+    const std::string tmp = mFile + ".tmp";
+    bool created = false;
+    const auto fail = [&](const std::string& what) {
         const int err = errno;
-        ::unlink(tmp.c_str());
-        if (!mReportedFlushError) {
-            std::fprintf(stderr, "store %s: cannot save (%s: %s)\n", mPath.c_str(), what,
-                         std::strerror(err));
-            mReportedFlushError = true;
-        }
+        if (created) mFiles->unlink(tmp);
+        reportSaveProblem("cannot save (" + what + ": " + std::strerror(err) + ")");
         return false;
     };
-    if (!makeParentFolders(mPath)) return fail("create folder");
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return fail("open");
-    if (!writeAll(fd, data) || ::fsync(fd) != 0) {
+    if (!makeParentFolders(mFile)) return fail("create folder");
+    struct stat st;
+    if (::lstat(tmp.c_str(), &st) == 0) {
+        // A regular file there is what a crash mid-save leaves; anything else
+        // (a link, a folder) is not ours to write through or remove.
+        if (!S_ISREG(st.st_mode)) {
+            errno = EEXIST;
+            return fail(tmp + " is " + std::string(S_ISLNK(st.st_mode) ? "a symbolic link" : kindOf(st.st_mode)));
+        }
+        if (mFiles->unlink(tmp) != 0) return fail("remove stale " + tmp);
+    }
+    const int fd = mFiles->open(tmp, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) return fail("create " + tmp);
+    created = true;
+    if (!writeAll(*mFiles, fd, data) || mFiles->fsync(fd) != 0) {
         const int err = errno;
-        ::close(fd);
+        mFiles->close(fd);
         errno = err;
         return fail("write");
     }
-    if (::close(fd) != 0) return fail("close");
-    if (::rename(tmp.c_str(), mPath.c_str()) != 0) return fail("rename");
-    if (!syncFolder(parentFolder(mPath))) return fail("sync folder");
+    if (mFiles->close(fd) != 0) return fail("close");
+    keepBackup();
+    if (mFiles->rename(tmp, mFile) != 0) return fail("rename");
+    created = false;
+    if (mFiles->syncFolder(parentFolder(mFile)) != 0) return fail("sync folder");
     mReportedFlushError = false;
     return true;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "GameOverScene.h"
+#include "JvmSupport.h"
 #include "ModuleMain.h"
 #include "MyUtil.h"
 #include "SavedKeys.h"
@@ -125,6 +126,8 @@ TEST(HostWithoutAds, MissingShowAds2IsLoggedAndTheGameGoesOn) {
 
 } // namespace
 
+JNIEnv* jvmEnv() { return gEnv; }
+
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     if (argc != 3) {
@@ -133,12 +136,14 @@ int main(int argc, char** argv) {
     }
     gClassPath = "-Djava.class.path=" + std::string(argv[1]);
     gModulePath = "-Drotorfall.module=" + std::string(argv[2]);
-    JavaVMOption options[2];
+    std::string assets = "-Drotorfall.assets=" + std::string(ROTORFALL_ASSET_DIR);
+    JavaVMOption options[3];
     options[0].optionString = gClassPath.data();
     options[1].optionString = gModulePath.data();
+    options[2].optionString = assets.data();
     JavaVMInitArgs args{};
     args.version = JNI_VERSION_1_6;
-    args.nOptions = 2;
+    args.nOptions = 3;
     args.options = options;
     if (JNI_CreateJavaVM(&gVm, reinterpret_cast<void**>(&gEnv), &args) != JNI_OK) {
         fprintf(stderr, "could not start a Java VM\n");

@@ -1,8 +1,11 @@
 // A session played in the window with the mouse and keys and recorded with
 // --record (tests/data/desktop_session.txt, made by record-session.sh) replays
-// headless to the saved file the live session left, and playing the same
+// headless to the entries of the saved file the live session left, and playing the same
 // script in the window and headless gives the same log and saved file.
+#include <map>
+
 #include "WindowSupport.h"
+#include "engine/KeyValueStore.h"
 
 namespace desktoptest {
 namespace {
@@ -19,7 +22,21 @@ TEST(RecordedSession, ReplaysHeadlessToTheSavedFileOfTheLiveSession) {
     ASSERT_EQ(runGame("--headless " + replayArgs(dir.file("store.txt")), dir.file("log.txt"), false), 0)
         << platformtest::readFile(dir.file("log.txt.err"));
     const std::string replayed = platformtest::readFile(dir.file("store.txt"));
-    EXPECT_EQ(replayed, platformtest::readFile(kLiveSave))
+    // The live session's file was written in the first version of the format
+    // (no closing line); it must still read, and hold the replay's entries.
+    std::map<std::string, engine::KeyValueStore::Entry> live, replay;
+    int badLine = 0;
+    std::string why;
+    ASSERT_TRUE(engine::KeyValueStore::parse(platformtest::readFile(kLiveSave), live, badLine, why))
+        << "the recorded save no longer reads: line " << badLine << ": " << why;
+    ASSERT_TRUE(engine::KeyValueStore::parse(replayed, replay, badLine, why)) << why;
+    const auto text = [](const std::map<std::string, engine::KeyValueStore::Entry>& entries) {
+        std::string out;
+        for (const auto& [key, e] : entries)
+            out += key + "=" + (e.isInt ? std::to_string(e.i) : "'" + e.s + "'") + "\n";
+        return out;
+    };
+    EXPECT_EQ(text(replay), text(live))
         << "the replay no longer ends where the recorded session did; if the game's rules changed "
            "on purpose, record the session again with tests/desktop/record-session.sh";
     // What the session did shows in the file: a lost battle and the host's gold grant.

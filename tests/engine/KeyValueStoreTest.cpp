@@ -6,12 +6,14 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include "PlatformTestSupport.h"
 #include "engine/KeyValueStore.h"
@@ -21,6 +23,37 @@ using engine::KeyValueStore;
 using platformtest::TempFolder;
 
 namespace {
+
+// The closing line's checksum, from zlib itself.
+std::string crcHex(const std::string& text) {
+    char out[16];
+    std::snprintf(out, sizeof out, "%08lx",
+                  crc32(0L, reinterpret_cast<const Bytef*>(text.data()), static_cast<uInt>(text.size())));
+    return out;
+}
+
+// A version 2 file: `body` (header and entry lines) and its closing line.
+std::string withClosing(const std::string& body) {
+    const long entries = std::count(body.begin(), body.end(), '\n') - 1;
+    return body + "end\t" + std::to_string(entries) + "\t" + crcHex(body) + "\n";
+}
+
+std::string changed(std::string text, const std::string& from, const std::string& to) {
+    const size_t at = text.find(from);
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
+std::string otherLastDigit(std::string text) {
+    char& last = text[text.size() - 2]; // before the final newline
+    last = last == '0' ? '1' : '0';
+    return text;
+}
+
+std::string upperCrc(std::string text) {
+    for (size_t i = text.rfind('\t'); i < text.size(); ++i)
+        if (text[i] >= 'a' && text[i] <= 'f') text[i] = static_cast<char>(text[i] - 'a' + 'A');
+    return text;
+}
 
 struct TextCase {
     const char* label;
@@ -76,10 +109,16 @@ TEST(KeyValueStore, RoundTripKeepsEveryKeyAndText) {
         ASSERT_TRUE(store.flush());
     }
     const std::string file = platformtest::readFile(path);
-    EXPECT_EQ(file.rfind("rotorfall-store 1\n", 0), 0u) << file;
+    EXPECT_EQ(file.rfind("rotorfall-store 2\n", 0), 0u) << file;
     // One line per entry: no raw newline escaped into the middle of a line.
     const size_t lines = static_cast<size_t>(std::count(file.begin(), file.end(), '\n'));
-    EXPECT_EQ(lines, 1 + awkwardTexts().size() + 3) << file;
+    const size_t entries = awkwardTexts().size() + 3;
+    EXPECT_EQ(lines, 1 + entries + 1) << file;
+    // The closing line: the entry count and the CRC-32 of all lines before it.
+    const size_t closing = file.rfind("end\t");
+    ASSERT_NE(closing, std::string::npos) << file;
+    EXPECT_EQ(file.substr(closing), "end\t" + std::to_string(entries) + "\t" +
+                                        crcHex(file.substr(0, closing)) + "\n");
 
     KeyValueStore again(path);
     EXPECT_EQ(again.loadProblem(), "");
@@ -111,6 +150,82 @@ TEST(KeyValueStore, ReadsWhatAPersonWrites) {
     EXPECT_EQ(out.at("name").s, "Li \t Wei");
 }
 
+// A file the game wrote before the closing line existed: it loads as it is,
+// and the next save writes the current version with the same entries.
+TEST(KeyValueStore, ReadsVersionOneAndVersionTwoWritesVersionTwo) {
+    const std::string v1 =
+        "rotorfall-store 1\n"
+        "i\tGOLD_NUM\t1000800\n"
+        "s\tGOLD_NUM_checksum\trf_1880698378_hl_404786810_kx_591248894\n"
+        "s\tOWN_HELI\t#3,#1,\n";
+    struct Case { const char* label; std::string text; };
+    const std::vector<Case> cases = {
+        {"version 1", v1},
+        {"version 1 with a byte order mark", "\xEF\xBB\xBF" + v1},
+        {"version 2", withClosing(changed(v1, "store 1", "store 2"))},
+        {"version 2 with a byte order mark", "\xEF\xBB\xBF" + withClosing(changed(v1, "store 1", "store 2"))},
+        {"version 2 with CRLF line ends",
+         [&] {
+             std::string crlf;
+             for (char c : withClosing(changed(v1, "store 1", "store 2"))) crlf += c == '\n' ? "\r\n" : std::string(1, c);
+             return crlf;
+         }()},
+    };
+    for (const Case& c : cases) {
+        TempFolder dir;
+        const std::string path = dir.file("store.txt");
+        platformtest::writeFile(path, c.text);
+        KeyValueStore store(path);
+        EXPECT_EQ(store.loadProblem(), "") << c.label;
+        EXPECT_EQ(platformtest::readFile(path), c.text) << c.label << ": reading changed the file";
+        EXPECT_EQ(store.getInt("GOLD_NUM"), 1000800) << c.label;
+        EXPECT_EQ(store.getText("GOLD_NUM_checksum"), "rf_1880698378_hl_404786810_kx_591248894") << c.label;
+        EXPECT_EQ(store.getText("OWN_HELI"), "#3,#1,") << c.label;
+        ASSERT_TRUE(store.flush()) << c.label;
+        EXPECT_EQ(platformtest::readFile(path), withClosing(changed(v1, "store 1", "store 2"))) << c.label;
+    }
+}
+
+// Without an end marker a cut between two lines reads as a shorter store;
+// with the closing line every cut is unreadable, except the one that only
+// drops the last newline.
+TEST(KeyValueStore, EveryCutOfASaveIsUnreadable) {
+    KeyValueStore source;
+    for (const TextCase& c : awkwardTexts()) source.setText(c.key, c.text);
+    source.setInt("GOLD_NUM", 1000800);
+    source.setInt("level_of_3", 7);
+    const std::string whole = source.serialize();
+    for (size_t cut = 0; cut + 1 < whole.size(); ++cut) {
+        std::map<std::string, KeyValueStore::Entry> out;
+        int badLine = 0;
+        std::string why;
+        EXPECT_FALSE(KeyValueStore::parse(whole.substr(0, cut), out, badLine, why)) << "cut at " << cut;
+    }
+    std::map<std::string, KeyValueStore::Entry> out;
+    int badLine = 0;
+    std::string why;
+    EXPECT_TRUE(KeyValueStore::parse(whole.substr(0, whole.size() - 1), out, badLine, why)) << why;
+    EXPECT_EQ(out.size(), awkwardTexts().size() + 2);
+}
+
+TEST(KeyValueStore, EveryFlippedBitMakesTheFileUnreadable) {
+    KeyValueStore source;
+    source.setInt("GOLD_NUM", 1000800);
+    source.setText("GOLD_NUM_checksum", "rf_1880698378_hl_404786810_kx_591248894");
+    source.setText("OWN_HELI", "#3,#1,#12,");
+    const std::string whole = source.serialize();
+    for (size_t at = 0; at < whole.size(); ++at) {
+        for (int bit = 0; bit < 8; ++bit) {
+            std::string text = whole;
+            text[at] = static_cast<char>(text[at] ^ (1 << bit));
+            std::map<std::string, KeyValueStore::Entry> out;
+            int badLine = 0;
+            std::string why;
+            EXPECT_FALSE(KeyValueStore::parse(text, out, badLine, why)) << "byte " << at << " bit " << bit;
+        }
+    }
+}
+
 struct BadText {
     const char* label;
     std::string text;
@@ -122,7 +237,7 @@ std::vector<BadText> badTexts() {
         {"empty file", "", 1},
         {"wrong header", "rotorfall-store\ni\ta\t1\n", 1},
         {"other program", "[settings]\nvolume=3\n", 1},
-        {"newer version", "rotorfall-store 2\ni\ta\t1\n", 1},
+        {"newer version", "rotorfall-store 3\ni\ta\t1\n", 1},
         {"unknown kind", "rotorfall-store 1\ni\ta\t1\nx\tb\t2\n", 3},
         {"missing value", "rotorfall-store 1\ni\tonly-key\n", 2},
         {"not a number", "rotorfall-store 1\ni\ta\t12abc\n", 2},
@@ -139,6 +254,17 @@ std::vector<BadText> badTexts() {
         {"surrogate", "rotorfall-store 1\ns\tk\t\xed\xa0\x80\n", 2},
         {"binary junk", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), 1},
         {"truncated header", "rotorf", 1},
+        // Version 2 ends in a closing line that counts the entries and holds
+        // the CRC-32 of the lines before it.
+        {"closing line missing", "rotorfall-store 2\ni\ta\t1\n", 3},
+        {"cut in the closing line", withClosing("rotorfall-store 2\ni\ta\t1\n").substr(0, 26), 3},
+        {"entry after the closing line", withClosing("rotorfall-store 2\ni\ta\t1\n") + "i\tb\t2\n", 4},
+        {"closing line counts too many", "rotorfall-store 2\ni\ta\t1\nend\t2\t" +
+                                             crcHex("rotorfall-store 2\ni\ta\t1\n") + "\n", 3},
+        {"changed value", changed(withClosing("rotorfall-store 2\ni\ta\t17\n"), "17", "71"), 3},
+        {"changed checksum", otherLastDigit(withClosing("rotorfall-store 2\ni\ta\t1\n")), 3},
+        {"upper-case checksum", upperCrc(withClosing("rotorfall-store 2\ni\ta\t1\n")), 3},
+        {"closing line in version 1", withClosing("rotorfall-store 1\ni\ta\t1\n"), 3},
     };
 }
 

@@ -102,6 +102,38 @@ TEST_F(BattleHitsTest, ShieldTakesTheRamAndTheBossMissle) {
     EXPECT_EQ(p->mLife, life);
 }
 
+// The shield meets a boss missile with its inner five sixths only: the reach is
+// half the missile plus a third of the scaled shield (its half less the sixth
+// inset), less the plain hit inset; the shield spans 1.3 helicopter widths
+// inside that sixth.
+TEST_F(BattleHitsTest, ShieldStopsBossMisslesAtItsInnerEdge) {
+    SpriteHelicopter* p = battle->mPlayer;
+    battle->menuShieldCallback(nullptr);
+    p->updateHeliOnly();
+    const float s = battle->mScale;
+    const float hw = p->getContentSize().width;
+    const float sw = p->mShield->getContentSize().width;
+    const double shieldScale = s * 1.3 * hw / (sw * 5.0 / 6.0);
+    SpriteMissle* probe = bossMissle({0, 0}, false);
+    const double reachX = probe->getContentSize().width * s / 2 + sw * shieldScale / 3 -
+                          static_cast<int>(2 * s);
+    probe->setVisible(false);
+    const int inside = static_cast<int>(std::ceil(reachX)) - 1;
+    const int outside = static_cast<int>(std::ceil(reachX)) + 1;
+    // Just outside the shield's reach the body is out of reach too.
+    ASSERT_GT(outside - 1, hw * s / 2 + probe->getContentSize().width * s / 2 - static_cast<int>(2 * s));
+    const int life = p->mLife;
+    for (int dx : {inside, -inside, outside, -outside}) {
+        SCOPED_TRACE(dx);
+        SpriteMissle* m = bossMissle(p->getPosition() + engine::Vec2(static_cast<float>(dx), 0), false);
+        m->mSpeedX = 0;
+        battle->update(0);
+        EXPECT_EQ(m->mBoomed, std::abs(dx) == inside);
+        EXPECT_EQ(p->mLife, life);
+        m->setVisible(false);
+    }
+}
+
 TEST_F(BattleHitsTest, BossMissleHitsThePlayerBody) {
     SpriteHelicopter* p = battle->mPlayer;
     p->mLife = 6;

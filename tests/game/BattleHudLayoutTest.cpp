@@ -69,4 +69,43 @@ TEST(BattleHudLayout, ButtonsOverlaysAndHintsSitWhereTheRowRulesPutThem) {
     }
 }
 
+// The balance and missile count end at the gold icon's left edge, 1.1 and 2.2
+// icon heights under the top, and grow to the left; the score is centred at
+// the top, half its height and half an icon height down.
+TEST(BattleHudLayout, CountersKeepTheirCornersAsTheyGrow) {
+    for (engine::Size size : kSizes) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(size.width)) + "x" +
+                     std::to_string(static_cast<int>(size.height)));
+        gametest::TestPlatform env(optionsAt(size));
+        MyUtil::setInt(SavedKeys::GOLD_NUM, 7);
+        auto scene = GameScene::createScene();
+        auto* battle = dynamic_cast<GameScene*>(scene->getChildByTag(GameScene::kLayerTag));
+        ASSERT_NE(battle, nullptr);
+        const float s = battle->mScale;
+        const float W = size.width, H = size.height;
+        const engine::Node* icon = battle->mGoldIcon;
+        const float iw = icon->getContentSize().width, ih = icon->getContentSize().height;
+        EXPECT_NEAR(icon->getPositionX(), W - iw * s, 0.01);
+        EXPECT_NEAR(icon->getPositionY(), H - 1.1 * ih * s, 0.01);
+        const auto expectCorners = [&] {
+            const engine::Node* gold = battle->mGoldLabel;
+            const engine::Node* bullets = battle->mBulletLabel;
+            const engine::Node* score = battle->mScoreLabel;
+            EXPECT_NEAR(gold->getPositionX() + gold->getContentSize().width * s / 2, W - iw * s * 1.5, 0.01);
+            EXPECT_NEAR(gold->getPositionY(), H - 1.1 * ih * s, 0.01);
+            EXPECT_NEAR(bullets->getPositionX() + bullets->getContentSize().width * s / 2, W - iw * s * 1.5, 0.01);
+            EXPECT_NEAR(bullets->getPositionY(), H - 2.2 * ih * s, 0.01);
+            EXPECT_NEAR(score->getPositionX(), W / 2, 0.01);
+            EXPECT_NEAR(score->getPositionY(), H - score->getContentSize().height * s / 2 - ih * s / 2, 0.01);
+        };
+        expectCorners();
+        battle->mGold = 1234567;
+        battle->mScore = 98765;
+        battle->update(0);
+        EXPECT_EQ(battle->mGoldLabel->getText(), "1234567");
+        EXPECT_EQ(battle->mScoreLabel->getText(), "98765");
+        expectCorners();
+    }
+}
+
 } // namespace

@@ -118,20 +118,43 @@ TEST_F(BattlePickupsTest, PoolReusesHiddenAndLostTokens) {
     EXPECT_EQ(battle->mTokenList[3]->getScale(), battle->mScale);
 }
 
-TEST_F(BattlePickupsTest, RealBossDropsItsCapAndALifePickup) {
-    struct Case { int32_t payload; int scattered; int lifeAtLeast; };
-    for (const Case& c : {Case{50000000, 24, 0}, Case{100000000, 36, 1}}) {
-        SCOPED_TRACE(c.payload);
-        for (const auto& t : battle->mTokenList) t->setVisible(false);
-        battle->mBoss->mInitMisslePayload = c.payload;
-        battle->mBoss->mKillScore = 200000;
-        battle->mBoss->setPosition(800, 300);
-        battle->addTokenAfterEnemyBossCrash();
-        int life = visibleTokens(SpriteToken::TOKEN_LIFE);
-        EXPECT_EQ(visibleTokens() - life, c.scattered);
-        EXPECT_GE(life, c.lifeAtLeast);
-        EXPECT_LE(life, c.lifeAtLeast + 1);
+// A boss worth 200000 scatters 200000 / 3500 = 57 pickups, capped at 24 for a
+// lesser boss and 36 for a real one, which adds a life pickup; one more comes
+// on a last draw of 0.9 or above. With the pool grown beforehand no pickup is
+// created, so the seeded draws are known: per pickup one draw (missile at 0.7
+// or above) and for gold one more for its colour, then the extra-life draw.
+TEST_F(BattlePickupsTest, BossDropsFollowTheirDraws) {
+    for (int i = 0; i < 40; ++i) battle->addGoldToken(400, 300);
+    struct Case { int32_t payload; int scattered; int life; };
+    int extraLives = 0;
+    for (uint64_t seed = 1; seed <= 12; ++seed) {
+        for (const Case& c : {Case{50000000, 24, 0}, Case{100000000, 36, 1}}) {
+            SCOPED_TRACE(testing::Message() << "seed " << seed << " payload " << c.payload);
+            engine::seedRandom(seed);
+            int missles = 0;
+            for (int i = 0; i < c.scattered; ++i) {
+                if (engine::random01() >= 0.7) {
+                    ++missles;
+                } else {
+                    engine::random01(); // the gold colour
+                }
+            }
+            const int extra = engine::random01() >= 0.9 ? 1 : 0;
+            extraLives += extra;
+
+            for (const auto& t : battle->mTokenList) t->setVisible(false);
+            battle->mBoss->mInitMisslePayload = c.payload;
+            battle->mBoss->mKillScore = 200000;
+            battle->mBoss->setPosition(800, 300);
+            engine::seedRandom(seed);
+            battle->addTokenAfterEnemyBossCrash();
+            EXPECT_EQ(battle->mTokenList.size(), 40u);
+            EXPECT_EQ(visibleTokens(SpriteToken::TOKEN_MISSLE), missles);
+            EXPECT_EQ(visibleTokens(SpriteToken::TOKEN_GOLD), c.scattered - missles);
+            EXPECT_EQ(visibleTokens(SpriteToken::TOKEN_LIFE), c.life + extra);
+        }
     }
+    EXPECT_GT(extraLives, 0) << "no seed drew the extra life";
 }
 
 TEST_F(BattlePickupsTest, CollectingEachKind) {

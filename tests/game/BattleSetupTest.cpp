@@ -1,6 +1,10 @@
 // The battle as it stands right after it was created: buttons and locks, the
 // mission it starts at, its waves, boss and escorts, and the HUD.
+#include <algorithm>
 #include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "BattleTestSupport.h"
 #include "EnemyFormations.h"
@@ -156,7 +160,9 @@ TEST_F(BattleSetupTest, HudConstantsFollowTheScale) {
     EXPECT_EQ(battle->mSpeedUnit, static_cast<int>(4 * s));
     EXPECT_EQ(battle->mHitInsetX, static_cast<int>(2 * s));
     EXPECT_EQ(battle->mEnemyDiveX, static_cast<int>(0.8 * battle->mVisibleSize.width));
-    EXPECT_GE(battle->mTokenAutoMoveMinDis, static_cast<int>(160 * s));
+    // 2.5 player widths, at least 160 points at the scale (BattleMagnet has both sides).
+    EXPECT_EQ(battle->mTokenAutoMoveMinDis,
+              std::max(static_cast<int>(2.5 * battle->mPlayer->getContentSize().width), static_cast<int>(160 * s)));
     EXPECT_EQ(battle->mTokenMoveTime, 0.5f);
     EXPECT_EQ(battle->mGold, 777);
     EXPECT_EQ(battle->mGoldLabel->getText(), "777");
@@ -180,10 +186,103 @@ TEST_F(BattleSetupTest, SavedIndexesOutsideTheTablesFallBackInsteadOfCrashing) {
     EXPECT_EQ(battle->mBossIndex, 0);
 }
 
-// Replays the draws of a rebuilt stage: each wave takes a formation by a full
-// unsigned 32-bit draw modulo 17, then its wide flag, then per slot the draws of
-// its spacing; the second wave's draws follow the first wave's.
-TEST_F(BattleSetupTest, RebuiltWavesFollowTheirFormationDrawsExactly) {
+// The fifteen formations, pairs 0..19 as column:height.
+const char* const kFormations[15] = {
+    "0:0.5, 1:0.37, 1:0.63, 2:0.24, 2:0.5, 2:0.76, 3:0.11, 3:0.5, 3:0.89, 4:0.11, 4:0.5, 4:0.89, 5:0.24, 5:0.5, 5:0.76, 6:0.5, 7:0.24, 7:0.5, 7:0.76, 8:0.5",  // 0
+    "0:0.11, 0:0.5, 0:0.89, 1:0.24, 1:0.76, 2:0.11, 2:0.5, 2:0.89, 3:0.24, 3:0.76, 4:0.11, 4:0.5, 4:0.89, 5:0.24, 5:0.76, 6:0.5, 7:0.11, 7:0.5, 7:0.89, 8:0.5",  // 1
+    "0:0.11, 0:0.89, 1:0.24, 1:0.76, 2:0.37, 2:0.63, 3:0.11, 3:0.89, 4:0.24, 4:0.76, 5:0.37, 5:0.63, 6:0.11, 6:0.89, 7:0.37, 7:0.63, 8:0.11, 8:0.89, 9:0.37, 9:0.63",  // 2
+    "0:0.37, 0:0.63, 1:0.24, 1:0.5, 1:0.76, 2:0.11, 2:0.89, 2:0.37, 2:0.63, 3:0.11, 3:0.89, 3:0.37, 3:0.63, 4:0.24, 4:0.5, 4:0.76, 5:0.11, 5:0.89, 5:0.37, 5:0.63",  // 3
+    "0:0.11, 0:0.89, 0:0.37, 0:0.63, 1:0.11, 1:0.89, 1:0.37, 1:0.63, 2:0.11, 2:0.89, 2:0.37, 2:0.63, 3:0.11, 3:0.89, 3:0.37, 3:0.63, 4:0.11, 4:0.89, 4:0.37, 4:0.63",  // 4
+    "0:0.11, 0:0.89, 0:0.37, 0:0.63, 1:0.24, 1:0.5, 1:0.76, 2:0.11, 2:0.89, 2:0.37, 2:0.63, 3:0.24, 3:0.5, 3:0.76, 4:0.37, 4:0.63, 5:0.24, 5:0.76, 6:0.37, 6:0.63",  // 5
+    "0:0.89, 1:0.63, 1:0.89, 2:0.37, 2:0.63, 2:0.89, 3:0.11, 3:0.37, 3:0.63, 3:0.89, 4:0.11, 4:0.37, 4:0.63, 5:0.11, 5:0.37, 6:0.11, 7:0.11, 7:0.37, 7:0.63, 8:0.11",  // 6
+    "0:0.24, 0:0.5, 0:0.76, 1:0.11, 1:0.89, 1:0.37, 1:0.63, 2:0.24, 2:0.5, 2:0.76, 3:0.11, 3:0.89, 3:0.37, 3:0.63, 4:0.37, 4:0.63, 5:0.11, 5:0.89, 5:0.37, 5:0.63",  // 7
+    "0:0.11, 0:0.89, 0:0.37, 0:0.63, 1:0.24, 1:0.5, 1:0.76, 2:0.24, 2:0.5, 2:0.76, 3:0.11, 3:0.89, 3:0.37, 3:0.63, 4:0.37, 4:0.63, 5:0.11, 5:0.89, 5:0.37, 5:0.63",  // 8
+    "0:0.37, 0:0.63, 1:0.24, 1:0.76, 2:0.11, 2:0.89, 3:0.37, 3:0.63, 4:0.24, 4:0.76, 5:0.11, 5:0.89, 6:0.11, 6:0.89, 6:0.37, 6:0.63, 7:0.11, 7:0.89, 7:0.37, 7:0.63",  // 9
+    "0:0.37, 0:0.63, 1:0.24, 1:0.76, 2:0.11, 2:0.89, 3:0.37, 3:0.63, 4:0.24, 4:0.76, 5:0.11, 5:0.89, 6:0.37, 6:0.63, 7:0.24, 7:0.76, 8:0.24, 8:0.76, 9:0.11, 9:0.89",  // 10
+    "0:0.11, 0:0.89, 0:0.63, 1:0.11, 1:0.89, 1:0.37, 2:0.11, 2:0.89, 2:0.63, 3:0.11, 3:0.89, 3:0.37, 4:0.11, 4:0.89, 4:0.37, 4:0.63, 5:0.11, 5:0.89, 5:0.37, 5:0.63",  // 11
+    "0:0.24, 0:0.5, 0:0.76, 1:0.11, 1:0.5, 1:0.89, 2:0.24, 2:0.5, 2:0.76, 3:0.11, 3:0.5, 3:0.89, 4:0.37, 4:0.63, 5:0.11, 5:0.89, 6:0.37, 6:0.63, 7:0.11, 7:0.89",  // 12
+    "0:0.24, 0:0.76, 1:0.11, 1:0.89, 2:0.37, 2:0.63, 3:0.11, 3:0.89, 4:0.37, 4:0.63, 5:0.11, 5:0.89, 6:0.37, 6:0.63, 7:0.11, 7:0.89, 8:0.37, 8:0.63, 9:0.11, 9:0.89",  // 13
+    "0:0.37, 0:0.63, 1:0.24, 1:0.76, 2:0.37, 2:0.63, 3:0.11, 3:0.89, 4:0.37, 4:0.63, 5:0.24, 5:0.76, 6:0.11, 6:0.89, 7:0.24, 7:0.76, 8:0.11, 8:0.89, 9:0.24, 9:0.76",  // 14
+};
+const char* const kEscortFormation =
+    "0:0.11, 0:0.89, 6:0.175, 6:0.825, 12:0.11, 12:0.89, 18:0.175, 18:0.825, 24:0.11";
+
+struct Pair { float column, height; };
+
+std::vector<Pair> pairsOf(const char* text) {
+    std::vector<Pair> pairs;
+    std::istringstream in(text);
+    std::string item;
+    while (std::getline(in, item, ',')) {
+        const size_t colon = item.find(':');
+        pairs.push_back({std::stof(item.substr(0, colon)), std::stof(item.substr(colon + 1))});
+    }
+    return pairs;
+}
+
+TEST(EnemyFormationsTest, SeventeenDrawsOverFifteenFormationsAndTheEscortPairs) {
+    ASSERT_EQ(enemyFormationCount(), 17);
+    for (int f = 0; f < 17; ++f) {
+        // The last two entries draw formations 13 and 14 a second time.
+        const std::vector<Pair> want = pairsOf(kFormations[f < 15 ? f : f - 2]);
+        ASSERT_EQ(want.size(), 20u);
+        for (size_t i = 0; i < want.size(); ++i) {
+            EXPECT_EQ(enemyFormations[f][i].column, want[i].column) << "formation " << f << " pair " << i;
+            EXPECT_EQ(enemyFormations[f][i].height, want[i].height) << "formation " << f << " pair " << i;
+        }
+    }
+    const std::vector<Pair> escorts = pairsOf(kEscortFormation);
+    for (size_t i = 0; i < escorts.size(); ++i) {
+        EXPECT_EQ(escortFormation[i].column, escorts[i].column) << "escort pair " << i;
+        EXPECT_EQ(escortFormation[i].height, escorts[i].height) << "escort pair " << i;
+    }
+}
+
+// Formations whose heights match a wave's, slot by slot.
+std::vector<int> formationsMatching(SpriteHelicopter** slots, int count, float H) {
+    std::vector<int> found;
+    for (int f = 0; f < 15; ++f) {
+        const std::vector<Pair> pairs = pairsOf(kFormations[f]);
+        bool all = true;
+        for (int i = 0; i < count && all; ++i) all = slots[i]->getPositionY() == H * pairs[i].height;
+        if (all) found.push_back(f);
+    }
+    return found;
+}
+
+// The spacing of each slot of a wave standing in `pairs` from `startX`, or -1
+// for a slot in column 0 (which must stand at the start).
+std::vector<double> spacingsOf(SpriteHelicopter** slots, int count, const std::vector<Pair>& pairs, float startX) {
+    std::vector<double> spacings;
+    for (int i = 0; i < count; ++i) {
+        const double offset = slots[i]->getPositionX() - startX;
+        if (pairs[i].column == 0) {
+            EXPECT_EQ(offset, 0) << "slot " << i;
+            spacings.push_back(-1);
+        } else {
+            spacings.push_back(offset / pairs[i].column);
+        }
+    }
+    return spacings;
+}
+
+// Every slot sits its column times a spacing right of the start, the spacing
+// a whole number of points from 1.5 to 1.7 enemy widths.
+void expectSpacings(SpriteHelicopter** slots, int count, const std::vector<Pair>& pairs, float startX, float s) {
+    const std::vector<double> spacings = spacingsOf(slots, count, pairs, startX);
+    for (int i = 0; i < count; ++i) {
+        const double spacing = spacings[static_cast<size_t>(i)];
+        if (spacing < 0) continue;
+        const int w = static_cast<int>(slots[i]->getContentSize().width * s);
+        EXPECT_NEAR(spacing, std::round(spacing), 1e-3) << "slot " << i;
+        EXPECT_GE(spacing, static_cast<int>(1.5 * w)) << "slot " << i;
+        EXPECT_LE(spacing, static_cast<int>(1.7 * w)) << "slot " << i;
+    }
+}
+
+// Each wave of a rebuilt stage takes its formation by a full unsigned 32-bit
+// draw modulo 17 (the stage's first draw is wave 1's) and stands in it.
+TEST_F(BattleSetupTest, RebuiltWavesStandInTheirDrawnFormations) {
     startBattle();
     freezeLoop();
     const float W = battle->mVisibleSize.width;
@@ -196,57 +295,72 @@ TEST_F(BattleSetupTest, RebuiltWavesFollowTheirFormationDrawsExactly) {
         battle->mBossIndex = 10;
         battle->mBossRound = battle->mBossRounds - 1;
         engine::seedRandom(seed);
+        const uint32_t bits = engine::randomBits();
+        const int drawn = static_cast<int>(bits % 17);
+        const int drawn31 = static_cast<int>((bits >> 1) % 17);
+        engine::seedRandom(seed);
         battle->updateEnemyListAndBossAfterBossDown(false);
 
-        engine::seedRandom(seed);
+        const int f1 = drawn < 15 ? drawn : drawn - 2;
+        const std::vector<Pair> pairs = pairsOf(kFormations[f1]);
+        for (int i = 0; i < GameScene::kWave1Slots; ++i)
+            EXPECT_EQ(battle->mEnemyWave1[i]->getPositionY(), H * pairs[static_cast<size_t>(i)].height)
+                << "wave 1 slot " << i;
+        expectSpacings(battle->mEnemyWave1, GameScene::kWave1Slots, pairs,
+                       static_cast<float>(static_cast<int>(1.8 * W)), s);
+        const std::vector<int> wave1 = formationsMatching(battle->mEnemyWave1, GameScene::kWave1Slots, H);
+        const int other = drawn31 < 15 ? drawn31 : drawn31 - 2;
+        discriminating += std::find(wave1.begin(), wave1.end(), other) == wave1.end() ? 1 : 0;
+
         // The second wave starts two widths right of the last shown first-wave enemy.
         SpriteHelicopter* last = battle->mEnemyWave1[GameScene::kWave1Slots - 1];
-        for (int wave = 0; wave < 2; ++wave) {
-            uint32_t bits = engine::randomBits();
-            const FormationSlot* f = enemyFormations[bits % 17];
-            const FormationSlot* f31 = enemyFormations[(bits >> 1) % 17];
-            bool wide = engine::random01() > 0.7;
-            SpriteHelicopter** slots = wave == 0 ? battle->mEnemyWave1 : battle->mEnemyWave2;
-            const int count = wave == 0 ? GameScene::kWave1Slots : GameScene::kWave2Slots;
-            const float startX =
-                wave == 0 ? static_cast<float>(static_cast<int>(1.8 * W))
-                          : static_cast<float>(static_cast<int>(
-                                last->getPositionX() + 2 * last->getContentSize().width * s));
-            bool heightsTellApart = false;
-            for (int i = 0; i < count; ++i) {
-                SpriteHelicopter* e = slots[i];
-                const int w = static_cast<int>(e->getContentSize().width * s);
-                int spacing = static_cast<int>(1.5 * w);
-                if (wide) {
-                    spacing = static_cast<int>(1.7 * w);
-                    if (engine::random01() > 0.6)
-                        spacing = static_cast<int>(static_cast<float>(spacing) -
-                                                   static_cast<float>(engine::random01()) *
-                                                       static_cast<float>(w / 5));
-                } else if (engine::random01() > 0.3) {
-                    spacing = static_cast<int>(static_cast<float>(spacing) +
-                                               static_cast<float>(engine::random01()) *
-                                                   static_cast<float>(w / 5));
-                }
-                EXPECT_EQ(e->getPositionX(), startX + static_cast<float>(spacing) * f[i].column)
-                    << "wave " << wave << " slot " << i;
-                EXPECT_EQ(e->getPositionY(), H * f[i].height) << "wave " << wave << " slot " << i;
-                heightsTellApart = heightsTellApart || f[i].height != f31[i].height;
-            }
-            discriminating += heightsTellApart ? 1 : 0;
-        }
+        const auto startX2 = static_cast<float>(
+            static_cast<int>(last->getPositionX() + 2 * last->getContentSize().width * s));
+        const std::vector<int> wave2 = formationsMatching(battle->mEnemyWave2, GameScene::kWave2Slots, H);
+        ASSERT_EQ(wave2.size(), 1u) << "wave 2 stands in no formation";
+        expectSpacings(battle->mEnemyWave2, GameScene::kWave2Slots, pairsOf(kFormations[wave2[0]]), startX2, s);
         EXPECT_EQ(visibleCount(battle->mEnemyWave2, GameScene::kWave2Slots), 20);
     }
-    // Most draws would have picked another formation from 31 bits.
-    EXPECT_GE(discriminating, 12);
+    // Most of these seeds would have picked another formation from 31 bits.
+    EXPECT_GE(discriminating, 8);
 }
 
-TEST(EnemyFormationsTest, SeventeenReferencesWithTheLastTwoRepeated) {
-    ASSERT_EQ(enemyFormationCount(), 17);
-    EXPECT_EQ(enemyFormations[15], enemyFormations[13]);
-    EXPECT_EQ(enemyFormations[16], enemyFormations[14]);
-    for (int i = 0; i < 15; ++i)
-        for (int j = i + 1; j < 15; ++j) EXPECT_NE(enemyFormations[i], enemyFormations[j]);
+// Three waves in ten are wide: their spacings start from 1.7 widths and some
+// slots keep exactly that; the others start from 1.5 and never reach 1.7.
+TEST_F(BattleSetupTest, ThreeWavesInTenAreWide) {
+    startBattle();
+    freezeLoop();
+    const float s = battle->mScale;
+    const float H = battle->mVisibleSize.height;
+    engine::seedRandom(11);
+    int wide = 0;
+    const int stages = 150;
+    for (int stage = 0; stage < stages; ++stage) {
+        battle->mBossIndex = 10;
+        battle->mBossRound = battle->mBossRounds - 1;
+        battle->updateEnemyListAndBossAfterBossDown(false);
+        for (int wave = 0; wave < 2; ++wave) {
+            SpriteHelicopter** slots = wave == 0 ? battle->mEnemyWave1 : battle->mEnemyWave2;
+            const int count = wave == 0 ? GameScene::kWave1Slots : GameScene::kWave2Slots;
+            const std::vector<int> f = formationsMatching(slots, count, H);
+            ASSERT_FALSE(f.empty());
+            const std::vector<Pair> pairs = pairsOf(kFormations[f[0]]);
+            // A column-0 slot stands at the wave's start.
+            float startX = 0;
+            for (int i = 0; i < count; ++i)
+                if (pairs[static_cast<size_t>(i)].column == 0) startX = slots[i]->getPositionX();
+            const std::vector<double> spacings = spacingsOf(slots, count, pairs, startX);
+            bool full = false;
+            for (int i = 0; i < count; ++i) {
+                const int w = static_cast<int>(slots[i]->getContentSize().width * s);
+                full = full || std::abs(spacings[static_cast<size_t>(i)] - static_cast<int>(1.7 * w)) < 1e-3;
+            }
+            wide += full ? 1 : 0;
+        }
+    }
+    // 300 waves, 30 in a hundred wide: 90 +- 24 (three deviations); a flag
+    // drawn above 0.5 instead of 0.7 makes it 150.
+    EXPECT_NEAR(wide, 90, 24);
 }
 
 } // namespace

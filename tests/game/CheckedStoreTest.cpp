@@ -66,7 +66,10 @@ TEST_F(CheckedStoreOnPlatform, WrittenValuesReadBackWithoutAFlush) {
         MyUtil::setInt("KEY_SCORE", v);
         EXPECT_EQ(MyUtil::getInt("KEY_SCORE", 42), v);
     }
-    EXPECT_NE(MyUtil::calChecksum(0, "KEY_SCORE"), "");
+    // 0 has a checksum of its own: "KEY_SCORE" sums to 708 (GOLD_NUM's 629
+    // gives rf_1642_hl_8346_kx_31966 above).
+    MyUtil::setInt("KEY_SCORE", 0);
+    EXPECT_EQ(env.store().getText("KEY_SCORE_checksum"), "rf_1721_hl_8425_kx_32045");
     EXPECT_TRUE(env.logLines().empty());
     EXPECT_EQ(env.store().flushCount(), flushes) << "setInt leaves flushing to its caller";
 }

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "EntryScene.h"
 #include "GameApp.h"
 #include "GameTestSupport.h"
 #include "HostBridge.h"
@@ -133,6 +134,17 @@ TEST_F(GoldGrant, AddsAMillionAndRaisesTheStoreFlag) {
     EXPECT_GT(env.store().flushCount(), flushes);
 }
 
+// The grant adds to the checked balance: a balance written without its
+// checksum (edited outside the game) counts as 0 and gains no valid checksum.
+TEST_F(GoldGrant, AForgedBalanceIsNotBlessedByAGrant) {
+    MyUtil::setInt(SavedKeys::GOLD_NUM, 25);
+    env.store().setInt(SavedKeys::GOLD_NUM, 500000000); // checksum left as it was
+    addGoldNow();
+    EXPECT_TRUE(env.logged("checksum verify failed."));
+    EXPECT_EQ(env.store().getInt(SavedKeys::GOLD_NUM), 1000000);
+    EXPECT_EQ(MyUtil::getInt(SavedKeys::GOLD_NUM, -1), 1000000);
+}
+
 TEST_F(GoldGrant, StopsAtTheLargestBalanceInsteadOfWrapping) {
     for (int32_t start : {std::numeric_limits<int32_t>::max() - 999999, std::numeric_limits<int32_t>::max() - 5,
                           std::numeric_limits<int32_t>::max()}) {
@@ -207,7 +219,10 @@ TEST_F(GameAppTest, StartUpOpensTheTitleAt60FramesPerSecond) {
     EXPECT_EQ(engine::sceneManager().viewTitle(), "My Game");
     EXPECT_FALSE(engine::sceneManager().showStats());
     EXPECT_DOUBLE_EQ(engine::sceneManager().frameInterval(), 1.0 / 60.0);
-    ASSERT_NE(engine::sceneManager().runningScene(), nullptr);
+    engine::Scene* first = engine::sceneManager().runningScene();
+    ASSERT_NE(first, nullptr);
+    ASSERT_FALSE(first->getChildren().empty());
+    EXPECT_NE(dynamic_cast<EntryScene*>(first->getChildren().front().get()), nullptr) << "the title comes first";
     EXPECT_EQ(env.countLogged("v 0.500000"), 2u);
     EXPECT_TRUE(env.audio().requests().empty()); // no music on the title
 }

@@ -190,6 +190,38 @@ TEST(MenuLayout, ResultScreenBalanceAndBoard) {
     }
 }
 
+// The three results stand right-aligned 30 points (at the scale) inside the
+// board's right edge: the score 46 above its centre, the best 13 and the total
+// 73 below; the new-best badge right under the best value.
+TEST(MenuLayout, ResultBoardValuesAndBadge) {
+    gametest::TestPlatform env;
+    MyUtil::setInt(SavedKeys::KEY_SCORE, 1234);
+    MyUtil::setInt(SavedKeys::KEY_BEST, 56789);
+    MyUtil::setInt(SavedKeys::KEY_TOTAL, 999999);
+    MyUtil::setInt(SavedKeys::KEY_NEW_BEST, 1);
+    auto layer = GameOverScene::create();
+    ASSERT_TRUE(layer);
+    const float s = screenScale(layer.get(), {1136, 640});
+    engine::Node* board = child(layer.get(), "data_board_en.png");
+    const float right = board->getPositionX() + width(board) * s / 2;
+    struct Row { const char* text; float dy; };
+    for (const Row& row : {Row{"1234", 46}, Row{"56789", -13}, Row{"999999", -73}}) {
+        SCOPED_TRACE(row.text);
+        engine::TextLabel* label = labelWith(layer.get(), row.text);
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->getLocalOrder(), 1);
+        EXPECT_FLOAT_EQ(label->getPositionX() + width(label) * s / 2, right - 30 * s);
+        EXPECT_FLOAT_EQ(label->getPositionY(), board->getPositionY() + row.dy * s);
+    }
+    engine::TextLabel* best = labelWith(layer.get(), "56789");
+    engine::Node* badge = child(layer.get(), "new_best_en.png");
+    ASSERT_TRUE(best && badge);
+    EXPECT_TRUE(badge->isVisible());
+    EXPECT_FLOAT_EQ(badge->getPositionX() + width(badge) * s / 2, right - 30 * s);
+    EXPECT_FLOAT_EQ(badge->getPositionY(),
+                    best->getPositionY() - height(best) * s / 2 - height(badge) * s / 2 - s);
+}
+
 TEST(MenuLayout, StorePanelRowsAndPrice) {
     for (engine::Size visible : kSizes) {
         SCOPED_TRACE(sizeName(visible));

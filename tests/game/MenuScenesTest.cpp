@@ -8,6 +8,7 @@
 
 #include "EntryScene.h"
 #include "GameOverScene.h"
+#include "GameScene.h"
 #include "GameTestSupport.h"
 #include "HostBridge.h"
 #include "LevelSelectItem.h"
@@ -28,6 +29,15 @@ engine::MenuItem* findItem(engine::Node* root, const std::string& image) {
     for (const auto& c : root->getChildren())
         if (engine::MenuItem* found = findItem(c.get(), image)) return found;
     return nullptr;
+}
+
+// Whether the scene asked for next holds a `T` (every screen is one layer in
+// a plain scene).
+template <class T>
+bool pendingIs() {
+    engine::Scene* next = engine::sceneManager().pendingScene();
+    if (next == nullptr || next->getChildren().empty()) return false;
+    return dynamic_cast<T*>(next->getChildren().front().get()) != nullptr;
 }
 
 // What happened, in order: host calls, effects, and whether a scene switch
@@ -67,12 +77,17 @@ protected:
 } // namespace
 
 TEST_F(MenuOrder, GameOverLeavesFirstThenHidesTheBannerThenClicks) {
-    for (const char* button : {"btn_start_en.png", "btn_resume_en.png", "btn_store_en.png"}) {
+    struct Case { const char* button; bool (*leadsTo)(); };
+    const Case cases[] = {{"btn_start_en.png", pendingIs<LevelSelectLayer>},
+                          {"btn_resume_en.png", pendingIs<GameScene>},
+                          {"btn_store_en.png", pendingIs<StoreScene>}};
+    for (const auto& [button, leadsTo] : cases) {
         SCOPED_TRACE(button);
         show(GameOverScene::createScene());
         engine::MenuItem* item = findItem(running(), button);
         ASSERT_NE(item, nullptr);
         item->activate();
+        EXPECT_TRUE(leadsTo());
         ASSERT_FALSE(events.empty());
         EXPECT_EQ(events.back(), "hideAds2 after switch");
         EXPECT_EQ(effectsAtCall.back(), 0u);
@@ -102,24 +117,30 @@ TEST_F(MenuOrder, GameOverAsksForTheBannerAndStopsTheMusic) {
 }
 
 TEST_F(MenuOrder, StoreHidesItsPanelBeforeLeaving) {
-    for (const char* button : {"btn_back_en.png", "btn_upgrade_en.png"}) {
+    struct Case { const char* button; bool (*leadsTo)(); };
+    for (const auto& [button, leadsTo] : {Case{"btn_back_en.png", pendingIs<EntryScene>},
+                                          Case{"btn_upgrade_en.png", pendingIs<UpgradeScene>}}) {
         SCOPED_TRACE(button);
         show(StoreScene::createScene());
         findItem(running(), button)->activate();
         // The upgrade screen itself calls nothing on the host.
         EXPECT_EQ(events, std::vector<std::string>{"hideProduct"});
-        EXPECT_NE(engine::sceneManager().pendingScene(), nullptr);
+        EXPECT_TRUE(leadsTo());
         EXPECT_EQ(effects(), std::vector<std::string>{"btn_click3.mp3"});
     }
     EXPECT_TRUE(MyUtil::getInt(SavedKeys::UPGRADE_HELI_INDEX, -1) == 0);
 }
 
 TEST_F(MenuOrder, TitleButtonsSwitchThenClickAndCallNoHost) {
-    for (const char* button : {"btn_start_en.png", "btn_resume_en.png", "btn_store_en.png"}) {
+    struct Case { const char* button; bool (*leadsTo)(); };
+    const Case cases[] = {{"btn_start_en.png", pendingIs<LevelSelectLayer>},
+                          {"btn_resume_en.png", pendingIs<GameScene>},
+                          {"btn_store_en.png", pendingIs<StoreScene>}};
+    for (const auto& [button, leadsTo] : cases) {
         SCOPED_TRACE(button);
         show(EntryScene::createScene());
         findItem(running(), button)->activate();
-        EXPECT_NE(engine::sceneManager().pendingScene(), nullptr);
+        EXPECT_TRUE(leadsTo());
         const std::vector<std::string> expectedHost =
             // The store shows its panel while it is built, before the switch is asked for.
             std::string(button) == "btn_store_en.png" ? std::vector<std::string>{"showProduct"}
@@ -164,9 +185,14 @@ TEST_F(LevelSelect, EndArrowsOnlyClick) {
 TEST_F(LevelSelect, PagingRebuildsThePageAndMovesTheArrows) {
     auto layer = open(0);
     EXPECT_EQ(layer->pageCount(), 14);
+    const auto arrows = [&layer] {
+        return std::make_pair(layer->prePageMenu()->isVisible(), layer->nextPageMenu()->isVisible());
+    };
+    EXPECT_EQ(arrows(), std::make_pair(false, true)) << "first page";
     for (int page = 1; page <= 13; ++page) {
         layer->nextPageBack(nullptr);
         ASSERT_EQ(layer->curPage(), page);
+        EXPECT_EQ(arrows(), std::make_pair(true, page < 13)) << "page " << page;
         const auto page_items = items(*layer);
         ASSERT_EQ(page_items.size(), page == 13 ? 4u : 12u);
         EXPECT_EQ(page_items.front()->getLevel(), page * 12 + 1);
@@ -175,13 +201,31 @@ TEST_F(LevelSelect, PagingRebuildsThePageAndMovesTheArrows) {
     }
     layer->prePageBack(nullptr);
     EXPECT_EQ(layer->curPage(), 12);
+    EXPECT_EQ(arrows(), std::make_pair(true, true));
+    for (int page = 11; page >= 0; --page) layer->prePageBack(nullptr);
+    EXPECT_EQ(layer->curPage(), 0);
+    EXPECT_EQ(arrows(), std::make_pair(false, true));
+    // Opened on the last page, only the previous-page arrow shows.
+    EXPECT_EQ(open(200)->nextPageMenu()->isVisible(), false);
+    EXPECT_EQ(open(200)->prePageMenu()->isVisible(), true);
 }
 
 TEST_F(LevelSelect, ItemStatesFollowTheCompletedCount) {
-    struct Case { int32_t completed; int level; LevelItemType type; bool enabled; size_t labels; };
+    // Passed levels: blue numbers, pressed they look like the next level; the
+    // next level: white, pressed it looks passed; locked: no number.
+    struct Case {
+        int32_t completed; int level; LevelItemType type; bool enabled; const char* font;
+        const char* normal; const char* selected;
+    };
+    const char* const blue = "fonts/blueLevel.fnt";
+    const char* const white = "fonts/whiteLevel.fnt";
     const Case cases[] = {
-        {0, 1, NOT_PASS_YET, true, 1}, {0, 2, LOCK_LEVEL, false, 0}, {12, 12, ALREADY_PASS, true, 1},
-        {12, 13, NOT_PASS_YET, true, 1}, {12, 14, LOCK_LEVEL, false, 0}, {160, 160, ALREADY_PASS, true, 1},
+        {0, 1, NOT_PASS_YET, true, white, "notPassYet.png", "alreadyPass.png"},
+        {0, 2, LOCK_LEVEL, false, nullptr, "lockLevel.png", "alreadyPass.png"},
+        {12, 12, ALREADY_PASS, true, blue, "alreadyPass.png", "notPassYet.png"},
+        {12, 13, NOT_PASS_YET, true, white, "notPassYet.png", "alreadyPass.png"},
+        {12, 14, LOCK_LEVEL, false, nullptr, "lockLevel.png", "alreadyPass.png"},
+        {160, 160, ALREADY_PASS, true, blue, "alreadyPass.png", "notPassYet.png"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.completed) + " / " + std::to_string(c.level));
@@ -195,11 +239,14 @@ TEST_F(LevelSelect, ItemStatesFollowTheCompletedCount) {
             if (auto* label = dynamic_cast<engine::BitmapFontLabel*>(child.get())) {
                 ++labels;
                 EXPECT_EQ(label->getText(), std::to_string(c.level));
+                ASSERT_NE(c.font, nullptr);
+                EXPECT_EQ(label->font(), engine::BitmapFontLabel::create("1", c.font)->font()) << c.font;
+                EXPECT_NE(label->font(), engine::BitmapFontLabel::create("1", c.font == blue ? white : blue)->font());
             }
-        EXPECT_EQ(labels, c.labels);
-        EXPECT_EQ(item->normalLook()->shownImage(), LevelSelectItem::getFrameNameByType(c.type));
-        EXPECT_EQ(item->selectedLook()->shownImage(),
-                  LevelSelectItem::getFrameNameByTypeForSelectedImage(c.type));
+        EXPECT_EQ(labels, c.font ? 1u : 0u);
+        EXPECT_STREQ(item->normalLook()->shownImage(), c.normal);
+        EXPECT_STREQ(item->disabledLook()->shownImage(), c.normal);
+        EXPECT_STREQ(item->selectedLook()->shownImage(), c.selected);
     }
 }
 
@@ -219,7 +266,7 @@ TEST_F(LevelSelect, ChoosingLevelSevenStartsMissionSix) {
     seven->activate();
     EXPECT_TRUE(env.logged("start level:7"));
     EXPECT_EQ(MyUtil::getInt(SavedKeys::START_MISSION_INDEX, -1), 6);
-    EXPECT_NE(engine::sceneManager().pendingScene(), nullptr);
+    EXPECT_TRUE(pendingIs<GameScene>());
     EXPECT_EQ(env.audio().effectFrames("btn_click3.mp3").size(), 1u);
 }
 
@@ -288,7 +335,7 @@ TEST(UpgradePresses, EveryThirtiethPressSwitchesTheStatisticsOn) {
     ASSERT_TRUE(upgrade);
     ASSERT_EQ(upgrade->upgradePrice(), 1000);
     const int before = UpgradeScene::pressCount(); // counted over the whole run
-    for (int i = before; i < UpgradeScene::kPressesForStats - 1; ++i) upgrade->menuUpgradeCallback(nullptr);
+    for (int i = before; i < 29; ++i) upgrade->menuUpgradeCallback(nullptr);
     EXPECT_FALSE(engine::sceneManager().showStats());
     upgrade->menuUpgradeCallback(nullptr);
     EXPECT_TRUE(engine::sceneManager().showStats());

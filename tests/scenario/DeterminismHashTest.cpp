@@ -31,7 +31,10 @@ std::string hex(uint64_t v) {
 // first mission completed, a game over, the result screen and the next battle
 // resumed at mission 1.
 constexpr const char* kPinnedRun = "--bot --frames 7200";
-constexpr const char* kPinnedHash = "2dc00565a593a749";
+// Re-pinned when the save format gained its closing line (version 2): the log
+// of the run is byte for byte what it was; only the saved file's header and
+// its new last line differ.
+constexpr const char* kPinnedHash = "b4ea9bfeca3e1d78";
 
 TEST(Determinism, AutopilotRunMatchesItsPinnedHash) {
     scenario::Scenario run;

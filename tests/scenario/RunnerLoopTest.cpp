@@ -92,7 +92,7 @@ int runScript(const std::string& script, std::vector<std::string> extra,
     };
     hooks.onFinish = [&](runner::RunnerContext& c) { inspect(*app, c.platform); };
     std::vector<std::string> args = {"--headless", "--seed", "1", "--save", dir.file("store.txt"),
-                                     "--script", dir.file("script.txt"), "--assets", dir.path()};
+                                     "--script", dir.file("script.txt"), "--assets", ROTORFALL_ASSET_DIR};
     args.insert(args.end(), extra.begin(), extra.end());
     return runner::runRunner(args, hooks);
 }
@@ -233,7 +233,7 @@ TEST(RunnerLoop, HostMethodsAreOfferedAndRecorded) {
     platformtest::TempFolder dir;
     hooks.makeApp = [] { return std::unique_ptr<engine::Application>(new ProbeApp()); };
     const int status = runner::runRunner({"--headless", "--seed", "1", "--frames", "1", "--save",
-                                          dir.file("s.txt"), "--assets", dir.path()},
+                                          dir.file("s.txt"), "--assets", ROTORFALL_ASSET_DIR},
                                          hooks);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(calls, (std::vector<std::string>{"showRank(1,2,3,4)"}));

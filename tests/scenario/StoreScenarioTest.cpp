@@ -1,13 +1,12 @@
 // The hangar store and the upgrade screen, played through the runner.
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
-#include "HeliInfo.h"
-#include "HeliRes.h"
 #include "SavedKeys.h"
 #include "ScenarioSupport.h"
-#include "StoreScene.h"
 
 using scenario::DumpNode;
 using scenario::Scenario;
@@ -43,19 +42,50 @@ size_t visibleCount(const std::vector<DumpNode>& frame, const std::string& text)
     return n;
 }
 
-// Both upgrade panels show the values of `level` and of the level after it.
-bool showsPanels(const std::vector<DumpNode>& frame, int level) {
-    bool all = true;
-    for (int k = 0; k < StoreScene::kStatRows; ++k) {
-        for (int l : {level, level + 1}) {
-            const std::string text = StoreScene::statText(playerHeliInfo[l], k, l + 1);
-            if (visibleCount(frame, text) == 0) {
-                ADD_FAILURE() << "level " << l << " row " << k << ": nothing shows " << text;
-                all = false;
+using Rows = std::vector<std::string>;
+
+// The texts on the eight stats rows beside `panel`, top to bottom: row k is
+// the visible label centred 14 + 32.5 k points (at the scale) below the top
+// of `top` with its right edge 45 points right of the panel's; "?" where no
+// label or more than one stands.
+Rows rowTexts(const std::vector<DumpNode>& frame, const std::string& panel, const std::string& top) {
+    const DumpNode& p = only(frame, panel);
+    const DumpNode& t = only(frame, top);
+    const double s = p.sy;
+    const double T = t.wy + t.h * t.sy / 2, R = p.wx + p.w * p.sx / 2 + 45 * s;
+    Rows rows(8, "?");
+    for (int k = 0; k < 8; ++k) {
+        int found = 0;
+        for (const DumpNode& n : frame) {
+            if (!n.text || !n.visible) continue;
+            if (std::abs(n.wy - (T - 14 * s - k * 32.5 * s)) < 0.5 && std::abs(n.wx + n.w * n.sx / 2 - R) < 0.5) {
+                rows[static_cast<size_t>(k)] = *n.text;
+                ++found;
             }
         }
+        if (found != 1) rows[static_cast<size_t>(k)] = "?";
     }
-    return all;
+    return rows;
+}
+
+// The one kind picture on show (the store caches all sixteen).
+std::string previewImage(const std::vector<DumpNode>& frame) {
+    static const char* const samples[16] = {
+        "man_white_sample.png", "man_green_sample.png", "man_red_sample.png", "man_yellow_sample.png",
+        "man_silver_big_sample.png", "man_red_big_sample.png", "man_big_yellow_sample.png",
+        "man_heli_black_sample.png", "man_heli_smart_green_icon.png", "man_heli_smart_orange_icon.png",
+        "man_heli_smart_blue_icon.png", "man_orange_sample.png", "man_snake_sample.png", "man_hema_sample.png",
+        "car1_5_sample.png", "car2_1_sample.png"};
+    std::vector<std::string> shown;
+    for (const DumpNode& n : frame)
+        if (n.image && n.visible)
+            for (const char* sample : samples)
+                if (*n.image == sample) shown.push_back(sample);
+    if (shown.size() != 1) {
+        ADD_FAILURE() << shown.size() << " kind pictures on show";
+        return "";
+    }
+    return shown[0];
 }
 
 std::string repeat(const std::string& line, int from, int count, int step = 2) {
@@ -92,7 +122,11 @@ TEST(StoreScenario, FreshInstallOpensOnTheFlownKind) {
     EXPECT_TRUE(only(frame, "btn_upgrade_en.png").visible);
     EXPECT_FALSE(only(frame, "last.png").visible);
     EXPECT_TRUE(only(frame, "next.png").visible);
-    EXPECT_EQ(*only(frame, playerApperanceTable[0].sampleImage).image, "man_white_sample.png");
+    EXPECT_EQ(previewImage(frame), "man_white_sample.png");
+    // Level 1 of the stats table: power 1, 150 missiles, 2 a volley, armor 6,
+    // shield 225 frames, cool-down 4500 frames.
+    EXPECT_EQ(rowTexts(frame, "level_data_en.png", "level_data_en.png"),
+              (Rows{"1", "1", "150", "2", "6", "3.75 sec", "75 sec", "1"}));
     // The price of kind 0 ("0") is hidden; the balance "0" is the one shown.
     EXPECT_TRUE(shows(frame, "0"));
     EXPECT_EQ(scenario::withText(frame, "0").size(), 2u);
@@ -145,17 +179,14 @@ TEST(StoreScenario, AKindNotYetUpgradedShowsItsDefaultLevelsStats) {
     const auto r = s.run(std::string(kOpenStore) + repeat("press next.png", 3, 4) + "at 12 dump\n");
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const auto frame = scenario::atFrame(s.dump(), 12);
-    const _heliInfo& row = playerHeliInfo[3]; // kind 4's default level 3, shown as 4
-    ASSERT_EQ(row.shieldTime, 270);
-    ASSERT_EQ(row.shieldCDTime, 3600);
-    EXPECT_EQ(scenario::withText(frame, "4").size(), 2u); // level and laser level
-    for (const std::string& text :
-         {std::to_string(row.misslePower), std::to_string(row.misslePayload), std::to_string(row.life),
-          std::string("4.50 sec"), std::string("60 sec"), std::to_string(playerApperanceTable[4].price)})
-        EXPECT_FALSE(scenario::withText(frame, text).empty()) << text;
+    // Kind 4's default level 3, shown as 4: power 1, 300 missiles, 3 a volley,
+    // armor 22, shield 270 frames, cool-down 3600 frames; its price 5000.
+    EXPECT_EQ(rowTexts(frame, "level_data_en.png", "level_data_en.png"),
+              (Rows{"4", "1", "300", "3", "22", "4.50 sec", "60 sec", "4"}));
+    EXPECT_TRUE(shows(frame, "5000"));
     EXPECT_TRUE(only(frame, "btn_buy_en.png").visible);
     EXPECT_FALSE(only(frame, "btn_upgrade_en.png").visible);
-    EXPECT_EQ(*only(frame, playerApperanceTable[4].sampleImage).image, "man_silver_big_sample.png");
+    EXPECT_EQ(previewImage(frame), "man_silver_big_sample.png");
 }
 
 TEST(StoreScenario, TheTopLevelHidesUpgradeOnlyForAnUnselectedKind) {
@@ -234,14 +265,18 @@ TEST(UpgradeScenario, UpgradingWithExactlyThePriceMovesToTheNextLevel) {
     EXPECT_TRUE(s.savedChecked(SavedKeys::UPGRADE_HELI_INDEX, 0));
     const auto dump = s.dump();
     const auto before = scenario::atFrame(dump, 5), after = scenario::atFrame(dump, 7);
-    ASSERT_EQ(playerHeliInfo[1].upgradePrice, 1000);
-    ASSERT_EQ(playerHeliInfo[2].upgradePrice, 3000);
     EXPECT_EQ(visibleCount(before, "1000"), 2u); // the price and the balance
-    EXPECT_TRUE(showsPanels(before, 0));
-    EXPECT_TRUE(shows(before, "3.75 sec")); // row 0: shield 225 frames, cool-down 75 s
-    EXPECT_TRUE(shows(before, "75 sec"));
+    // Levels 1, 2 and 3 of the stats table.
+    const Rows level1{"1", "1", "150", "2", "6", "3.75 sec", "75 sec", "1"};
+    const Rows level2{"2", "1", "200", "2", "10", "4.00 sec", "70 sec", "2"};
+    const Rows level3{"3", "1", "250", "3", "18", "4.25 sec", "65 sec", "3"};
+    const char* const current = "level_data_current_en.png";
+    const char* const next = "level_data_next_en.png";
+    EXPECT_EQ(rowTexts(before, current, current), level1);
+    EXPECT_EQ(rowTexts(before, next, current), level2);
     EXPECT_EQ(visibleCount(after, "3000"), 1u);
-    EXPECT_TRUE(showsPanels(after, 1));
+    EXPECT_EQ(rowTexts(after, current, current), level2);
+    EXPECT_EQ(rowTexts(after, next, current), level3);
     EXPECT_TRUE(s.savedChecked(SavedKeys::GOLD_NUM, 0));
     EXPECT_TRUE(s.savedChecked(SavedKeys::levelOf(0), 1));
     EXPECT_EQ(played.effects.back(), "upgrade.mp3");
@@ -263,7 +298,7 @@ TEST(UpgradeScenario, NotEnoughCrystalsChangesNothing) {
 
 TEST(UpgradeScenario, FromLevel38TheTopIsReached) {
     Scenario s;
-    s.seedChecked(SavedKeys::GOLD_NUM, playerHeliInfo[39].upgradePrice);
+    s.seedChecked(SavedKeys::GOLD_NUM, 6000000); // the price of level 40
     s.seedChecked(SavedKeys::levelOf(0), 38);
     const auto r = s.run(std::string(kOpenStore) +
                          "at 3 press btn_upgrade_en.png\nat 5 press btn_upgrade_en.png\nat 7 dump\n");
@@ -272,7 +307,13 @@ TEST(UpgradeScenario, FromLevel38TheTopIsReached) {
     EXPECT_TRUE(shows(frame, "Top level reached."));
     EXPECT_FALSE(only(frame, "btn_upgrade_en.png").visible);
     EXPECT_FALSE(only(frame, "level_data_next_en.png").visible);
-    EXPECT_FALSE(shows(frame, std::to_string(playerHeliInfo[39].upgradePrice)));
+    EXPECT_FALSE(shows(frame, "6000000"));
+    // The message stands where the next panel was, on its fourth row.
+    const auto message = scenario::withText(frame, "Top level reached.");
+    ASSERT_EQ(message.size(), 1u);
+    EXPECT_FLOAT_EQ(message[0]->wx, only(frame, "level_data_next_en.png").wx);
+    Rows rows = rowTexts(frame, "level_data_current_en.png", "level_data_current_en.png");
+    EXPECT_EQ(rows[0], "40");
     EXPECT_TRUE(s.savedChecked(SavedKeys::levelOf(0), 39));
     EXPECT_TRUE(s.savedChecked(SavedKeys::GOLD_NUM, 0));
 }
@@ -284,7 +325,6 @@ TEST(UpgradeScenario, AnUnwrittenKindStartsAtItsDefaultLevel) {
     const auto r = s.run(std::string(kOpenStore) + "at 3 press btn_upgrade_en.png\nat 5 dump\nat 6 press btn_back_en.png\nat 8 dump\n");
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const auto frame = scenario::atFrame(s.dump(), 5);
-    ASSERT_EQ(playerHeliInfo[13].upgradePrice, 200000);
     EXPECT_TRUE(shows(frame, "200000"));
     EXPECT_EQ(scenario::withText(frame, "13").size(), 2u);
     EXPECT_EQ(scenario::withText(frame, "14").size(), 2u);

@@ -2,7 +2,9 @@
 // local server and shows the entry scene; start and level 1 are tapped on
 // the canvas, the player fires with Space for a few seconds, the screenshot
 // shows the battle; the battle is left to end (nobody dodges) and writes its
-// results; after a reload the game finds them in the browser's storage.
+// results; after a reload the game finds them in the browser's storage. A
+// second tab waits for the first; a failed read of the save saves nothing and
+// says so; full storage is shown once.
 //
 //   node tests/web/e2e.mjs PAGE_DIR [SCREENSHOT.png [DESKTOP_ENTRY.png]]
 // With the desktop's screenshot of the entry scene (1136x640, a fresh save)
@@ -102,6 +104,120 @@ async function pixelSummary(png, region, on = page) {
   }, { data: png.toString("base64"), region });
 }
 
+// --- Saved progress: one tab at a time, a read that fails, a full storage -------
+// Each check plays in pages of its own; none of them logs into consoleLines.
+async function entriesOf(p) {
+  const text = await p.evaluate(() => window.rotorfall.storeText());
+  const out = {};
+  for (const line of text.split("\n").slice(1)) {
+    const [kind, key, value] = line.split("\t");
+    if (kind === "i" || kind === "s") out[key] = kind === "i" ? Number(value) : value;
+  }
+  return out;
+}
+const started = (p) => p.waitForFunction(() => window.rotorfallShownAt, null, { timeout: 20000 });
+const grantGold = (p) => p.evaluate(() => window.Module.ccall("rf_grant_gold", null, [], []));
+async function goldBecomes(p, gold) {
+  await p.waitForFunction((g) => window.rotorfall.storeText().includes(`i\tGOLD_NUM\t${g}\n`), gold,
+                          { timeout: 10000 });
+}
+
+// A second tab of the page waits for the first instead of playing against its save.
+async function secondTabWaitsForTheFirst(saved) {
+  const other = await context.newPage();
+  await other.goto(url);
+  await other.waitForSelector("#elsewhere", { state: "visible", timeout: 20000 });
+  await other.waitForTimeout(1000);
+  check(!(await other.evaluate(() => window.rotorfallShownAt)),
+        "a second tab says the game is open in another tab, and does not start");
+  await page.goto("about:blank"); // the first tab goes away
+  await started(other);
+  check(await other.isHidden("#elsewhere"), "once the first tab is gone the second one starts by itself");
+  check((await entriesOf(other)).KEY_BEST === saved.KEY_BEST, "and reads the first one's save");
+  await page.goto(url);
+  await page.waitForSelector("#elsewhere", { state: "visible", timeout: 20000 });
+  await other.close();
+  await started(page);
+  check(await page.isHidden("#elsewhere"), "the first tab, reopened while the second played, starts when it closes");
+}
+
+// The read of the save fails once: the game plays, says so, and saves nothing,
+// so the save it could not read is still there for the next page.
+async function failedReadSavesNothing() {
+  const own = await browser.newContext();
+  const first = await own.newPage();
+  await first.goto(url);
+  await started(first);
+  await grantGold(first);
+  await goldBecomes(first, 1000000);
+  await grantGold(first);
+  await goldBecomes(first, 2000000);
+  await first.waitForFunction(() => window.rotorfall.saves() > 0 && !window.rotorfall.saveRunning(), null,
+                              { timeout: 10000 });
+  await first.close();
+
+  const broken = await own.newPage();
+  await broken.addInitScript(() => {
+    const real = IDBIndex.prototype.openKeyCursor;
+    let failed = false;
+    IDBIndex.prototype.openKeyCursor = function (...args) {
+      if (!failed) { failed = true; throw new DOMException("The disk could not be read", "UnknownError"); }
+      return real.apply(this, args);
+    };
+  });
+  await broken.goto(url);
+  await started(broken);
+  await broken.waitForSelector("#storage", { state: "visible", timeout: 5000 });
+  const said = await broken.textContent("#storage");
+  check(/could not be read/.test(said) && /nothing is saved/.test(said),
+        `a failed read of the save is shown on the page ("${said.slice(0, 60)}…")`);
+  await grantGold(broken); // a save the game asks for, from the empty store it started with
+  await goldBecomes(broken, 1000000);
+  await broken.waitForTimeout(1500);
+  check(await broken.evaluate(() => window.rotorfall.saves()) === 0, "after a failed read nothing is saved");
+  await broken.close();
+
+  const after = await own.newPage();
+  await after.goto(url);
+  await started(after);
+  const gold = (await entriesOf(after)).GOLD_NUM;
+  check(gold === 2000000, `the save that could not be read is still there (gold ${gold})`);
+  await own.close();
+}
+
+// Storage that refuses every write: the player is told once, and plays on.
+async function fullStorageIsShownOnce() {
+  const own = await browser.newContext();
+  const full = await own.newPage();
+  await full.addInitScript(() => {
+    IDBObjectStore.prototype.put = function () {
+      throw new DOMException("The quota has been exceeded.", "QuotaExceededError");
+    };
+  });
+  await full.goto(url);
+  await started(full);
+  await grantGold(full);
+  await full.waitForSelector("#storage", { state: "visible", timeout: 10000 });
+  const said = await full.textContent("#storage");
+  await full.click("#storage"); // the player clicks it away
+  await grantGold(full);
+  await goldBecomes(full, 2000000);
+  await full.waitForTimeout(1500);
+  const told = await full.evaluate(() => window.rotorfallStorageProblems);
+  check(/full/.test(said) && told === 1 && await full.isHidden("#storage"),
+        `full storage is shown once (${told} times: "${said.slice(0, 60)}…")`);
+  const frames = await full.evaluate(() => window.rotorfall.frames());
+  await full.waitForTimeout(300);
+  check(await full.evaluate(() => window.rotorfall.frames()) > frames, "the game plays on with full storage");
+  await own.close();
+}
+
+async function savedProgressChecks(saved) {
+  await secondTabWaitsForTheFirst(saved);
+  await failedReadSavesNothing();
+  await fullStorageIsShownOnce();
+}
+
 try {
   // --- Load ------------------------------------------------------------------
   await page.goto(url + "?seed=7");
@@ -146,7 +262,9 @@ try {
   await page.waitForFunction(() => !window.rotorfall.buttons().includes("btn_fire.png") &&
                                    window.rotorfall.storeText().includes("KEY_BEST"),
                              null, { timeout: 120000 });
-  await page.waitForFunction(() => window.rotorfall.saves() > 0, null, { timeout: 10000 });
+  // The save of the battle's end was asked for with its last flush: wait until it is done.
+  await page.waitForFunction(() => window.rotorfall.saves() > 0 && !window.rotorfall.saveRunning(), null,
+                             { timeout: 10000 });
   const saved = await storeEntries();
   check(saved.KEY_BEST > 0, `the battle saved a best score (${saved.KEY_BEST})`);
 
@@ -165,6 +283,8 @@ try {
   await page.mouse.click(20, 20);
   await page.waitForSelector("#rank", { state: "hidden", timeout: 5000 });
   check((await buttons()).includes("btn_start_en.png"), "a click closes the leaderboard, the entry scene stays");
+
+  await savedProgressChecks(saved);
 
   // --- A phone: touch, a tall window, two device pixels per CSS pixel ------------
   const phone = await browser.newContext({ viewport: { width: 420, height: 760 }, deviceScaleFactor: 2,

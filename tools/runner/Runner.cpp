@@ -55,6 +55,7 @@ int playHeadless(const frontend::Options& options, const RunnerHooks& hooks, fro
     attachRecordingHost(*bridge, host);
 
     engine::Platform platform(frontend::platformOptions(options), nullptr, std::move(bridge));
+    if (platform.store().pathRefused()) return 1; // the store said why, in one line
     HeadlessDriver driver(platform.scenes());
     std::unique_ptr<engine::Application> app = hooks.makeApp();
     frontend::Session session(platform, *app, hooks, std::move(setup), driver);

@@ -8,35 +8,75 @@ namespace {
 
 void (*gReady)() = nullptr;
 
+// One tab at a time plays on the page's save: a second tab of the same page
+// waits (and says so) until the first lets go, then reads what it saved.
+// A failed read turns saving off, so the empty store the game then starts
+// from never replaces the save that could not be read. Both, and a save the
+// browser refuses (storage full or blocked), are shown on the page, the last
+// once.
 EM_JS(void, rf_storage_open, (const char* folder), {
     var dir = UTF8ToString(folder);
-    var s = { dir: dir, busy: false, again: false, saves: 0, persistent: true };
+    var describe = function(e) {
+        if (e && e.name === "QuotaExceededError") return "the browser's storage for this page is full";
+        return String(e && (e.message || e.name) || e);
+    };
+    var say = function(text) { if (Module.rfStorageProblem) Module.rfStorageProblem(text); };
+    var s = { dir: dir, busy: false, again: false, saves: 0, persistent: true, readFailed: false,
+              toldSaveFailure: false, describe: describe, say: say };
     Module.rfStorage = s;
-    var call = function() { Module._rf_storage_ready(); };
-    try { FS.mkdir(dir); } catch (e) { /* already there */ }
-    try {
-        FS.mount(IDBFS, {}, dir);
-    } catch (e) {
-        console.warn("rotorfall: no persistent storage (" + e + "); progress lasts until the page closes");
-        s.persistent = false; call(); return;
-    }
-    FS.syncfs(true, function(err) {
-        if (err) {
-            console.warn("rotorfall: saved progress could not be read from the browser's storage (" + err + "); starting from what is there");
+    var start = function() {
+        try { FS.mkdir(dir); } catch (e) { /* already there */ }
+        try {
+            FS.mount(IDBFS, {}, dir);
+        } catch (e) {
+            s.persistent = false;
+            console.warn("rotorfall: no persistent storage (" + e + ")");
+            say("This browser keeps no storage for this page (" + describe(e) + "): " +
+                "progress lasts until the page is closed.");
+            Module._rf_storage_ready();
+            return;
         }
-        call();
+        FS.syncfs(true, function(err) {
+            if (err) {
+                s.readFailed = true;
+                console.warn("rotorfall: saved progress could not be read (" + err + "); saving is off");
+                say("Your saved progress could not be read from the browser's storage (" + describe(err) +
+                    "). You can play, but nothing is saved, so the saved progress stays as it was. " +
+                    "Reload the page to try again.");
+            }
+            Module._rf_storage_ready();
+        });
+    };
+    var forever = function() { return new Promise(function() {}); }; // the lock lasts as long as the page
+    if (!navigator.locks || !navigator.locks.request) { start(); return; }
+    navigator.locks.request("rotorfall-save", { ifAvailable: true }, function(lock) {
+        if (lock) { start(); return forever(); }
+        if (Module.rfElsewhere) Module.rfElsewhere(true);
+        navigator.locks.request("rotorfall-save", function() {
+            if (Module.rfElsewhere) Module.rfElsewhere(false);
+            start();
+            return forever();
+        });
     });
 });
 
 EM_JS(void, rf_storage_save, (), {
-    var s = Module.rfStorage; if (!s || !s.persistent) return;
+    var s = Module.rfStorage; if (!s || !s.persistent || s.readFailed) return;
     if (s.busy) { s.again = true; return; }
     var run = function() {
         s.busy = true; s.again = false;
         FS.syncfs(false, function(err) {
             s.busy = false;
-            if (err) console.error("rotorfall: progress could not be saved in the browser's storage: " + err);
-            else s.saves++;
+            if (err) {
+                console.warn("rotorfall: progress could not be saved in the browser's storage: " + err);
+                if (!s.toldSaveFailure) {
+                    s.toldSaveFailure = true;
+                    s.say("Progress could not be saved in the browser's storage (" + s.describe(err) +
+                          "). The game goes on and tries again at every save.");
+                }
+            } else {
+                s.saves++;
+            }
             if (s.again) run();
         });
     };
@@ -44,6 +84,7 @@ EM_JS(void, rf_storage_save, (), {
 });
 
 EM_JS(int, rf_storage_saves, (), { return Module.rfStorage ? Module.rfStorage.saves : 0; });
+EM_JS(int, rf_storage_busy, (), { var s = Module.rfStorage; return s && (s.busy || s.again) ? 1 : 0; });
 
 } // namespace
 
@@ -60,5 +101,6 @@ void openPersistentFolder(const std::string& folder, void (*ready)()) {
 }
 void savePersistentFolder() { rf_storage_save(); }
 int persistentSaves() { return rf_storage_saves(); }
+bool persistentSaveRunning() { return rf_storage_busy() != 0; }
 
 } // namespace engine::web

@@ -7,16 +7,20 @@
 
 namespace engine::web {
 
-// Mounts `folder` and fills it from IndexedDB, then calls `ready` once (also
-// when the browser keeps no storage: the folder is then memory only and one
-// line on the console says so). `ready` runs from the browser's event loop.
+// Takes the page's save lock (a second tab waits for it, and the page says
+// the game is open elsewhere), mounts `folder` and fills it from IndexedDB,
+// then calls `ready` once, also when the browser keeps no storage or the
+// read failed (the folder is then memory only, saving is off, and the page
+// says so on screen). `ready` runs from the browser's event loop.
 void openPersistentFolder(const std::string& folder, void (*ready)());
 
-// Copies the folder to IndexedDB now. Writes never overlap: one asked for
-// while another runs is done right after it.
+// Copies the folder to IndexedDB now (not after a failed read). Writes never
+// overlap: one asked for while another runs is done right after it. A failed
+// write is shown on the page once.
 void savePersistentFolder();
 
-// Saves finished so far (for tests).
+// Saves finished so far, and whether one is under way (for tests).
 int persistentSaves();
+bool persistentSaveRunning();
 
 } // namespace engine::web

@@ -25,6 +25,12 @@ using AssetReader = std::function<bool(const std::string& name, std::string& byt
 void setAssetReader(AssetReader reader);
 bool hasAssetReader();
 
+// Whether `root` holds an asset tree a game can start on: a folder that is
+// not empty and holds `keyPicture` as a whole picture (with a host reader,
+// only the picture is looked for). Empty when it does, else one line saying
+// what is wrong, naming the folder and the file.
+std::string assetTreeProblem(const std::string& root, const std::string& keyPicture);
+
 // Every asset the game asked for and could not use is reported once on
 // stderr as "missing asset: NAME", or "missing asset: NAME (WHY)" when the
 // file is there but unusable, and to the hook, if set.

@@ -1,34 +1,54 @@
 // The persistent key-value store.
 //
 // File format (UTF-8 text):
-//   rotorfall-store 1
+//   rotorfall-store 2
 //   i<TAB>KEY<TAB>decimal
 //   s<TAB>KEY<TAB>text          text with \\ \t \n escaped
+//   end<TAB>COUNT<TAB>CRC
 // Keys are escaped the same way. Lines are sorted by key when written.
 // Also written: \r for a carriage return and \xHH for a control byte or a
 // byte that is not part of valid UTF-8, so any byte string survives and the
-// file stays valid UTF-8. Blank lines and a CR before the newline are read.
+// file stays valid UTF-8. Blank lines, a CR before the newline and a UTF-8
+// byte order mark at the start are read.
+// The closing line holds the number of entry lines and the CRC-32 (zlib's,
+// eight lower-case hex digits) of every line before it, each taken without
+// its CR and ended by "\n": a file cut short or with a changed byte is
+// unreadable, never a shorter store. Version 1 files (no closing line) are
+// still read; version 2 is written.
 //
-// flush() writes FILE.tmp in the same folder, syncs it, renames it over FILE
-// and syncs the folder: a process killed at any instant leaves the old file or
-// the new one. A file that cannot be read (wrong header, bad line, invalid
-// UTF-8) is moved aside to FILE.corrupt, never deleted; the store then starts
-// empty and one line on stderr names the file and the line.
+// Only a regular file is ever read, replaced or moved aside. A store path
+// naming a folder, a device, a FIFO or a socket is refused (pathRefused()):
+// nothing is read or renamed and the program is expected to stop. A store
+// that is a symbolic link stays one: the file it leads to is the store.
+//
+// flush() creates FILE.tmp beside the file (exclusively, never through a
+// link; a stale regular FILE.tmp left by a crash is removed first), writes
+// and syncs it, hard-links the current FILE as FILE.bak, renames FILE.tmp over
+// FILE and syncs the folder: a power cut at any instant leaves the old file
+// or the new one, and a flush that returned true is on disk.
+// A file that cannot be read (wrong header, bad line, invalid UTF-8, wrong
+// closing line, over 16 MiB) is moved aside to FILE.corrupt, never deleted,
+// and FILE.bak is loaded in its place; with no readable backup the store
+// starts empty. A read error (the disk failing) leaves the file as it is:
+// the store starts empty and saving is off for the rest of the run. Each of
+// these writes one line on stderr, also kept in loadProblem().
 //
 // Bumping the format: readers accept every version they know; a change that
 // an older reader would misread takes the next version number in the header.
 #pragma once
 #include <cstdint>
 #include <map>
-#include <mutex>
 #include <string>
+
+#include "engine/StoreFiles.h"
 
 namespace engine {
 
 class KeyValueStore {
 public:
-    // Empty path: memory only (flush does nothing).
-    explicit KeyValueStore(std::string path = {});
+    // Empty path: memory only (flush does nothing). `files` defaults to
+    // StoreFiles::system() and must outlive the store.
+    explicit KeyValueStore(std::string path = {}, StoreFiles* files = nullptr);
 
     int32_t getInt(const std::string& key) const;          // absent: 0
     std::string getText(const std::string& key) const;     // absent: ""
@@ -44,9 +64,17 @@ public:
     const std::string& path() const { return mPath; }
     // The line of stderr written when the file was unreadable ("" if none).
     const std::string& loadProblem() const { return mProblem; }
-    // False when an unreadable file could not be moved aside: flush() then
-    // refuses to write over it.
+    // False when saving is off: the file could not be read (a read error,
+    // no permission) or could not be moved aside, or the path is refused.
+    // flush() then never writes over it.
     bool writable() const { return !mReadOnly; }
+    // True when the path names something that is not a regular file (or a
+    // link to one): the store is empty, nothing was touched, and the program
+    // should stop with loadProblem() as its message.
+    bool pathRefused() const { return mRefused; }
+
+    // The largest file read; a bigger one is unreadable.
+    static constexpr size_t kMaxFileBytes = 16u << 20;
 
     // The file text of the current entries, and its reader (for tests and
     // fuzzing). parse() returns false with the 1-based line in `badLine`.
@@ -57,12 +85,20 @@ public:
 
 private:
     void load();
-    std::string mPath;
+    void loadBackup(std::string& said);
+    void report(const std::string& line);
+    void reportSaveProblem(const std::string& line);
+    void keepBackup();
+    std::string mPath;   // as given
+    std::string mFile;   // the regular file it names, links followed
+    StoreFiles* mFiles;
     std::map<std::string, Entry> mEntries;
     std::string mProblem;
     uint64_t mFlushes = 0;
-    bool mReadOnly = false;          // the file could be neither read nor moved aside
+    bool mReadOnly = false;          // saving is off for this run
+    bool mRefused = false;
     bool mReportedFlushError = false;
+    bool mReportedBackup = false;
 };
 
 } // namespace engine

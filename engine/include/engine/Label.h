@@ -54,6 +54,8 @@ public:
     static RefPtr<BitmapFontLabel> create(const std::string& text, const std::string& fntFile);
     void setText(const std::string& text);
     const std::string& getText() const { return mText; }
+    // The font drawn with, shared by every label made from the same file.
+    const struct BitmapFont* font() const { return mFont; }
 
     void draw(Canvas& canvas, const Affine& world, float opacity) override;
     const char* kindName() const override { return "bitmap-label"; }

@@ -1,0 +1,136 @@
+#include "AndroidSession.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "Letterbox.h"
+#include "ScreenButtons.h"
+#include "engine/Log.h"
+
+namespace androidhost {
+
+engine::Size visibleSizeFor(int width, int height) {
+    // The game is landscape: the longer side is the width, whatever way the
+    // surface is turned as it comes up.
+    const int longSide = std::max(width, height), shortSide = std::min(width, height);
+    if (shortSide <= 0) return {1136, AndroidSession::kWorldHeight};
+    const float w = std::round(AndroidSession::kWorldHeight * static_cast<float>(longSide) / shortSide);
+    return {w, AndroidSession::kWorldHeight};
+}
+
+AndroidSession::AndroidSession(Config config, engine::Application& app, std::unique_ptr<engine::Audio> audio,
+                               std::unique_ptr<engine::JavaBridge> bridge)
+    : mConfig(std::move(config)), mApp(app), mAudio(std::move(audio)), mBridge(std::move(bridge)) {}
+
+AndroidSession::~AndroidSession() {
+    mSession.reset();
+    mCanvas.reset(); // frees its GL names while the host's context may still be current
+    mPlatform.reset();
+}
+
+void AndroidSession::start(int width, int height) {
+    engine::PlatformOptions options;
+    options.storePath = mConfig.filesFolder.empty() ? std::string() : mConfig.filesFolder + "/" + kStoreFile;
+    options.language = mConfig.language;
+    options.seed = mConfig.seed;
+    options.visibleSize = visibleSizeFor(width, height);
+    mPlatform = std::make_unique<engine::Platform>(options, std::move(mAudio), std::move(mBridge));
+    if (!mPlatform->store().loadProblem().empty())
+        engine::logTagged("main", "%s", mPlatform->store().loadProblem().c_str());
+    (void)mApp.surfaceAttributes();
+    mApp.startUp();
+    mSession = std::make_unique<frontend::Session>(*mPlatform, mApp, mHooks, frontend::Session::Setup{}, *this);
+}
+
+void AndroidSession::surfaceCreated(int width, int height, float density) {
+    mWidth = width;
+    mHeight = height;
+    mDensity = density > 0 ? density : 1.0f;
+    if (!mCanvas) {
+        mCanvas = std::make_unique<engine::gles::GlesCanvas>();
+    } else {
+        // A new EGL context: the old one's names are gone with it.
+        mCanvas->contextLost();
+        mCanvas->contextRestored();
+    }
+    if (!mCanvas->ready()) engine::logTagged("main", "the OpenGL ES shaders could not be built");
+    if (!mSession) start(width, height);
+}
+
+void AndroidSession::surfaceChanged(int width, int height) {
+    mWidth = width;
+    mHeight = height;
+}
+
+void AndroidSession::drawFrame(double now) {
+    if (mSession && !mPaused) mSession->pass(now);
+}
+
+void AndroidSession::stepWorld() { mPlatform->scenes().stepFrame(); }
+
+void AndroidSession::draw() {
+    if (!mCanvas) return;
+    mCanvas->setOutputSize(mWidth, mHeight);
+    mPlatform->scenes().drawFrame(*mCanvas);
+}
+
+bool AndroidSession::toWorld(float x, float y, engine::Vec2& out, bool clampInside) const {
+    if (!mPlatform || mWidth <= 0 || mHeight <= 0) return false;
+    const auto box = engine::backends::Letterbox::fit(mPlatform->scenes().visibleSize(), mWidth, mHeight);
+    if (!clampInside && !box.containsPixel(x, y)) return false;
+    out = box.toWorld(x, y);
+    return true;
+}
+
+void AndroidSession::touch(TouchPhase phase, float x, float y) {
+    if (!mSession) return;
+    frontend::SessionInput& input = mSession->input();
+    engine::Vec2 p;
+    switch (phase) {
+    case TouchPhase::Began:
+        if (!mFingerDown && toWorld(x, y, p, false)) {
+            mFingerDown = true;
+            input.pointerDown(p);
+        }
+        break;
+    case TouchPhase::Moved:
+        if (mFingerDown && toWorld(x, y, p, true)) input.pointerMove(p);
+        break;
+    case TouchPhase::Ended:
+    case TouchPhase::Cancelled:
+        if (mFingerDown) input.pointerUp();
+        mFingerDown = false;
+        break;
+    }
+}
+
+void AndroidSession::pause() {
+    if (mPaused) return;
+    mPaused = true;
+    if (!mSession) return;
+    // Applied at once: a paused activity draws no frames to apply it in.
+    frontend::SessionInput& input = mSession->input();
+    if (mFingerDown) input.pointerUp();
+    mFingerDown = false;
+    input.applyQueued();
+    input.setBackground(input.userPaused(), true);
+}
+
+void AndroidSession::resume() {
+    if (!mPaused) return;
+    mPaused = false;
+    if (!mSession) return;
+    frontend::SessionInput& input = mSession->input();
+    input.setBackground(input.userPaused(), false);
+    mSession->clock().restart(); // no catching up on the time spent away
+}
+
+bool AndroidSession::backPressed() {
+    if (!mSession || mPaused) return false;
+    if (!frontend::buttonFor(frontend::Command::Back, mPlatform->scenes().runningScene())) return false;
+    mSession->input().command(frontend::Command::Back);
+    return true;
+}
+
+} // namespace androidhost

@@ -1,0 +1,124 @@
+#include "JniHost.h"
+
+#include "JniJavaBridge.h"
+
+namespace rotorfall {
+
+namespace {
+
+constexpr const char* kHostClass = "org/lumora/cpp/AppActivity";
+
+void clearPending(JNIEnv* env) {
+    if (env->ExceptionCheck()) env->ExceptionClear();
+}
+
+// A Java string of `text`, or null when the VM is out of memory.
+jstring javaString(JNIEnv* env, const std::string& text) {
+    jstring s = env->NewStringUTF(text.c_str());
+    if (!s) clearPending(env);
+    return s;
+}
+
+} // namespace
+
+JniHost& jniHost() {
+    static JniHost host;
+    return host;
+}
+
+JNIEnv* JniHost::environment() const {
+    JavaVM* vm = loadedJavaVm();
+    if (!vm) return nullptr;
+    void* env = nullptr;
+    const jint got = vm->GetEnv(&env, JNI_VERSION_1_6);
+    if (got == JNI_OK) return static_cast<JNIEnv*>(env);
+    if (got == JNI_EDETACHED && vm->AttachCurrentThread(&env, nullptr) == JNI_OK)
+        return static_cast<JNIEnv*>(env);
+    return nullptr;
+}
+
+bool JniHost::bind(JNIEnv* env) {
+    if (mClass) return true;
+    jclass local = env->FindClass(kHostClass);
+    if (!local) {
+        clearPending(env);
+        return false;
+    }
+    const struct {
+        jmethodID* id;
+        const char* name;
+        const char* signature;
+    } methods[] = {
+        {&mReadAsset, "readAsset", "(Ljava/lang/String;)[B"},
+        {&mPlayMusic, "playMusic", "(Ljava/lang/String;Z)V"},
+        {&mStopMusic, "stopMusic", "()V"},
+        {&mPlayEffect, "playEffect", "(Ljava/lang/String;F)V"},
+        {&mSetMusicVolume, "setMusicVolume", "(F)V"},
+    };
+    for (const auto& m : methods) {
+        *m.id = env->GetStaticMethodID(local, m.name, m.signature);
+        if (!*m.id) {
+            clearPending(env);
+            env->DeleteLocalRef(local);
+            return false;
+        }
+    }
+    mClass = static_cast<jclass>(env->NewGlobalRef(local));
+    env->DeleteLocalRef(local);
+    return mClass != nullptr;
+}
+
+bool JniHost::readAsset(const std::string& name, std::string& bytes) {
+    JNIEnv* env = environment();
+    if (!env || !mClass) return false;
+    jstring jname = javaString(env, name);
+    if (!jname) return false;
+    auto array = static_cast<jbyteArray>(env->CallStaticObjectMethod(mClass, mReadAsset, jname));
+    env->DeleteLocalRef(jname);
+    if (env->ExceptionCheck() || !array) {
+        clearPending(env); // an IOException in the host is a missing asset here
+        if (array) env->DeleteLocalRef(array);
+        return false;
+    }
+    const jsize n = env->GetArrayLength(array);
+    bytes.resize(static_cast<size_t>(n));
+    if (n > 0) env->GetByteArrayRegion(array, 0, n, reinterpret_cast<jbyte*>(bytes.data()));
+    env->DeleteLocalRef(array);
+    return true;
+}
+
+void JniHost::playMusic(const std::string& file, bool loop) {
+    JNIEnv* env = environment();
+    if (!env || !mClass) return;
+    if (jstring jname = javaString(env, file)) {
+        env->CallStaticVoidMethod(mClass, mPlayMusic, jname, loop ? JNI_TRUE : JNI_FALSE);
+        clearPending(env);
+        env->DeleteLocalRef(jname);
+    }
+}
+
+void JniHost::stopMusic() {
+    JNIEnv* env = environment();
+    if (!env || !mClass) return;
+    env->CallStaticVoidMethod(mClass, mStopMusic);
+    clearPending(env);
+}
+
+void JniHost::playEffect(const std::string& file, float volume) {
+    JNIEnv* env = environment();
+    if (!env || !mClass) return;
+    if (jstring jname = javaString(env, file)) {
+        env->CallStaticVoidMethod(mClass, mPlayEffect, jname, static_cast<jfloat>(volume));
+        clearPending(env);
+        env->DeleteLocalRef(jname);
+    }
+}
+
+void JniHost::setMusicVolume(float volume) {
+    JNIEnv* env = environment();
+    if (!env || !mClass) return;
+    env->CallStaticVoidMethod(mClass, mSetMusicVolume, static_cast<jfloat>(volume));
+    clearPending(env);
+}
+
+} // namespace rotorfall

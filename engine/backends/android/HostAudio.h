@@ -1,0 +1,40 @@
+// Sound on a host that plays it itself (an Android activity: SoundPool for
+// the effects, MediaPlayer for the music): the engine's requests become calls
+// on the host, by asset name. The host reads the files from its own packed
+// assets; nothing is decoded here.
+#pragma once
+#include <string>
+
+#include "engine/Audio.h"
+
+namespace engine::android {
+
+// What the host does with sound. Volumes are 0..1; an effect's volume is the
+// effects' volume at the moment it is started.
+class SoundHost {
+public:
+    virtual ~SoundHost() = default;
+    virtual void playMusic(const std::string& file, bool loop) = 0;
+    virtual void stopMusic() = 0;
+    virtual void playEffect(const std::string& file, float volume) = 0;
+    virtual void setMusicVolume(float volume) = 0;
+};
+
+class HostAudio final : public Audio {
+public:
+    explicit HostAudio(SoundHost& host) : mHost(host) {}
+    void playMusic(const std::string& file, bool loop) override;
+    void stopMusic() override;
+    void playEffect(const std::string& file) override;
+    float effectsVolume() const override { return mEffectsVolume; }
+    void setEffectsVolume(float v) override;
+    void setMuted(bool muted) override;
+
+private:
+    SoundHost& mHost;
+    float mEffectsVolume = 1.0f;
+    bool mMuted = false;
+    std::string mMusic; // playing now (empty: none)
+};
+
+} // namespace engine::android

@@ -1,0 +1,78 @@
+// `rotorfall` given a save path or a script that is not a file it should
+// read: one clear line and a stop before the first frame, with nothing
+// renamed, instead of a hang, a renamed folder or all of memory.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "PlatformTestSupport.h"
+#include "RunnerTestSupport.h"
+
+namespace {
+
+// Through timeout(1): a run that hangs fails the test instead of stalling it.
+runnertest::RunResult runGuarded(std::vector<std::string> args) {
+    args.insert(args.begin(), {"20", ROTORFALL_RUNNER, "--headless", "--seed", "1", "--frames", "5", "--assets", ROTORFALL_ASSET_DIR});
+    return runnertest::runProgram("/usr/bin/timeout", args);
+}
+
+int lines(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
+
+} // namespace
+
+TEST(StorePathScenario, SaveThatIsNotAFileStopsBeforeTheFirstFrame) {
+    struct Case {
+        const char* label;
+        std::function<std::string(const platformtest::TempFolder&)> make; // returns the --save path
+        const char* said;
+    };
+    const std::vector<Case> cases = {
+        {"a folder", [](const platformtest::TempFolder& d) {
+             ::mkdir(d.file("games").c_str(), 0755);
+             platformtest::writeFile(d.file("games/keep.txt"), "mine");
+             return d.file("games");
+         }, "is a folder"},
+        {"the temporary folder itself", [](const platformtest::TempFolder& d) { return d.path(); }, "is a folder"},
+        {"a FIFO", [](const platformtest::TempFolder& d) {
+             ::mkfifo(d.file("pipe").c_str(), 0644);
+             return d.file("pipe");
+         }, "is a FIFO"},
+        {"a link to a device", [](const platformtest::TempFolder& d) {
+             (void)::symlink("/dev/null", d.file("null").c_str());
+             return d.file("null");
+         }, "is a device"},
+    };
+    for (const Case& c : cases) {
+        platformtest::TempFolder dir;
+        const std::string path = c.make(dir);
+        struct stat before;
+        ASSERT_EQ(::lstat(path.c_str(), &before), 0) << c.label;
+        const runnertest::RunResult r = runGuarded({"--save", path});
+        EXPECT_EQ(r.exitCode, 1) << c.label << ": " << r.err;
+        EXPECT_EQ(lines(r.err), 1) << c.label << ": " << r.err;
+        EXPECT_NE(r.err.find(c.said), std::string::npos) << c.label << ": " << r.err;
+        EXPECT_EQ(r.out, "") << c.label << ": the game started";
+        struct stat after;
+        ASSERT_EQ(::lstat(path.c_str(), &after), 0) << c.label << ": the path is gone";
+        EXPECT_EQ(after.st_ino, before.st_ino) << c.label;
+        EXPECT_FALSE(platformtest::fileExists(path + ".corrupt")) << c.label;
+    }
+}
+
+TEST(StorePathScenario, EmptySaveOptionAndEndlessScriptAreBadInput) {
+    const runnertest::RunResult empty = runGuarded({"--save", ""});
+    EXPECT_EQ(empty.exitCode, 2) << empty.err;
+    EXPECT_NE(empty.err.find("--save needs a file name"), std::string::npos) << empty.err;
+
+    platformtest::TempFolder dir;
+    const runnertest::RunResult zero = runGuarded({"--save", dir.file("s.txt"), "--script", "/dev/zero"});
+    EXPECT_EQ(zero.exitCode, 2) << zero.err;
+    EXPECT_NE(zero.err.find("larger than 16 MiB"), std::string::npos) << zero.err;
+    EXPECT_FALSE(platformtest::fileExists(dir.file("s.txt")));
+}
