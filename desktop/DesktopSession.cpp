@@ -144,7 +144,7 @@ void DesktopSession::onEvent(const SDL_Event& e) {
         if (!e.key.repeat) {
             const Command c = commandForKey(e.key.keysym.scancode);
             // A hint goes when its key works: on the battle, not behind a panel.
-            if (!mParts.host.isModal() && !mPlay.input().inBackground()) mHints.used(c);
+            if (!mParts.host.isModal() && !mPlay.input().inBackground()) mHints.used(c, mParts.platform.scenes().runningScene());
             onCommand(c);
         }
         break;

@@ -20,8 +20,8 @@ uint32_t bit(Command c) { return 1u << static_cast<unsigned>(c); }
 
 } // namespace
 
-void KeyHints::used(Command c) {
-    if (isUsed(c)) return;
+void KeyHints::used(Command c, engine::Node* scene) {
+    if (c == Command::None || isUsed(c) || !buttonFor(c, scene)) return;
     mUsed |= bit(c);
     mStale = true;
 }

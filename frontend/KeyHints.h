@@ -22,8 +22,9 @@ struct KeyHint {
 
 class KeyHints {
 public:
-    // The key of `c` was pressed: its hint goes for good.
-    void used(Command c);
+    // The key of `c` was pressed on `scene`: when the scene has its button,
+    // its hint goes for good (a key that pressed nothing taught nothing).
+    void used(Command c, engine::Node* scene);
     bool isUsed(Command c) const;
     // The hints to draw over `scene` now (those of buttons it shows whose
     // key is unused). Looked up again when the scene or the used keys

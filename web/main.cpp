@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "BattleView.h"
 #include "GameApp.h"
 #include "HostBridge.h"
 #include "ScreenButtons.h"
@@ -20,6 +21,7 @@
 #include "WebSession.h"
 #include "WebStorage.h"
 #include "engine/Assets.h"
+#include "engine/Node.h"
 #include "engine/Platform.h"
 
 namespace {
@@ -32,6 +34,15 @@ std::unique_ptr<GameApp> gApp;
 frontend::Hooks gHooks;
 std::unique_ptr<web::WebSession> gSession;
 std::string gAnswer; // the text handed back by the last query
+
+void collectTexts(const engine::Node* node, std::string& out) {
+    if (!node->isVisible()) return;
+    if (const char* text = node->shownText()) {
+        out += text;
+        out += '\n';
+    }
+    for (const auto& child : node->getChildren()) collectTexts(child.get(), out);
+}
 
 EM_JS(void, rf_page_failed, (const char* why), {
     if (Module.rfFailed) Module.rfFailed(UTF8ToString(why));
@@ -118,6 +129,48 @@ EMSCRIPTEN_KEEPALIVE double rf_frames() { return gSession ? static_cast<double>(
 // The store's entries in its file format, as the game holds them now.
 EMSCRIPTEN_KEEPALIVE const char* rf_store_text() {
     gAnswer = gPlatform ? gPlatform->store().serialize() : std::string();
+    return gAnswer.c_str();
+}
+
+// The texts on screen now, one per line.
+EMSCRIPTEN_KEEPALIVE const char* rf_shown_texts() {
+    gAnswer.clear();
+    if (gPlatform && gPlatform->scenes().runningScene()) collectTexts(gPlatform->scenes().runningScene(), gAnswer);
+    return gAnswer.c_str();
+}
+
+// The battle as JSON (the world's frames stepped, the player's place in
+// world points, the cool-downs, the player's missiles in flight), or "null"
+// off the battle.
+EMSCRIPTEN_KEEPALIVE const char* rf_battle() {
+    const GameScene* battle = gPlatform ? BattleView::find(gPlatform->scenes().runningScene()) : nullptr;
+    if (!battle) return "null";
+    const BattleView view(*battle);
+    const SpriteHelicopter& player = view.player();
+    int flying = 0;
+    for (const auto& m : player.getMissleList())
+        if (!player.isMissleAvailable(m.get())) ++flying;
+    using B = BattleView::Button;
+    char json[256];
+    std::snprintf(json, sizeof json,
+                  "{\"world\":%llu,\"x\":%.2f,\"y\":%.2f,\"missiles\":%d,\"cooling\":{\"shield\":%s,\"bigFire1\":%s,"
+                  "\"bigFire2\":%s,\"bigFire3\":%s}}",
+                  static_cast<unsigned long long>(gPlatform->scenes().frameCount()),
+                  static_cast<double>(player.getPositionX()), static_cast<double>(player.getPositionY()), flying,
+                  view.cooling(B::Shield) ? "true" : "false", view.cooling(B::BigFire1) ? "true" : "false",
+                  view.cooling(B::BigFire2) ? "true" : "false", view.cooling(B::BigFire3) ? "true" : "false");
+    gAnswer = json;
+    return gAnswer.c_str();
+}
+
+// The canvas as JSON: the context lost now, restores so far, what the last
+// frame drew and the pictures uploaded since the last restore.
+EMSCRIPTEN_KEEPALIVE const char* rf_canvas() {
+    if (!gSession) return "null";
+    gAnswer = "{\"lost\":" + std::string(gSession->contextIsLost() ? "true" : "false") +
+              ",\"restores\":" + std::to_string(gSession->contextRestores()) +
+              ",\"batches\":" + std::to_string(gSession->lastBatches()) +
+              ",\"uploadsSinceRestore\":" + std::to_string(gSession->uploadsSinceRestore()) + "}";
     return gAnswer.c_str();
 }
 

@@ -1,6 +1,7 @@
 // Keys, sticks and on-screen buttons: what a desktop player's input becomes
 // in the game, and the text a recorded session is written in.
 #include <cmath>
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include "Desktop.h"
 #include "DesktopScript.h"
 #include "DesktopTestSupport.h"
+#include "KeyHints.h"
 #include "ScreenButtons.h"
 #include "SessionRecorder.h"
 
@@ -117,6 +119,43 @@ TEST_F(ScreenButtonsTest, CommandsFindTheirButtonAndTellTheLocksApart) {
     menu->setVisible(true);
     menu->setEnabled(false);
     EXPECT_EQ(frontend::buttonFor(Command::Shield, scene), nullptr);
+}
+
+TEST_F(ScreenButtonsTest, KeyHintsSitOnTheirButtonsUntilTheKeyPressedOne) {
+    engine::Scene* menuScene = runScene();
+    auto entry = engine::Menu::create();
+    menuScene->addChild(entry.get());
+    add(entry.get(), "btn_start_en.png", 300);
+    frontend::KeyHints hints;
+    EXPECT_TRUE(hints.shown(menuScene).empty()) << "hints belong to the battle's buttons";
+    hints.used(Command::Fire, menuScene);
+    EXPECT_FALSE(hints.isUsed(Command::Fire)) << "Space on a menu pressed nothing";
+
+    engine::Scene* scene = runScene();
+    auto menu = engine::Menu::create();
+    scene->addChild(menu.get());
+    add(menu.get(), "btn_fire.png", 1100);
+    add(menu.get(), "btn_shield.png", 1000);
+    add(menu.get(), "btn_bigfire2.png", 900);
+    add(menu.get(), "btn_lock.png", 800);
+    add(menu.get(), "btn_lock.png", 700);
+    const auto labelsAt = [&] {
+        std::map<float, std::string> byX;
+        for (const frontend::KeyHint& h : hints.shown(scene)) {
+            byX[h.at.x] = h.label;
+            EXPECT_GT(h.at.y, 50) << h.label << " sits in the button's upper half";
+            EXPECT_LT(h.at.y, 60) << h.label << " and inside it";
+        }
+        std::string row;
+        for (const auto& [x, label] : byX) row += label + std::string(" ");
+        return row;
+    };
+    EXPECT_EQ(labelsAt(), "1 2 3 E Space ");
+    hints.used(Command::Special2, scene);
+    hints.used(Command::Fire, scene);
+    EXPECT_EQ(labelsAt(), "1 3 E ");
+    for (Command c : {Command::Special1, Command::Special3, Command::Shield}) hints.used(c, scene);
+    EXPECT_TRUE(hints.shown(scene).empty());
 }
 
 TEST_F(ScreenButtonsTest, EscFindsTheLocalizedBackButton) {
