@@ -29,10 +29,10 @@ bool DesktopSession::startRecording(const std::string& replayLine, std::string& 
     return mPlay.input().recorder().open(mOptions.recordPath, replayLine, error);
 }
 
-engine::sdl::Letterbox DesktopSession::currentBox() const {
+engine::backends::Letterbox DesktopSession::currentBox() const {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(mParts.window.renderer(), &w, &h);
-    return engine::sdl::Letterbox::fit(mParts.platform.scenes().visibleSize(), w, h);
+    return engine::backends::Letterbox::fit(mParts.platform.scenes().visibleSize(), w, h);
 }
 
 // --- The loop ---------------------------------------------------------------
@@ -103,7 +103,7 @@ void DesktopSession::pollInput() {
 }
 
 void DesktopSession::pointerDown(float px, float py) {
-    const engine::sdl::Letterbox box = currentBox();
+    const engine::backends::Letterbox box = currentBox();
     if (mParts.host.click(px, py, box)) return;
     if (!box.containsPixel(px, py)) return;
     mPlay.input().pointerDown(box.toWorld(px, py));
@@ -219,7 +219,7 @@ void DesktopSession::onEvent(const SDL_Event& e) {
 
 void DesktopSession::draw() {
     mParts.platform.scenes().drawFrame(mCanvas);
-    const engine::sdl::Letterbox& box = mCanvas.letterbox();
+    const engine::backends::Letterbox& box = mCanvas.letterbox();
     drawKeyHints();
     drawVolume();
     if (mPlay.input().inBackground()) drawPauseMark();
@@ -227,7 +227,7 @@ void DesktopSession::draw() {
 }
 
 void DesktopSession::drawKeyHints() {
-    const engine::sdl::Letterbox& box = mCanvas.letterbox();
+    const engine::backends::Letterbox& box = mCanvas.letterbox();
     for (const frontend::KeyHint& h : mHints.shown(mParts.platform.scenes().runningScene())) {
         const Vec2 c = box.toPixels(h.at);
         const float size = h.size * box.scale;
@@ -249,14 +249,14 @@ void DesktopSession::drawVolume() {
         mVolumeShownUntil = mPlay.frame() + 60;
     }
     if (mPlay.frame() >= mVolumeShownUntil) return;
-    const engine::sdl::Letterbox& box = mCanvas.letterbox();
+    const engine::backends::Letterbox& box = mCanvas.letterbox();
     const std::string text = v.muted() ? std::string("Muted") : "Volume " + std::to_string(v.step() * 10) + "%";
     const float cx = box.offsetX + box.world.width * box.scale / 2, cy = box.offsetY + 40 * box.scale;
     mText.drawCentred(text, static_cast<int>(30 * box.scale), cx, cy, SDL_Color{255, 255, 255, 255});
 }
 
 void DesktopSession::drawPauseMark() {
-    const engine::sdl::Letterbox& box = mCanvas.letterbox();
+    const engine::backends::Letterbox& box = mCanvas.letterbox();
     const float W = box.world.width * box.scale, H = box.world.height * box.scale;
     mText.fill({static_cast<int>(box.offsetX), static_cast<int>(box.offsetY), static_cast<int>(W),
                 static_cast<int>(H)},

@@ -64,7 +64,7 @@ private:
     void drawKeyHints();
     void drawVolume();
     void pressKey(SDL_Scancode key);
-    engine::sdl::Letterbox currentBox() const;
+    engine::backends::Letterbox currentBox() const;
 
     const frontend::Options& mOptions;
     Parts mParts;
