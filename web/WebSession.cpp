@@ -266,7 +266,7 @@ void WebSession::showHints(int w, int h) {
     double cssW = 0, cssH = 0;
     emscripten_get_element_css_size(kCanvas, &cssW, &cssH);
     if (w <= 0 || h <= 0) return;
-    const auto box = engine::web::Letterbox::fit(mPlatform.scenes().visibleSize(), w, h);
+    const auto box = engine::backends::Letterbox::fit(mPlatform.scenes().visibleSize(), w, h);
     const float toCss = static_cast<float>(cssW / w);
     mHintLines.clear();
     for (const frontend::KeyHint& hint : mHints.shown(mPlatform.scenes().runningScene())) {
