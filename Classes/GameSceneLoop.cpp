@@ -24,14 +24,16 @@ int32_t damageOfPiercingHit(const SpriteMissle* m) {
 
 } // namespace
 
+// The steps run in this order every frame, and the order is part of the
+// game: each step sees what the steps before it changed.
 void GameScene::update(float dt) {
     (void)dt;
     if (mBattleOver) return;
 
-    // 1. The player and its missiles.
+    // The player and its missiles.
     mPlayer->updateHeliAndMissle();
 
-    // 2. Hit-sound switch: hits on the boss lower the counter, so a stream of
+    // The hit-sound switch: hits on the boss lower the counter, so a stream of
     // hits mutes their sound until it has climbed back above 20.
     if (mHitSoundMute > 20) {
         mPlayHitSound = true;
@@ -42,20 +44,21 @@ void GameScene::update(float dt) {
     }
     mHitSoundMute -= 1;
 
-    // 3. The crash animation has hidden the player: the battle is over.
+    // The crash animation has hidden the player: the battle is over.
     if (!mPlayer->isVisible()) {
         endBattle();
         return;
     }
 
-    // 4. Enemy waves. 5. Pickups.
+    // The enemy waves, then the pickups.
     mTokenSearchFrom = 0;
     mTokenSearchFromValid = true;
     updateEnemyList(mEnemyWave1, kWave1Slots);
     updateEnemyList(mEnemyWave2, kWave2Slots);
     updateToken();
 
-    // 6. to 9. Boss missiles, ramming, escorts, player missiles on the boss.
+    // The boss's missiles and ramming against the player, the escorts while
+    // the boss is on screen, then the player's missiles against the boss.
     settleBossMisslesAgainstPlayer();
     settleBossRamming();
     if (!mPlayer->mCrashed && mBoss->isVisible() && !mBoss->mCrashed &&
@@ -65,7 +68,7 @@ void GameScene::update(float dt) {
     settlePlayerMisslesAgainstBoss();
     mTokenSearchFromValid = false;
 
-    // 10. to 14.
+    // The boss's phase, the scrolling background, the HUD's figures and tips.
     runBossPhase();
     scrollBackground();
     setNumber(mBulletLabel, mPlayer->mMisslePayload);

@@ -78,7 +78,9 @@ BENCHMARK(BM_BattleHeaviestFrame)->Arg(0)->Arg(1)->ArgNames({"draw"})->UseManual
 // and pickup drops between them.
 void BM_BattleAllocationsPerFrame(benchmark::State& state) {
     constexpr int kFrames = 10000;
-    benchsupport::BattleStage stage;
+    benchsupport::Moment moment;
+    moment.phase = static_cast<benchsupport::Moment::Phase>(state.range(0));
+    benchsupport::BattleStage stage(moment);
     if (!stage.ready()) {
         state.SkipWithError("battle could not be set up (assets missing?)");
         return;
@@ -110,7 +112,8 @@ void BM_BattleAllocationsPerFrame(benchmark::State& state) {
     state.counters["per_frame"] = static_cast<double>(all) / kFrames;
     reportMoment(state, stage);
 }
-BENCHMARK(BM_BattleAllocationsPerFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BattleAllocationsPerFrame)->Arg(0)->Arg(1)->ArgNames({"boss"})->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 engine::PlatformOptions gameOptions() {
     engine::PlatformOptions o;

@@ -1,75 +1,63 @@
-// Drawing speed of the desktop: the busiest battle moment the game reaches
-// (found by playing it, then played to again), drawn with SDL's software
-// renderer at 1136x640 through the engine's SDL canvas, against the very same
-// sprites drawn with plain SDL_RenderCopy calls in the same run. The ratio of
-// the two is the cost of going through the engine's triangles.
+// Drawing speed of the desktop against a plain SDL2 program. The game is
+// played to its busiest stretch and 120 frames of it are recorded as the
+// triangles the scene walk hands to a canvas. Both sides then draw those same
+// frames, one after another, with the renderer the window uses (a hidden
+// window of the same size; SDL's software renderer, and its OpenGL renderer,
+// which under Xvfb runs on Mesa's llvmpipe), each frame cleared, finished
+// (one pixel read back, so the renderer has really drawn it) and presented:
+//   engine: the engine's SDL canvas (SdlCanvas, batched SDL_RenderGeometry);
+//   plain:  what a small SDL2 program would call for the same pictures, one
+//           SDL_RenderCopyF / SDL_RenderCopyExF per sprite, SDL_RenderGeometry
+//           for the few shapes that are not sprites.
+// The ratio engine / plain is the cost of going through the engine's canvas
+// (goal: at most 1.1). The scene walk itself is timed apart. Needs a display:
+//   xvfb-run -a -s "-screen 0 1920x1080x24" build-bench/bench/rotorfall_bench --benchmark_filter=Draw
 #if __has_include("SdlCanvas.h")
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "GameApp.h"
 #include "HeadlessBackend.h"
 #include "MyUtil.h"
-#include "TouchInput.h"
 #include "SavedKeys.h"
 #include "SdlCanvas.h"
+#include "SdlWindow.h"
+#include "TouchInput.h"
 #include "engine/Engine.h"
 
 namespace {
 
-constexpr int kWidth = 1136, kHeight = 640;
+constexpr int kRecordedFrames = 120;
+using Clock = std::chrono::steady_clock;
 
-// Keeps each quad of a frame as one plain SDL call would draw it.
-class QuadRecorder final : public engine::Canvas {
-public:
-    struct Quad {
-        engine::Texture* texture = nullptr; // null: a filled rectangle
-        SDL_Rect src{};
-        SDL_FRect dst{};
-        double angle = 0;
-        SDL_RendererFlip flip = SDL_FLIP_NONE;
-        SDL_Color tint{};
+// One frame as the scene walk hands it over.
+struct RecordedFrame {
+    struct Call {
+        engine::Texture* texture;
+        std::vector<engine::Vertex> vertices;
     };
-    std::vector<Quad> quads;
-    int otherTriangles = 0; // progress pies and the like: not quads
+    std::vector<Call> calls;
+};
 
-    void beginFrame(engine::Size) override {
-        quads.clear();
-        otherTriangles = 0;
-    }
+class FrameRecorder final : public engine::Canvas {
+public:
+    RecordedFrame frame;
+    void beginFrame(engine::Size) override { frame.calls.clear(); }
     void drawTriangles(engine::Texture* texture, const engine::Vertex* v, int count) override {
-        if (count != 6) {
-            otherTriangles += count / 3;
-            return;
-        }
-        // The engine's quads come as (bl, br, tr) (bl, tr, tl).
-        const auto px = [](engine::Vec2 p) { return engine::Vec2{p.x, kHeight - p.y}; };
-        const engine::Vec2 bl = px(v[0].position), br = px(v[1].position), tl = px(v[5].position),
-                           tr = px(v[2].position);
-        Quad q;
-        q.texture = texture;
-        const float w = std::hypot(br.x - bl.x, br.y - bl.y), h = std::hypot(tl.x - bl.x, tl.y - bl.y);
-        const float cx = (bl.x + tr.x) / 2, cy = (bl.y + tr.y) / 2;
-        q.dst = {cx - w / 2, cy - h / 2, w, h};
-        q.angle = std::atan2(br.y - bl.y, br.x - bl.x) * 180.0 / M_PI;
-        q.tint = {v[0].color.r, v[0].color.g, v[0].color.b, v[0].color.a};
-        if (texture) {
-            float u0 = v[0].uv.x, u1 = v[1].uv.x;
-            if (u0 > u1) {
-                std::swap(u0, u1);
-                q.flip = SDL_FLIP_HORIZONTAL;
-            }
-            const float tw = static_cast<float>(texture->width()), th = static_cast<float>(texture->height());
-            q.src = {static_cast<int>(std::lround(u0 * tw)), static_cast<int>(std::lround(v[5].uv.y * th)),
-                     static_cast<int>(std::lround((u1 - u0) * tw)),
-                     static_cast<int>(std::lround((v[0].uv.y - v[5].uv.y) * th))};
-        }
-        quads.push_back(q);
+        frame.calls.push_back({texture, std::vector<engine::Vertex>(v, v + count)});
+    }
+    size_t triangles() const {
+        size_t n = 0;
+        for (const auto& c : frame.calls) n += c.vertices.size() / 3;
+        return n;
     }
 };
 
@@ -111,100 +99,246 @@ struct Game {
     }
 };
 
-// The frame of the first 1800 with the most quads on screen.
-uint64_t busiestFrame() {
-    static uint64_t found = [] {
-        Game game;
-        QuadRecorder recorder;
-        uint64_t best = 0;
-        size_t most = 0;
-        while (game.frame < 1800 && game.play()) {
-            game.platform.scenes().drawFrame(recorder);
-            if (recorder.quads.size() > most) {
-                most = recorder.quads.size();
-                best = game.frame;
-            }
-        }
-        return best;
-    }();
-    return found;
-}
-
-struct Rig {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+// The game played to its busiest stretch (the 120 frames around the frame of
+// the first 1800 with the most triangles), kept alive with its pictures.
+struct Recording {
     std::unique_ptr<Game> game;
-    std::unique_ptr<engine::sdl::SdlCanvas> canvas;
-    QuadRecorder quads;
+    std::vector<RecordedFrame> frames;
+    uint64_t first = 0;
+    bool ok = false;
 
-    bool ready(benchmark::State& state) {
-        if (!renderer) {
-            state.SkipWithError("no software renderer");
-            return false;
-        }
-        const uint64_t target = busiestFrame(); // before this rig's own game exists
-        game = std::make_unique<Game>();
-        canvas = std::make_unique<engine::sdl::SdlCanvas>(renderer);
-        while (game->frame < target)
-            if (!game->play()) {
-                state.SkipWithError("no resume button (assets missing?)");
-                return false;
+    Recording() {
+        uint64_t busiest = 0;
+        {
+            Game scout;
+            FrameRecorder r;
+            size_t most = 0;
+            while (scout.frame < 1800 && scout.play()) {
+                scout.platform.scenes().drawFrame(r);
+                if (r.triangles() > most) {
+                    most = r.triangles();
+                    busiest = scout.frame;
+                }
             }
-        game->platform.scenes().drawFrame(quads);
-        game->platform.scenes().drawFrame(*canvas); // uploads every picture once
-        state.counters["quads"] = static_cast<double>(quads.quads.size());
-        state.counters["frame"] = static_cast<double>(target);
-        return true;
+        }
+        first = busiest > kRecordedFrames / 2 ? busiest - kRecordedFrames / 2 : 1;
+        game = std::make_unique<Game>();
+        while (game->frame < first)
+            if (!game->play()) return;
+        FrameRecorder r;
+        for (int i = 0; i < kRecordedFrames; ++i) {
+            if (!game->play()) return;
+            game->platform.scenes().drawFrame(r);
+            frames.push_back(r.frame);
+        }
+        ok = true;
     }
-    ~Rig() {
-        canvas.reset();
-        game.reset();
-        if (renderer) SDL_DestroyRenderer(renderer);
-        SDL_FreeSurface(surface);
+    static Recording& get() {
+        static Recording recording;
+        return recording;
     }
 };
 
-void BM_DrawBattle_EngineCanvas(benchmark::State& state) {
-    Rig rig;
-    if (!rig.ready(state)) return;
-    for (auto _ : state) {
-        rig.game->platform.scenes().drawFrame(*rig.canvas);
-        SDL_RenderFlush(rig.renderer);
-    }
-    state.counters["batches"] = rig.canvas->lastFrame().batches;
-}
-BENCHMARK(BM_DrawBattle_EngineCanvas)->Unit(benchmark::kMillisecond);
+// What a plain SDL2 program keeps per sprite: picture, source and
+// destination rectangles, angle, flip, tint; or triangles for other shapes.
+struct PlainDraw {
+    SDL_Texture* texture = nullptr;
+    bool blend = true;
+    bool quad = false;
+    SDL_Rect src{};
+    SDL_FRect dst{};
+    double angle = 0;
+    SDL_RendererFlip flip = SDL_FLIP_NONE;
+    SDL_Color tint{};
+    std::vector<SDL_Vertex> triangles;
+};
 
-void BM_DrawBattle_PlainRenderCopy(benchmark::State& state) {
-    Rig rig;
-    if (!rig.ready(state)) return;
-    SDL_Renderer* r = rig.renderer;
-    for (auto _ : state) {
-        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-        SDL_RenderClear(r);
-        for (const QuadRecorder::Quad& q : rig.quads.quads) {
-            if (!q.texture) {
-                SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
-                SDL_SetRenderDrawColor(r, q.tint.r, q.tint.g, q.tint.b, q.tint.a);
-                SDL_RenderFillRectF(r, &q.dst);
+// The recorded calls turned into plain draws, in the window's pixels.
+std::vector<std::vector<PlainDraw>> plainFrames(const std::vector<RecordedFrame>& frames,
+                                                engine::sdl::SdlCanvas& canvas) {
+    const engine::backends::Letterbox& box = canvas.letterbox();
+    const auto px = [&box](engine::Vec2 p) {
+        return SDL_FPoint{box.offsetX + p.x * box.scale, box.offsetY + (box.world.height - p.y) * box.scale};
+    };
+    std::vector<std::vector<PlainDraw>> out;
+    for (const RecordedFrame& f : frames) {
+        std::vector<PlainDraw> draws;
+        for (const auto& call : f.calls) {
+            SDL_Texture* t = call.texture ? canvas.textureOf(call.texture) : nullptr;
+            if (call.texture && !t) continue;
+            bool opaqueTint = true;
+            for (const auto& v : call.vertices) opaqueTint = opaqueTint && v.color.a == 255;
+            const bool blend = !(call.texture && canvas.isOpaque(call.texture) && opaqueTint);
+            const auto& v = call.vertices;
+            // The engine's quads come as (bl, br, tr) (bl, tr, tl), one per call.
+            if (v.size() == 6 && v[0].position == v[3].position && v[2].position == v[4].position && t) {
+                PlainDraw d;
+                d.texture = t;
+                d.blend = blend;
+                d.quad = true;
+                const SDL_FPoint bl = px(v[0].position), br = px(v[1].position), tr = px(v[2].position),
+                                 tl = px(v[5].position);
+                const float w = std::hypot(br.x - bl.x, br.y - bl.y), h = std::hypot(tl.x - bl.x, tl.y - bl.y);
+                const float cx = (bl.x + tr.x) / 2, cy = (bl.y + tr.y) / 2;
+                d.dst = {cx - w / 2, cy - h / 2, w, h};
+                d.angle = std::atan2(br.y - bl.y, br.x - bl.x) * 180.0 / M_PI;
+                d.tint = {v[0].color.r, v[0].color.g, v[0].color.b, v[0].color.a};
+                float u0 = v[0].uv.x, u1 = v[1].uv.x;
+                if (u0 > u1) {
+                    std::swap(u0, u1);
+                    d.flip = SDL_FLIP_HORIZONTAL;
+                }
+                int tw = 0, th = 0;
+                SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
+                d.src = {static_cast<int>(std::lround(u0 * tw)), static_cast<int>(std::lround(v[5].uv.y * th)),
+                         static_cast<int>(std::lround((u1 - u0) * tw)),
+                         static_cast<int>(std::lround((v[0].uv.y - v[5].uv.y) * th))};
+                draws.push_back(d);
                 continue;
             }
-            SDL_Texture* t = rig.canvas->textureOf(q.texture);
-            if (!t) continue;
-            // Opaque pictures copied without blending, as the canvas does.
-            const bool blend = q.tint.a != 255 || !rig.canvas->isOpaque(q.texture);
-            SDL_SetTextureBlendMode(t, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-            SDL_SetTextureColorMod(t, q.tint.r, q.tint.g, q.tint.b);
-            SDL_SetTextureAlphaMod(t, q.tint.a);
-            if (q.angle == 0 && q.flip == SDL_FLIP_NONE)
-                SDL_RenderCopyF(r, t, &q.src, &q.dst);
-            else
-                SDL_RenderCopyExF(r, t, &q.src, &q.dst, q.angle, nullptr, q.flip);
+            PlainDraw d;
+            d.texture = t;
+            d.blend = blend;
+            for (const auto& vert : v) {
+                SDL_Vertex sv;
+                sv.position = px(vert.position);
+                sv.color = {vert.color.r, vert.color.g, vert.color.b, vert.color.a};
+                sv.tex_coord = {vert.uv.x, vert.uv.y};
+                d.triangles.push_back(sv);
+            }
+            draws.push_back(std::move(d));
         }
-        SDL_RenderFlush(r);
+        out.push_back(std::move(draws));
     }
+    return out;
 }
-BENCHMARK(BM_DrawBattle_PlainRenderCopy)->Unit(benchmark::kMillisecond);
+
+// Waits until the renderer has drawn everything asked of it, then presents.
+void finish(SDL_Renderer* r) {
+    Uint32 pixel = 0;
+    SDL_Rect one{0, 0, 1, 1};
+    SDL_RenderReadPixels(r, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
+    SDL_RenderPresent(r);
+}
+
+void drawEngine(engine::sdl::SdlCanvas& canvas, const RecordedFrame& f, engine::Size world) {
+    canvas.beginFrame(world);
+    for (const auto& call : f.calls)
+        canvas.drawTriangles(call.texture, call.vertices.data(), static_cast<int>(call.vertices.size()));
+    canvas.endFrame();
+    finish(canvas.renderer());
+}
+
+void drawPlain(SDL_Renderer* r, const std::vector<PlainDraw>& draws, const SDL_Rect& clip) {
+    SDL_RenderSetClipRect(r, nullptr);
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_RenderClear(r);
+    SDL_RenderSetClipRect(r, &clip);
+    for (const PlainDraw& d : draws) {
+        if (d.texture) {
+            SDL_SetTextureBlendMode(d.texture, d.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+        }
+        if (!d.quad) {
+            SDL_RenderGeometry(r, d.texture, d.triangles.data(), static_cast<int>(d.triangles.size()), nullptr, 0);
+            continue;
+        }
+        SDL_SetTextureColorMod(d.texture, d.tint.r, d.tint.g, d.tint.b);
+        SDL_SetTextureAlphaMod(d.texture, d.tint.a);
+        if (d.angle == 0 && d.flip == SDL_FLIP_NONE)
+            SDL_RenderCopyF(r, d.texture, &d.src, &d.dst);
+        else
+            SDL_RenderCopyExF(r, d.texture, &d.src, &d.dst, d.angle, nullptr, d.flip);
+    }
+    SDL_RenderSetClipRect(r, nullptr);
+    finish(r);
+}
+
+double median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    auto mid = v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2);
+    std::nth_element(v.begin(), mid, v.end());
+    return *mid;
+}
+
+const char* const kDrivers[] = {"software", "opengl"};
+
+// Both sides over the recorded frames, in alternating rounds so a busy
+// machine slows them alike; reports the median frame of each and the ratio.
+void BM_DrawRecordedFrames(benchmark::State& state) {
+    const char* driver = kDrivers[state.range(0)];
+    Recording& rec = Recording::get();
+    if (!rec.ok) {
+        state.SkipWithError("no resume button (assets missing?)");
+        return;
+    }
+    const engine::Size world = rec.game->platform.scenes().visibleSize();
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, driver);
+    engine::sdl::WindowOptions wo;
+    wo.world = world;
+    wo.vsync = false;
+    wo.hidden = true;
+    std::string error;
+    std::unique_ptr<engine::sdl::SdlWindow> window = engine::sdl::SdlWindow::open(wo, error);
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "");
+    if (!window) {
+        state.SkipWithError(("no window: " + error + " (run under xvfb-run)").c_str());
+        return;
+    }
+    if (std::string(window->rendererName()) != driver) {
+        state.SkipWithError((std::string("renderer is ") + window->rendererName() + ", not " + driver).c_str());
+        return;
+    }
+    SDL_Renderer* r = window->renderer();
+    {
+        engine::sdl::SdlCanvas canvas(r);
+        for (const RecordedFrame& f : rec.frames) drawEngine(canvas, f, world); // every picture uploaded
+        const auto plain = plainFrames(rec.frames, canvas);
+        const engine::backends::Letterbox& box = canvas.letterbox();
+        const SDL_Rect clip{static_cast<int>(box.offsetX + 0.5f), static_cast<int>(box.offsetY + 0.5f),
+                            static_cast<int>(world.width * box.scale + 0.5f),
+                            static_cast<int>(world.height * box.scale + 0.5f)};
+        for (const auto& draws : plain) drawPlain(r, draws, clip);
+
+        std::vector<double> engineMs, plainMs;
+        for (auto _ : state) {
+            auto t0 = Clock::now();
+            for (const RecordedFrame& f : rec.frames) drawEngine(canvas, f, world);
+            auto t1 = Clock::now();
+            for (const auto& draws : plain) drawPlain(r, draws, clip);
+            auto t2 = Clock::now();
+            engineMs.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count() / kRecordedFrames);
+            plainMs.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count() / kRecordedFrames);
+        }
+        const double e = median(engineMs), p = median(plainMs);
+        state.counters["engine_ms"] = e;
+        state.counters["plain_ms"] = p;
+        state.counters["ratio"] = p > 0 ? e / p : 0;
+        state.counters["batches"] = canvas.lastFrame().batches;
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(r, &w, &h);
+        state.counters["width"] = w;
+        state.counters["height"] = h;
+    }
+    size_t calls = 0;
+    for (const auto& f : rec.frames) calls += f.calls.size();
+    state.counters["sprites"] = static_cast<double>(calls) / kRecordedFrames;
+    state.counters["first_frame"] = static_cast<double>(rec.first);
+}
+BENCHMARK(BM_DrawRecordedFrames)->Arg(0)->Arg(1)->ArgNames({"opengl"})->Iterations(10)
+    ->Unit(benchmark::kMillisecond);
+
+// The scene walk of the busiest frame alone, to a canvas that keeps nothing:
+// what the engine adds before any drawing starts.
+void BM_DrawSceneWalk(benchmark::State& state) {
+    Recording& rec = Recording::get();
+    if (!rec.ok) {
+        state.SkipWithError("no resume button (assets missing?)");
+        return;
+    }
+    engine::NullCanvas canvas;
+    for (auto _ : state) rec.game->platform.scenes().drawFrame(canvas);
+}
+BENCHMARK(BM_DrawSceneWalk)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 #endif

@@ -53,15 +53,18 @@ FrameTimes measure(const Moment& moment) {
     samples.reserve(kTimedFrames);
     for (int i = 0; i < kTimedFrames; ++i) {
         stage.keep();
+        if (i == kTimedFrames - 1) {
+            // What the frames face: counted as a frame starts.
+            out.enemies = stage.enemiesOnScreen() + stage.escortsOnScreen();
+            out.missiles = stage.missilesInFlight();
+            out.tokens = stage.tokensOnScreen();
+        }
         const auto t0 = Clock::now();
         stage.step();
         samples.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
     }
     out.medianUs = percentile(samples, 0.5);
     out.p95Us = percentile(samples, 0.95);
-    out.enemies = stage.enemiesOnScreen() + stage.escortsOnScreen();
-    out.missiles = stage.missilesInFlight();
-    out.tokens = stage.tokensOnScreen();
     return out;
 }
 

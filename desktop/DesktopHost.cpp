@@ -8,7 +8,7 @@ namespace desktop {
 
 namespace {
 
-using engine::sdl::Letterbox;
+using engine::backends::Letterbox;
 
 // A rectangle given in world points measured from the top-left corner of the
 // visible area, in output pixels.

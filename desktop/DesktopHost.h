@@ -54,13 +54,13 @@ public:
 
     // A left click at output pixel (px, py). True when a host panel took it
     // (it must then not reach the game).
-    bool click(float px, float py, const engine::sdl::Letterbox& box);
+    bool click(float px, float py, const engine::backends::Letterbox& box);
     // Esc: true when it closed a panel (and so is not the game's back key).
     bool escape();
     // True while a panel covers the game and takes every click.
     bool isModal() const { return mRankOpen; }
 
-    void draw(TextPainter& painter, const engine::sdl::Letterbox& box);
+    void draw(TextPainter& painter, const engine::backends::Letterbox& box);
 
     bool rankOpen() const { return mRankOpen; }
     bool productOpen() const { return mProductOpen; }
@@ -69,7 +69,7 @@ public:
     std::string notice() const;
 
     // The product button, in output pixels for this letterbox.
-    static SDL_Rect productButton(const engine::sdl::Letterbox& box);
+    static SDL_Rect productButton(const engine::backends::Letterbox& box);
 
 private:
     void notify(std::string text);

@@ -27,10 +27,10 @@ bool DesktopSession::startRecording(const std::string& replayLine, std::string& 
     return mPlay.input().recorder().open(mOptions.recordPath, replayLine, error);
 }
 
-engine::sdl::Letterbox DesktopSession::currentBox() const {
+engine::backends::Letterbox DesktopSession::currentBox() const {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(mParts.window.renderer(), &w, &h);
-    return engine::sdl::Letterbox::fit(mParts.platform.scenes().visibleSize(), w, h);
+    return engine::backends::Letterbox::fit(mParts.platform.scenes().visibleSize(), w, h);
 }
 
 // --- The loop ---------------------------------------------------------------
@@ -84,7 +84,7 @@ void DesktopSession::pollInput() {
 }
 
 void DesktopSession::pointerDown(float px, float py) {
-    const engine::sdl::Letterbox box = currentBox();
+    const engine::backends::Letterbox box = currentBox();
     if (mParts.host.click(px, py, box)) return;
     if (!box.containsPixel(px, py)) return;
     mPlay.input().pointerDown(box.toWorld(px, py));
@@ -195,13 +195,13 @@ void DesktopSession::onEvent(const SDL_Event& e) {
 
 void DesktopSession::draw() {
     mParts.platform.scenes().drawFrame(mCanvas);
-    const engine::sdl::Letterbox& box = mCanvas.letterbox();
+    const engine::backends::Letterbox& box = mCanvas.letterbox();
     if (mPlay.input().inBackground()) drawPauseMark();
     mParts.host.draw(mText, box);
 }
 
 void DesktopSession::drawPauseMark() {
-    const engine::sdl::Letterbox& box = mCanvas.letterbox();
+    const engine::backends::Letterbox& box = mCanvas.letterbox();
     const float W = box.world.width * box.scale, H = box.world.height * box.scale;
     mText.fill({static_cast<int>(box.offsetX), static_cast<int>(box.offsetY), static_cast<int>(W),
                 static_cast<int>(H)},

@@ -60,7 +60,7 @@ private:
     void pointerMove(float px, float py);
 
     void drawPauseMark();
-    engine::sdl::Letterbox currentBox() const;
+    engine::backends::Letterbox currentBox() const;
 
     const frontend::Options& mOptions;
     Parts mParts;

@@ -3,7 +3,15 @@
 // committed corpora in the normal build. Each returns "" when the reader
 // behaved, else what went wrong.
 #pragma once
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -40,6 +48,92 @@ inline std::string checkStore(const std::string& text) {
             return "entry changed when written again: " + key;
     }
     return "";
+}
+
+namespace detail {
+inline std::string slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
+inline void spill(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+inline mode_t typeAt(const std::string& path) {
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0 ? st.st_mode & S_IFMT : 0;
+}
+inline void removeAll(const std::string& path) {
+    if (DIR* dir = ::opendir(path.c_str())) {
+        while (dirent* e = ::readdir(dir)) {
+            const std::string name = e->d_name;
+            if (name != "." && name != "..") removeAll(path + "/" + name);
+        }
+        ::closedir(dir);
+        ::rmdir(path.c_str());
+    } else {
+        ::unlink(path.c_str());
+    }
+}
+} // namespace detail
+
+// Store on disk: the first byte says what sits at the store's path (a file
+// holding the rest, a folder, a FIFO, a link to a file, a dangling link, a
+// link loop, a file and a backup split at the first 0xFF byte); the store is
+// loaded and saved. Nothing there may be lost or changed by the load: what
+// was refused is untouched, an unreadable file is kept aside byte for byte,
+// and what is saved reads back the same.
+inline std::string checkStoreOnDisk(const std::string& input) {
+    using engine::KeyValueStore;
+    const char* base = std::getenv("TMPDIR");
+    std::string tmpl = std::string(base && *base ? base : "/tmp") + "/rotorfall-storefiles-XXXXXX";
+    if (!::mkdtemp(tmpl.data())) return "";
+    const std::string dir = tmpl, path = dir + "/store.txt";
+    const unsigned kind = input.empty() ? 0u : static_cast<unsigned char>(input[0]) % 7u;
+    std::string bytes = input.empty() ? std::string() : input.substr(1), backup;
+    switch (kind) {
+    case 0: detail::spill(path, bytes); break;
+    case 1: ::mkdir(path.c_str(), 0755); break;
+    case 2: ::mkfifo(path.c_str(), 0644); break;
+    case 3: detail::spill(dir + "/real.txt", bytes); (void)::symlink("real.txt", path.c_str()); break;
+    case 4: (void)::symlink("nowhere/real.txt", path.c_str()); break;
+    case 5: (void)::symlink("store.txt", path.c_str()); break;
+    default: {
+        const size_t cut = bytes.find('\xff');
+        if (cut != std::string::npos) {
+            backup = bytes.substr(cut + 1);
+            bytes.resize(cut);
+        }
+        detail::spill(path, bytes);
+        detail::spill(path + ".bak", backup);
+    }
+    }
+    const std::string file = kind == 3 ? dir + "/real.txt" : path;
+    const mode_t before = detail::typeAt(path);
+    std::string problem;
+    {
+        KeyValueStore store(path);
+        const bool refused = kind == 1 || kind == 2 || kind == 5;
+        if (store.pathRefused() != refused) problem = "refused a path it should not, or the other way round";
+        else if (refused && detail::typeAt(path) != before) problem = "a refused path was changed";
+        else if (refused && detail::typeAt(path + ".corrupt") != 0) problem = "a refused path was moved aside";
+        else if (!refused && (kind == 0 || kind == 3 || kind == 6)) {
+            std::map<std::string, KeyValueStore::Entry> entries;
+            int line = 0;
+            std::string why;
+            const bool readable = KeyValueStore::parse(bytes, entries, line, why);
+            if (readable && detail::slurp(file) != bytes) problem = "a readable file was changed by loading it";
+            if (!readable && detail::slurp(file + ".corrupt") != bytes) problem = "an unreadable file was not kept aside whole";
+        }
+        if (problem.empty() && !refused) {
+            store.setInt("fuzz", 1);
+            if (!store.flush()) problem = "a store that loaded could not save";
+            else if (KeyValueStore(path).serialize() != store.serialize()) problem = "what was saved reads back otherwise";
+        }
+    }
+    detail::removeAll(dir);
+    return problem;
 }
 
 // Runner script: accepted frames in order; a rejection names a line of the text.

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Fuzzes the four readers of outside input (store file, runner script, frame
-# sheet, bitmap font) with libFuzzer, all four at once, each for SECONDS.
+# Fuzzes the readers of outside input (store file, the store on disk, runner script, frame
+# sheet, bitmap font) with libFuzzer, all at once, each for SECONDS.
 #   scripts/fuzz.sh [SECONDS] [TARGET...]     default 300 s, every target
 # Built with clang in build-fuzz/ (ASan + UBSan + coverage on the engine and
 # game code too, so the readers are guided, not just the harness). New inputs
@@ -14,8 +14,9 @@ cd "$(dirname "$0")/.."
 seconds="${1:-300}"
 [[ $# -gt 0 ]] && shift
 targets=("$@")
-[[ ${#targets[@]} -eq 0 ]] && targets=(StoreParse ScriptParse FrameSheetParse BitmapFontParse)
-declare -A corpus=([StoreParse]=store [ScriptParse]=script [FrameSheetParse]=sheet [BitmapFontParse]=font)
+[[ ${#targets[@]} -eq 0 ]] && targets=(StoreParse StoreFiles ScriptParse FrameSheetParse BitmapFontParse)
+declare -A corpus=([StoreParse]=store [StoreFiles]=storefiles [ScriptParse]=script [FrameSheetParse]=sheet
+                   [BitmapFontParse]=font)
 
 scripts/deps.sh
 dir=build-fuzz

@@ -166,7 +166,7 @@ bool WebSession::toWorld(float cssX, float cssY, Vec2& out, bool clampInside) co
     // CSS pixels to drawing-buffer pixels (the page scales the buffer by the
     // device's pixel ratio), then through the letterbox into the world.
     const float px = cssX * static_cast<float>(w / cssW), py = cssY * static_cast<float>(h / cssH);
-    const auto box = engine::web::Letterbox::fit(mPlatform.scenes().visibleSize(), w, h);
+    const auto box = engine::backends::Letterbox::fit(mPlatform.scenes().visibleSize(), w, h);
     if (!clampInside && !box.containsPixel(px, py)) return false;
     out = box.toWorld(px, py);
     return true;
@@ -180,7 +180,7 @@ bool WebSession::buttonCentre(const std::string& image, float& x, float& y) cons
     emscripten_get_element_css_size(kCanvas, &cssW, &cssH);
     emscripten_get_canvas_element_size(kCanvas, &w, &h);
     if (w <= 0 || h <= 0) return false;
-    const auto box = engine::web::Letterbox::fit(mPlatform.scenes().visibleSize(), w, h);
+    const auto box = engine::backends::Letterbox::fit(mPlatform.scenes().visibleSize(), w, h);
     const Vec2 px = box.toPixels(item->worldPosition());
     x = px.x * static_cast<float>(cssW / w);
     y = px.y * static_cast<float>(cssH / h);

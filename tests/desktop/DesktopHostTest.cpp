@@ -13,7 +13,7 @@ namespace desktoptest {
 namespace {
 
 using desktop::DesktopHost;
-using engine::sdl::Letterbox;
+using engine::backends::Letterbox;
 
 // The game's own way of calling its host.
 void call(engine::JavaBridge& bridge, const char* method, const char* signature,

@@ -23,7 +23,7 @@ TEST(Letterbox, FitsTheWorldKeepingItsShape) {
         {568, 640, 0.5f, 0, 160},     // smaller than the world
     };
     for (const Case& c : cases) {
-        const auto box = engine::sdl::Letterbox::fit({1136, 640}, c.w, c.h);
+        const auto box = engine::backends::Letterbox::fit({1136, 640}, c.w, c.h);
         EXPECT_FLOAT_EQ(box.scale, c.scale) << c.w << "x" << c.h;
         EXPECT_FLOAT_EQ(box.offsetX, c.offsetX) << c.w << "x" << c.h;
         EXPECT_FLOAT_EQ(box.offsetY, c.offsetY) << c.w << "x" << c.h;
@@ -37,10 +37,10 @@ TEST(Letterbox, FitsTheWorldKeepingItsShape) {
         EXPECT_NEAR(back.x, 300, 1e-3);
         EXPECT_NEAR(back.y, 200, 1e-3);
     }
-    const auto bars = engine::sdl::Letterbox::fit({1136, 640}, 1136, 1000);
+    const auto bars = engine::backends::Letterbox::fit({1136, 640}, 1136, 1000);
     EXPECT_FALSE(bars.containsPixel(500, 100)); // in the top bar
     EXPECT_TRUE(bars.containsPixel(500, 500));
-    const auto empty = engine::sdl::Letterbox::fit({1136, 640}, 0, 0); // minimised window
+    const auto empty = engine::backends::Letterbox::fit({1136, 640}, 0, 0); // minimised window
     EXPECT_FLOAT_EQ(empty.scale, 1.0f);
 }
 

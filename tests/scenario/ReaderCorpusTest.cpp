@@ -42,6 +42,7 @@ TEST_P(ReaderCorpus, EveryCommittedInputIsHandled) {
 
 INSTANTIATE_TEST_SUITE_P(Readers, ReaderCorpus,
                          testing::Values(Reader{"store", readerchecks::checkStore},
+                                         Reader{"storefiles", readerchecks::checkStoreOnDisk},
                                          Reader{"script", readerchecks::checkScript},
                                          Reader{"sheet", readerchecks::checkFrameSheet},
                                          Reader{"font", readerchecks::checkBitmapFont}),

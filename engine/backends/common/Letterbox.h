@@ -42,10 +42,3 @@ inline Letterbox Letterbox::fit(Size world, int outputWidth, int outputHeight) {
 }
 
 } // namespace engine::backends
-
-namespace engine::sdl {
-using Letterbox = engine::backends::Letterbox;
-}
-namespace engine::web {
-using Letterbox = engine::backends::Letterbox;
-}

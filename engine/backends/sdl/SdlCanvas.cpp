@@ -93,7 +93,7 @@ bool SdlCanvas::isOpaque(Texture* texture) {
 void SdlCanvas::beginFrame(Size visibleSize) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(mRenderer, &w, &h);
-    mBox = Letterbox::fit(visibleSize, w, h);
+    mBox = backends::Letterbox::fit(visibleSize, w, h);
     mStats = {};
     SDL_RenderSetClipRect(mRenderer, nullptr);
     SDL_SetRenderDrawBlendMode(mRenderer, SDL_BLENDMODE_NONE);

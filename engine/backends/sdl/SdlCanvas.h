@@ -28,7 +28,7 @@ public:
     // Sends what is batched and lifts the clip; the caller presents.
     void endFrame() override;
 
-    const Letterbox& letterbox() const { return mBox; }
+    const backends::Letterbox& letterbox() const { return mBox; }
     SDL_Renderer* renderer() const { return mRenderer; }
 
     // The uploaded picture of `texture` (uploading it now if needed), or null
@@ -52,7 +52,7 @@ private:
     void flush();
 
     SDL_Renderer* mRenderer;
-    Letterbox mBox;
+    backends::Letterbox mBox;
     std::vector<SDL_Vertex> mBatch;       // capacity kept between frames
     SDL_Texture* mBatchTexture = nullptr;
     bool mBatchBlends = true;

@@ -50,11 +50,4 @@ private:
     T* mPtr = nullptr;
 };
 
-// The factories of the engine and of the game: make an object, run its set-up
-// with the given arguments, and return it counted, or null when set-up fails.
-template <class T, class... Args>
-RefPtr<T> makeRef(Args&&... args) {
-    return RefPtr<T>(new T(std::forward<Args>(args)...));
-}
-
 } // namespace engine
