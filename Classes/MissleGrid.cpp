@@ -62,32 +62,41 @@ void MissleGrid::build(const MissleList& pool, float cell) {
     }
     mLeft = left;
     mBottom = bottom;
+    mInverseCell = 1 / mCell;
 
     // A counting sort by cell keeps pool order within each cell.
     const size_t cells = static_cast<size_t>(mColumns) * static_cast<size_t>(mRows);
     mCellStart.assign(cells + 1, 0);
-    for (const Entry& e : mUnsorted)
-        ++mCellStart[static_cast<size_t>(rowOf(e.y)) * mColumns + columnOf(e.x) + 1];
+    mCellOf.resize(mUnsorted.size());
+    for (size_t i = 0; i < mUnsorted.size(); ++i) {
+        const Entry& e = mUnsorted[i];
+        const uint32_t c = static_cast<uint32_t>(rowOf(e.y) * mColumns + columnOf(e.x));
+        mCellOf[i] = c;
+        ++mCellStart[c + 1];
+    }
     for (size_t c = 1; c <= cells; ++c) mCellStart[c] += mCellStart[c - 1];
     mEntries.resize(mUnsorted.size());
-    for (const Entry& e : mUnsorted) {
-        const size_t c = static_cast<size_t>(rowOf(e.y)) * mColumns + columnOf(e.x);
+    for (size_t i = 0; i < mUnsorted.size(); ++i) {
         // mCellStart[c] is the next free place of cell c while filling...
-        mEntries[mCellStart[c]++] = e;
+        mEntries[mCellStart[mCellOf[i]]++] = mUnsorted[i];
     }
     // ...and afterwards the start of cell c + 1: shift back by one cell.
     for (size_t c = cells; c > 0; --c) mCellStart[c] = mCellStart[c - 1];
     mCellStart[0] = 0;
 }
 
+// Both are monotonic in their argument, which is all a query needs to find
+// every cell a box overlaps.
 int MissleGrid::columnOf(float x) const {
-    const double c = std::floor((static_cast<double>(x) - mLeft) / mCell);
-    return static_cast<int>(std::clamp(c, 0.0, static_cast<double>(mColumns - 1)));
+    const float c = std::floor((x - mLeft) * mInverseCell);
+    if (!(c > 0)) return 0;
+    return c < static_cast<float>(mColumns - 1) ? static_cast<int>(c) : mColumns - 1;
 }
 
 int MissleGrid::rowOf(float y) const {
-    const double r = std::floor((static_cast<double>(y) - mBottom) / mCell);
-    return static_cast<int>(std::clamp(r, 0.0, static_cast<double>(mRows - 1)));
+    const float r = std::floor((y - mBottom) * mInverseCell);
+    if (!(r > 0)) return 0;
+    return r < static_cast<float>(mRows - 1) ? static_cast<int>(r) : mRows - 1;
 }
 
 void MissleGrid::query(float left, float right, float bottom, float top,

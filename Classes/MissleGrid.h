@@ -36,8 +36,9 @@ private:
     std::vector<Entry> mEntries;  // by cell, pool order within a cell
     std::vector<Entry> mUnsorted; // reused while building
     std::vector<Entry> mStrays;   // too far out to bucket: looked at by every query
+    std::vector<uint32_t> mCellOf;    // the cell of each unsorted entry
     std::vector<uint32_t> mCellStart; // per cell, its first entry; one more at the end
-    float mLeft = 0, mBottom = 0, mCell = 1;
+    float mLeft = 0, mBottom = 0, mCell = 1, mInverseCell = 1;
     int mColumns = 0, mRows = 0;
     float mWidest = 0, mTallest = 0;
 };

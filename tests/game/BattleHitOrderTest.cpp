@@ -16,6 +16,7 @@ namespace {
 
 constexpr int kLayouts = 40;
 constexpr int kEnemies = GameScene::kWave1Slots;
+constexpr float kFarAbove = 3e6f;
 
 // The walk the per-frame enemy list is defined by: every enemy in list order;
 // its move; the homing pick from a copy of the player's pool; then every
@@ -119,6 +120,8 @@ protected:
             e->mCrashed = chance(0.05);
         }
 
+        if (layout % 3 == 2) battle->mEnemyWave1[0]->setPositionY(kFarAbove);
+
         MyUtil::FrameList frames = battle->mRedMissleFrames;
         frames.insert(frames.end(), battle->mBlueMissleFrames.begin(), battle->mBlueMissleFrames.end());
         ASSERT_FALSE(frames.empty());
@@ -152,6 +155,8 @@ protected:
                 y = e->getPositionY() + sy * edge(reachY);
             }
             if (chance(0.04)) x = chance(0.5) ? W + 2 * m->getContentSize().width * s + 1 : -300;
+            // Far above the screen, where one enemy of some layouts is too.
+            if (layout % 3 == 2 && chance(0.05)) y = kFarAbove + static_cast<float>(uniform(-40, 40));
             m->setPosition(x, y);
             if (chance(0.08)) m->setVisible(false);
             if (chance(0.05)) m->boom(battle->mBoomFrames);

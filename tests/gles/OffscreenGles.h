@@ -31,7 +31,9 @@ public:
     }
     ~OffscreenGles() {
         dropContext();
-        if (mDisplay != EGL_NO_DISPLAY) eglTerminate(mDisplay);
+        // The display stays initialised: terminating it unloads the driver, and
+        // its few allocations kept for the process would then be reported
+        // from a module that is no longer there to be named.
     }
     OffscreenGles(const OffscreenGles&) = delete;
     OffscreenGles& operator=(const OffscreenGles&) = delete;
