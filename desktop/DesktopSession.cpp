@@ -60,7 +60,7 @@ void DesktopSession::beforeStep(uint64_t frame) {
         std::string error;
         if (!mParts.window.saveScreenshot(shots[mNextShot].file, error))
             std::fprintf(stderr, "script line %d: screenshot %s: %s\n", shots[mNextShot].line,
-                         shots[mNextShot].file.c_str(), error.c_str());
+                         frontend::printable(shots[mNextShot].file).c_str(), error.c_str());
     }
 }
 
