@@ -2,9 +2,13 @@
 # Installs the Debian packages Rotorfall needs to build, test and play.
 # As root: apt-get installs what is missing. Otherwise: prints the exact
 # command to run and exits 1. Packages already installed are left alone.
+#   scripts/deps.sh          the native build, its tests, the window and the page
+#   scripts/deps.sh --arm    also the ARM cross builds (scripts/test-arm.sh)
 #
 # This list is the one place that names the packages; keep it complete.
 set -euo pipefail
+arm=0
+[[ "${1:-}" == "--arm" ]] && arm=1
 
 PACKAGES=(
   # build
@@ -21,8 +25,9 @@ PACKAGES=(
   libcairo2-dev libmp3lame-dev libmpg123-dev fonts-comic-neue fonts-wqy-microhei imagemagick
   # window tests without a display
   xvfb xauth
-  # the Android bridge against a JVM; its OpenGL ES canvas on an offscreen EGL context (Mesa)
-  openjdk-17-jdk-headless libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
+  # the Android bridge against a JVM; its OpenGL ES canvas on an offscreen EGL context (Mesa);
+  # the Android log library for Linux
+  openjdk-17-jdk-headless libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri android-liblog-dev
   # the sanitizer build and fuzzing
   clang-14 libclang-rt-14-dev
   # the install test: menu entry and metainfo validators, the Debian package
@@ -34,13 +39,32 @@ PACKAGES=(
 # (Debian's npm cannot be installed beside such a node).
 command -v npm >/dev/null || PACKAGES+=(npm)
 
+# The ARM cross builds: compilers, the emulator that runs their tests, and the
+# target's own libraries from Debian's multiarch archive.
+ARM_ARCHES=(arm64 armhf)
+if [[ $arm -eq 1 ]]; then
+  PACKAGES+=(qemu-user g++-aarch64-linux-gnu g++-arm-linux-gnueabihf)
+  for a in "${ARM_ARCHES[@]}"; do
+    PACKAGES+=("libc6:$a" "libstdc++6:$a" "libfreetype-dev:$a" "libtinyxml2-dev:$a"
+               "libgtest-dev:$a" "libgmock-dev:$a")
+  done
+fi
+new_arches=()
+if [[ $arm -eq 1 ]]; then
+  for a in "${ARM_ARCHES[@]}"; do
+    dpkg --print-foreign-architectures | grep -qx "$a" || new_arches+=("$a")
+  done
+fi
+
+# A name without ":ARCH" means the machine's own architecture (or "all"); with
+# foreign architectures added, dpkg lists one status line per architecture.
+native=$(dpkg --print-architecture)
 missing=()
-arch=$(dpkg --print-architecture)
 for p in "${PACKAGES[@]}"; do
-  # This machine's own architecture first: other architectures' copies of a
-  # library may be installed beside it (the cross builds' sysroots).
-  status=$(dpkg-query -W -f='${Status}' "$p:$arch" 2>/dev/null || dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
-  [[ "$status" == "install ok installed" ]] || missing+=("$p")
+  want="($native|all)"
+  [[ "$p" == *:* ]] && want="${p#*:}"
+  dpkg-query -W -f='${Status} ${Architecture}\n' "$p" 2>/dev/null |
+    grep -Eqx "install ok installed $want" || missing+=("$p")
 done
 
 if [[ ${#missing[@]} -eq 0 ]]; then
@@ -49,11 +73,14 @@ fi
 
 if [[ $(id -u) -ne 0 ]]; then
   echo "Rotorfall needs these Debian packages. Install them with:" >&2
+  for a in "${new_arches[@]}"; do echo "  sudo dpkg --add-architecture $a" >&2; done
+  [[ ${#new_arches[@]} -gt 0 ]] && echo "  sudo apt-get update" >&2
   echo "  sudo apt-get install -y ${missing[*]}" >&2
   exit 1
 fi
 
 echo "deps.sh: installing ${missing[*]}" >&2
 export DEBIAN_FRONTEND=noninteractive
+for a in "${new_arches[@]}"; do dpkg --add-architecture "$a"; done
 apt-get update -q
 apt-get install -y -q --no-install-recommends "${missing[@]}"

@@ -1,130 +1,29 @@
 // Rotorfall in the browser. The page (index.html, rotorfall.js) loads this
 // program and its packaged asset tree, then main() opens the save folder in
-// the browser's storage; once it is read, the game starts on the canvas.
-//
-// For the page's tests a few functions are exported (see rotorfall.js):
-// the pressable buttons of the screen and where they are, the frame count,
-// the saved entries as the game sees them, and the host's gold grant.
+// the browser's storage; once it is read, the game starts on the canvas
+// (Page.cpp). What the page's tests may ask is in PageQueries.cpp.
 #include <emscripten.h>
 
-#include <cstdio>
-#include <memory>
 #include <string>
 
-#include "GameApp.h"
-#include "HostBridge.h"
-#include "ScreenButtons.h"
-#include "Startup.h"
-#include "WebAudio.h"
-#include "WebHost.h"
-#include "WebSession.h"
+#include "Page.h"
 #include "WebStorage.h"
-#include "engine/Assets.h"
-#include "engine/Platform.h"
 
 namespace {
 
 constexpr const char* kSaveFolder = "/save";
 constexpr const char* kSaveFile = "/save/rotorfall-save.txt";
 
-std::unique_ptr<engine::Platform> gPlatform;
-std::unique_ptr<GameApp> gApp;
-frontend::Hooks gHooks;
-std::unique_ptr<web::WebSession> gSession;
-std::string gAnswer; // the text handed back by the last query
-
 EM_JS(void, rf_page_failed, (const char* why), {
     if (Module.rfFailed) Module.rfFailed(UTF8ToString(why));
 });
 
-// "zh" for any Chinese browser, else the first two letters of its language.
-EM_JS(char*, rf_page_language, (), {
-    var lang = (navigator.language || "en").toLowerCase();
-    var code = lang.indexOf("zh") === 0 ? "zh" : lang.slice(0, 2);
-    if (!/^[a-z][a-z]$/.test(code)) code = "en";
-    var size = lengthBytesUTF8(code) + 1, out = _malloc(size);
-    stringToUTF8(code, out, size);
-    return out;
-});
-
-// A seed from the page's address (?seed=N) for repeatable runs, else the clock.
-EM_JS(double, rf_page_seed, (), {
-    var m = /[?&]seed=([0-9]+)/.exec(location.search);
-    return m ? Number(m[1]) : Date.now();
-});
-
 void startGame() {
-    engine::PlatformOptions options;
-    options.storePath = kSaveFile;
-    char* lang = rf_page_language();
-    options.language = lang;
-    std::free(lang);
-    options.seed = static_cast<uint64_t>(rf_page_seed());
-    options.assetRoot = "/assets"; // where the packaged tree is mounted
-    if (frontend::checkAssetTree(options.assetRoot) != 0) {
-        rf_page_failed(("no asset tree at " + options.assetRoot).c_str());
-        return;
-    }
-
-    auto audio = std::make_unique<engine::web::WebAudio>();
-    engine::web::WebAudio* sound = audio.get();
-    auto bridge = std::make_unique<engine::RegistryJavaBridge>();
-    web::attachPageHost(*bridge);
-    gPlatform = std::make_unique<engine::Platform>(options, std::move(audio), std::move(bridge));
-    if (!gPlatform->store().loadProblem().empty())
-        std::fprintf(stderr, "%s\n", gPlatform->store().loadProblem().c_str());
-    gApp = std::make_unique<GameApp>();
-    // The host's grant, as the game takes it from any thread.
-    gHooks.grantGold = [] { requestGoldGrant(); };
-    gSession = std::make_unique<web::WebSession>(*gPlatform, *gApp, gHooks);
     std::string error;
-    if (!gSession->open(error)) {
-        rf_page_failed(error.c_str());
-        return;
-    }
-    (void)gApp->surfaceAttributes();
-    gApp->startUp();
-    gSession->run();
-    sound->warmUp();
+    if (!web::startPage(kSaveFile, error)) rf_page_failed(error.c_str());
 }
 
 } // namespace
-
-extern "C" {
-
-EMSCRIPTEN_KEEPALIVE void rf_grant_gold() {
-    if (gSession) gSession->requestGrant();
-}
-
-// "x y" in CSS pixels of the canvas, or "" when no pressable item shows it.
-EMSCRIPTEN_KEEPALIVE const char* rf_button_at(const char* image) {
-    float x = 0, y = 0;
-    gAnswer.clear();
-    if (gSession && gSession->buttonCentre(image, x, y)) gAnswer = std::to_string(x) + " " + std::to_string(y);
-    return gAnswer.c_str();
-}
-
-// The pictures of the items a touch could press now, one per line.
-EMSCRIPTEN_KEEPALIVE const char* rf_buttons() {
-    gAnswer.clear();
-    if (gPlatform)
-        for (const frontend::ScreenButton& b : frontend::pressableButtons(gPlatform->scenes().runningScene()))
-            gAnswer += b.image + "\n";
-    return gAnswer.c_str();
-}
-
-EMSCRIPTEN_KEEPALIVE double rf_frames() { return gSession ? static_cast<double>(gSession->frames()) : 0; }
-
-// The store's entries in its file format, as the game holds them now.
-EMSCRIPTEN_KEEPALIVE const char* rf_store_text() {
-    gAnswer = gPlatform ? gPlatform->store().serialize() : std::string();
-    return gAnswer.c_str();
-}
-
-EMSCRIPTEN_KEEPALIVE int rf_saves() { return engine::web::persistentSaves(); }
-EMSCRIPTEN_KEEPALIVE int rf_save_running() { return engine::web::persistentSaveRunning() ? 1 : 0; }
-
-} // extern "C"
 
 int main() {
     engine::web::openPersistentFolder(kSaveFolder, startGame);

@@ -23,6 +23,7 @@
 #include "HostBridge.h"
 #include "MyUtil.h"
 #include "PlatformTestSupport.h"
+#include "RunnerTestSupport.h"
 #include "SavedKeys.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Random.h"
@@ -55,8 +56,9 @@ pid_t startRunner(const std::string& save, const std::string& script, const std:
         if (out >= 0) ::dup2(out, 1);
         const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (e >= 0) ::dup2(e, 2);
-        std::vector<std::string> args = {ROTORFALL_RUNNER, "--headless", "--seed", "3", "--save", save,
-                                         "--script", script, "--assets", ROTORFALL_ASSET_DIR};
+        std::vector<std::string> args = runnertest::runnerCommand();
+        args.insert(args.end(), {"--headless", "--seed", "3", "--save", save, "--script", script,
+                                 "--assets", ROTORFALL_ASSET_DIR});
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);

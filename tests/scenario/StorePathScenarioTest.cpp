@@ -18,7 +18,10 @@ namespace {
 
 // Through timeout(1): a run that hangs fails the test instead of stalling it.
 runnertest::RunResult runGuarded(std::vector<std::string> args) {
-    args.insert(args.begin(), {"20", ROTORFALL_RUNNER, "--headless", "--seed", "1", "--frames", "5", "--assets", ROTORFALL_ASSET_DIR});
+    std::vector<std::string> command = {"20"};
+    for (const std::string& word : runnertest::runnerCommand()) command.push_back(word);
+    command.insert(command.end(), {"--headless", "--seed", "1", "--frames", "5", "--assets", ROTORFALL_ASSET_DIR});
+    args.insert(args.begin(), command.begin(), command.end());
     return runnertest::runProgram("/usr/bin/timeout", args);
 }
 

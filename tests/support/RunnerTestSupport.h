@@ -88,9 +88,32 @@ inline RunResult runProgram(const std::string& program, const std::vector<std::s
     return result;
 }
 
+// The words that start `rotorfall`. In a cross build the tests themselves run
+// under the target's emulator and cannot exec a foreign binary (there may be
+// no binfmt handler), so the emulator comes first.
+inline std::vector<std::string> runnerCommand() {
+    std::vector<std::string> words;
+#ifdef ROTORFALL_RUNNER_EMULATOR
+    const std::string emulator = ROTORFALL_RUNNER_EMULATOR;
+    size_t start = 0;
+    while (start < emulator.size()) {
+        size_t end = emulator.find(' ', start);
+        if (end == std::string::npos) end = emulator.size();
+        if (end > start) words.push_back(emulator.substr(start, end - start));
+        start = end + 1;
+    }
+#endif
+    words.push_back(ROTORFALL_RUNNER);
+    return words;
+}
+
 inline RunResult runRotorfall(const std::vector<std::string>& args, const std::string& stdinText = {},
                               const std::vector<std::string>& env = {}) {
-    return runProgram(ROTORFALL_RUNNER, args, stdinText, env);
+    std::vector<std::string> command = runnerCommand();
+    const std::string program = command.front();
+    command.erase(command.begin());
+    command.insert(command.end(), args.begin(), args.end());
+    return runProgram(program, command, stdinText, env);
 }
 
 } // namespace runnertest

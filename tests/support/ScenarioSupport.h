@@ -29,6 +29,7 @@
 #include "MyUtil.h"
 #include "PlatformTestSupport.h"
 #include "Runner.h"
+#include "RunnerTestSupport.h"
 #include "engine/Assets.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
@@ -288,7 +289,8 @@ public:
     // Spawns the runner with `script`; its stdout is the game's log.
     RunResult run(const std::string& script, const std::vector<std::string>& extra = {}) {
         platformtest::writeFile(scriptPath(), script);
-        std::string command = detail::shellQuote(ROTORFALL_RUNNER);
+        std::string command;
+        for (const std::string& w : runnertest::runnerCommand()) command += detail::shellQuote(w) + " ";
         for (const std::string& a : arguments(extra)) command += " " + detail::shellQuote(a);
         const std::string outFile = mDir.file("stdout.txt"), errFile = mDir.file("stderr.txt");
         command += " >" + detail::shellQuote(outFile) + " 2>" + detail::shellQuote(errFile);

@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# Cross-builds the engine, the game, the runner and their tests for the two
+# processors Android phones have, and runs the tests under qemu-user:
+#   arm64   aarch64-linux-gnu     (arm64-v8a)
+#   armhf   arm-linux-gnueabihf   (armeabi-v7a: 32-bit long and pointers)
+#
+#   scripts/test-arm.sh [arm64|armhf ...] [-- CTEST_ARGS...]
+#
+# Both architectures by default, side by side; each builds in build-ARCH/ and
+# its log is printed when it ends. The asset tree comes from the native build
+# in build/ (generated there if missing); the window and the browser page are
+# native only. Installs what it needs through scripts/deps.sh --arm.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+arches=()
+ctest_args=()
+while [[ $# -gt 0 ]]; do
+  case "$1" in
+    arm64|armhf) arches+=("$1") ;;
+    --) shift; ctest_args=("$@"); break ;;
+    *) echo "usage: scripts/test-arm.sh [arm64|armhf ...] [-- CTEST_ARGS...]" >&2; exit 2 ;;
+  esac
+  shift
+done
+[[ ${#arches[@]} -eq 0 ]] && arches=(arm64 armhf)
+
+scripts/deps.sh --arm
+
+jobs=$(nproc 2>/dev/null || echo 4)
+werror=OFF
+[[ "${CI:-}" == "true" ]] && werror=ON # as scripts/test.sh: CI builds fail on a warning
+per_arch=$(( jobs / ${#arches[@]} ))
+[[ $per_arch -lt 1 ]] && per_arch=1
+
+echo "== build: the native asset tree" >&2
+cmake -S . -B build -G "Unix Makefiles" >/dev/null
+cmake --build build -j "$jobs" --target assets >/dev/null
+
+triple_of() {
+  case "$1" in
+    arm64) echo aarch64-linux-gnu ;;
+    armhf) echo arm-linux-gnueabihf ;;
+  esac
+}
+
+build_and_test() {
+  local arch="$1" dir="build-$1"
+  local start=$SECONDS
+  echo "== $dir: configure and build ($(triple_of "$arch"))"
+  cmake -S . -B "$dir" -G "Unix Makefiles" \
+    -DCMAKE_TOOLCHAIN_FILE="cmake/$(triple_of "$arch").cmake" \
+    -DROTORFALL_ASSETS=OFF -DROTORFALL_ASSET_DIR="$PWD/build/assets" \
+    -DROTORFALL_BENCH=OFF -DROTORFALL_DESKTOP=OFF -DROTORFALL_JNI=OFF -DROTORFALL_WERROR="$werror" >/dev/null
+  cmake --build "$dir" -j "$per_arch" >/dev/null
+  echo "== $dir: tests under $(grep -m1 '^ROTORFALL_QEMU_PROGRAM:' "$dir/CMakeCache.txt" | cut -d= -f2)"
+  local status=0
+  ctest --test-dir "$dir" --output-on-failure -j "$per_arch" "${ctest_args[@]}" || status=1
+  echo "== $dir: $(( SECONDS - start )) s"
+  return $status
+}
+
+pids=()
+for arch in "${arches[@]}"; do
+  mkdir -p "build-$arch"
+  build_and_test "$arch" > "build-$arch/test-arm.log" 2>&1 &
+  pids+=($!)
+done
+status=0
+for i in "${!arches[@]}"; do
+  wait "${pids[$i]}" || status=1
+  cat "build-${arches[$i]}/test-arm.log"
+done
+exit $status
