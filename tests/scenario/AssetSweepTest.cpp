@@ -293,6 +293,14 @@ TEST(AssetSweep, WithoutATreeTheRunnerStopsBeforeTheFirstFrame) {
         EXPECT_EQ(r.err, "rotorfall: no asset tree at " + c.folder + " " + c.says + "\n");
         EXPECT_EQ(r.out, "") << "no frame ran";
     }
+    // The window checks the same before it opens (where this build has one).
+    const runnertest::RunResult window =
+        runnertest::runRotorfall({"--seed", "1", "--save", dir.file("s.txt"), "--assets", dir.file("empty")});
+    EXPECT_EQ(window.exitCode, 1);
+    if (window.err.find("this build has no window") == std::string::npos) {
+        EXPECT_EQ(window.err, "rotorfall: no asset tree at " + dir.file("empty") +
+                                  " (the folder is empty; it needs bg1.png)\n");
+    }
 }
 
 } // namespace
