@@ -87,10 +87,7 @@ void SdlAudio::playMusic(const std::string& file, bool loop) {
     auto it = mMusic.find(file);
     if (it == mMusic.end()) {
         Mix_Music* music = Mix_LoadMUS(assetPath(file).c_str());
-        if (!music) {
-            std::fprintf(stderr, "cannot play music %s: %s\n", file.c_str(), Mix_GetError());
-            reportMissingAsset(file);
-        }
+        if (!music) reportMissingAsset(file, Mix_GetError()); // silent, said once
         it = mMusic.emplace(file, music).first;
     }
     if (it->second) Mix_PlayMusic(it->second, loop ? -1 : 1);
@@ -105,10 +102,7 @@ Mix_Chunk* SdlAudio::effect(const std::string& file) {
     auto it = mEffects.find(file);
     if (it != mEffects.end()) return it->second;
     Mix_Chunk* chunk = Mix_LoadWAV(assetPath(file).c_str());
-    if (!chunk) {
-        std::fprintf(stderr, "cannot play effect %s: %s\n", file.c_str(), Mix_GetError());
-        reportMissingAsset(file);
-    }
+    if (!chunk) reportMissingAsset(file, Mix_GetError()); // silent, said once
     mEffects.emplace(file, chunk);
     return chunk;
 }
