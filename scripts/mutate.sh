@@ -41,6 +41,9 @@ list=$work/mutants.txt
 # rebuilds. Files a list mutates are touched afterwards: an interrupted run may
 # have left objects built from a mutant behind them.
 (cd "$root" && tar --exclude='./build*' --exclude='./.git' -cf - .) | (cd "$src" && tar -xf -)
+# Files removed or moved in the tree since the last run go from the copy too.
+comm -13 <(cd "$root" && find . -path './build*' -prune -o -path ./.git -prune -o -type f -print | sort) \
+  <(cd "$src" && find . -type f | sort) | (cd "$src" && xargs -r -d '\n' rm -f --)
 mapfile -t mutated_files < <(grep -v '^\s*#' "$list" | grep '@@' | sed 's/ *@@.*//' | sort -u)
 for f in "${mutated_files[@]}"; do [[ -f "$src/$f" ]] && touch "$src/$f"; done
 
