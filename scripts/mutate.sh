@@ -75,7 +75,12 @@ tests() {
 }
 
 echo "baseline: building and testing the unchanged tree"
-build || { echo "baseline build fails, see $work/build.log"; exit 1; }
+if ! build; then
+  # Objects left by an interrupted run can outlive their sources: start afresh once.
+  echo "baseline: the incremental build fails; building afresh"
+  rm -rf "$bld"
+  build || { echo "baseline build fails, see $work/build.log"; exit 1; }
+fi
 tests || { echo "baseline tests fail, see $work/test.log"; exit 1; }
 
 killed=0 survived=0 broken=0 total=0
