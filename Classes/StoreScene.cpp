@@ -58,10 +58,10 @@ bool StoreScene::init() {
     const MenuScreen::Frame frame = buildFrame(back.get());
     placeKindButtons(screen, frame);
     readSelection();
+    buildStatsPanel(screen, frame);
     buildPreview(screen, frame);
     buildPrice(screen);
     buildBalance(back.get());
-    buildStatsPanel(screen, frame);
     buildMenu(back.get());
 
     updateUI();
@@ -139,9 +139,19 @@ void StoreScene::buildPreview(const MenuScreen::Measures& screen, const MenuScre
     auto preview = engine::Sprite::createWithFrameName(mCurrentImage);
     mPreview = preview.get();
     mPreview->setPosition(frame.x + frame.width / 4 - screen.margin, frame.y);
-    if (mPreview->getContentSize().width > frame.width / 2)
-        mPreview->setScale(frame.width / 2 / mPreview->getContentSize().width);
+    fitPreview(frame.width);
     addChild(mPreview, 0);
+}
+
+void StoreScene::fitPreview(float frameW) {
+    // A preview wider than half the frame shrinks to that width. On a
+    // narrow screen (4:3, 5:4) it would still reach under the stats values:
+    // there it shrinks until it ends a margin right of them.
+    const float m = GameUtils::getVisibleHeight() / 40;
+    const float clear = 2 * (mPreview->getPositionX() - statsRight() - m);
+    const float widest = std::max(0.0f, std::min(frameW / 2, clear));
+    const float width = mPreview->getContentSize().width;
+    if (width > widest) mPreview->setScale(widest / width);
 }
 
 void StoreScene::buildPrice(const MenuScreen::Measures& screen) {
@@ -176,6 +186,12 @@ void StoreScene::buildPrice(const MenuScreen::Measures& screen) {
     mNotEnoughLabel->setScale(s);
     mNotEnoughLabel->setPosition(mPriceLabel->getPositionX(),
                                  mPriceLabel->getPositionY() - mPriceLabel->getContentSize().height * s);
+    // On a narrow screen it would reach into the values' column: it keeps
+    // its left edge right of that column.
+    const float valuesRight = statsRight();
+    const float messageHalf = mNotEnoughLabel->getContentSize().width * s / 2;
+    if (mNotEnoughLabel->getPositionX() - messageHalf < valuesRight)
+        mNotEnoughLabel->setPositionX(valuesRight + messageHalf);
     mNotEnoughLabel->setVisible(false);
     addChild(mNotEnoughLabel, 2);
 }
@@ -214,13 +230,6 @@ void StoreScene::buildStatsPanel(const MenuScreen::Measures& screen, const MenuS
         *row.label = label.get();
         addChild(label.get(), 1);
     }
-
-    // On a narrow screen the message under the price would reach into the
-    // values' column: it keeps its left edge right of that column.
-    const float valuesRight = statsRight();
-    const float messageHalf = mNotEnoughLabel->getContentSize().width * s / 2;
-    if (mNotEnoughLabel->getPositionX() - messageHalf < valuesRight)
-        mNotEnoughLabel->setPositionX(valuesRight + messageHalf);
 }
 
 void StoreScene::buildMenu(engine::MenuItem* back) {
@@ -257,8 +266,7 @@ void StoreScene::updateUI() {
     mCurrentImage = kind.sampleImage;
     if (engine::SpriteFrame* picture = engine::frameCache().frame(mCurrentImage)) {
         mPreview->setFrame(picture);
-        const float width = mPreview->getContentSize().width;
-        if (width > frameW / 2) mPreview->setScale(frameW / 2 / width);
+        fitPreview(frameW);
     }
 
     mPriceLabel->setText(std::to_string(kind.price));

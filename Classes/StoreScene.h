@@ -55,16 +55,18 @@ protected:
     void placeRow(engine::TextLabel* label, int k, float right, float top);
     // Where the stats values' right edges line up.
     float statsRight() const;
+    // Scales the preview down where it would be too wide (see the source).
+    void fitPreview(float frameW);
 
     // The build steps of init, in order.
     engine::RefPtr<engine::MenuItem> buildButtons(const MenuScreen::Measures& screen); // the back button
     MenuScreen::Frame buildFrame(engine::MenuItem* back);
     void placeKindButtons(const MenuScreen::Measures& screen, const MenuScreen::Frame& frame);
     void readSelection();
+    void buildStatsPanel(const MenuScreen::Measures& screen, const MenuScreen::Frame& frame);
     void buildPreview(const MenuScreen::Measures& screen, const MenuScreen::Frame& frame);
     void buildPrice(const MenuScreen::Measures& screen);
     void buildBalance(engine::MenuItem* back);
-    void buildStatsPanel(const MenuScreen::Measures& screen, const MenuScreen::Frame& frame);
     void buildMenu(engine::MenuItem* back);
 
     int32_t mCurrentIndex = 0;

@@ -83,9 +83,10 @@ void UpgradeScene::buildPanels(const MenuScreen::Measures& screen, const MenuScr
     auto nextPanel = engine::Sprite::create(MyUtil::getLocalizedImage("level_data_next"));
     const float m = screen.margin;
     // Each panel and its values 45 points past its right edge take half the
-    // frame. On a narrow screen (4:3, 5:4) that half is too small at the
-    // screen's scale: there both panels and their values shrink to fit it.
-    const float half = frame.width / 2 - 2 * m;
+    // frame, two margins in from its start. On a narrow screen (4:3, 5:4)
+    // that half is too small at the screen's scale: there both panels and
+    // their values shrink until the next values end a margin inside the frame.
+    const float half = frame.width / 2 - 3 * m;
     const float needed = currentPanel->getContentSize().width + 45;
     mPanelScale = needed * mScale > half ? half / needed : mScale;
     const float p = mPanelScale;

@@ -272,8 +272,8 @@ TEST(MenuLayout, UpgradePanelsPriceAndMessage) {
         engine::Node* current = child(layer.get(), "level_data_current_en.png");
         engine::Node* next = child(layer.get(), "level_data_next_en.png");
         // Each panel with its values 45 points past it takes half the frame
-        // less two margins; where that is too small at s (4:3) both shrink.
-        const float half = frameW / 2 - 2 * m;
+        // less three margins; where that is too small at s (4:3) both shrink.
+        const float half = frameW / 2 - 3 * m;
         const float p = (width(current) + 45) * s > half ? half / (width(current) + 45) : s;
         EXPECT_EQ(current->getScale(), p);
         EXPECT_EQ(next->getScale(), p);
