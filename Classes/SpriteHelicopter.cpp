@@ -109,20 +109,16 @@ SpriteHelicopter::~SpriteHelicopter() = default;
 
 void SpriteHelicopter::launchShield() {
     engine::audio().playEffect("skill3.mp3");
-    if (mShield) {
-        // A shield relaunched while still on would otherwise stack a second
-        // endless animation on the same sprite.
-        mShield->stopAllActions();
-        if (!mShieldAnimFrames.empty())
-            MyUtil::playAnimDoReverse(mShield.get(), mShieldAnimFrames, 0.15f, true);
-        mShield->setVisible(true);
-    }
+    // A shield relaunched while still on would otherwise stack a second
+    // endless animation on the same sprite.
+    mShield->stopAllActions();
+    MyUtil::playAnimDoReverse(mShield.get(), mShieldAnimFrames, 0.15f, true);
+    mShield->setVisible(true);
     mShieldTick = 0;
     mShieldOn = true;
 }
 
 void SpriteHelicopter::stopShield() {
-    if (!mShield) return;
     mShield->stopAllActions();
     mShield->setVisible(false);
 }
@@ -152,7 +148,7 @@ void SpriteHelicopter::updateHeliOnly() {
     updateBossEnergyBar();
 
     if (!mShieldOn) return;
-    if (mShield) mShield->setPosition(getPosition());
+    mShield->setPosition(getPosition());
     if (mShieldTick >= mShieldTime) {
         stopShield();
         mShieldOn = false;
@@ -161,14 +157,12 @@ void SpriteHelicopter::updateHeliOnly() {
     mShieldTick += 1;
     const double t = mShieldTick;
     const double total = mShieldTime;
-    if (mShield) {
-        if (t > 0.8 * total) {
-            mShield->setOpacity(130);
-        } else if (t > 0.65 * total) {
-            mShield->setOpacity(150);
-        } else if (t > 0.5 * total) {
-            mShield->setOpacity(200);
-        }
+    if (t > 0.8 * total) {
+        mShield->setOpacity(130);
+    } else if (t > 0.65 * total) {
+        mShield->setOpacity(150);
+    } else if (t > 0.5 * total) {
+        mShield->setOpacity(200);
     }
     if (mShieldTick % kShieldSoundEvery == 0) engine::audio().playEffect("skill3.mp3");
 }
@@ -321,7 +315,6 @@ SpriteMissle* SpriteHelicopter::addMissle(SpriteMissle* reuse, const MyUtil::Fra
         MyUtil::playAnim(m, frames, 0.04f, true);
     } else {
         RefPtr<SpriteMissle> made = SpriteMissle::createWithSpriteFrame(shown);
-        if (!made) return nullptr;
         m = made.get();
         m->setPosition(x, y);
         mMissleList.push_back(made);

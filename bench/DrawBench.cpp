@@ -134,7 +134,16 @@ struct Recording {
         ok = true;
     }
     static Recording& get() {
-        static Recording recording;
+        if (!held()) held() = std::make_unique<Recording>();
+        return *held();
+    }
+    // Lets go of the recording's game after a run: it holds the one Platform
+    // a process may have, which the next benchmark makes for itself.
+    static void release(const benchmark::State&) { held().reset(); }
+
+private:
+    static std::unique_ptr<Recording>& held() {
+        static std::unique_ptr<Recording> recording;
         return recording;
     }
 };
@@ -325,7 +334,7 @@ void BM_DrawRecordedFrames(benchmark::State& state) {
     state.counters["first_frame"] = static_cast<double>(rec.first);
 }
 BENCHMARK(BM_DrawRecordedFrames)->Arg(0)->Arg(1)->ArgNames({"opengl"})->Iterations(10)
-    ->Unit(benchmark::kMillisecond);
+    ->Unit(benchmark::kMillisecond)->Teardown(Recording::release);
 
 // The scene walk of the busiest frame alone, to a canvas that keeps nothing:
 // what the engine adds before any drawing starts.
@@ -338,7 +347,7 @@ void BM_DrawSceneWalk(benchmark::State& state) {
     engine::NullCanvas canvas;
     for (auto _ : state) rec.game->platform.scenes().drawFrame(canvas);
 }
-BENCHMARK(BM_DrawSceneWalk)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawSceneWalk)->Unit(benchmark::kMicrosecond)->Teardown(Recording::release);
 
 } // namespace
 #endif

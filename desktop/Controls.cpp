@@ -14,6 +14,8 @@ Command commandForKey(SDL_Scancode key) {
     case SDL_SCANCODE_ESCAPE: return Command::Back;
     case SDL_SCANCODE_P: return Command::Pause;
     case SDL_SCANCODE_M: return Command::Mute;
+    case SDL_SCANCODE_MINUS: case SDL_SCANCODE_KP_MINUS: return Command::VolumeDown;
+    case SDL_SCANCODE_EQUALS: case SDL_SCANCODE_KP_PLUS: return Command::VolumeUp;
     case SDL_SCANCODE_F11: return Command::Fullscreen;
     default: return Command::None;
     }

@@ -2,9 +2,10 @@
 // or WASD, the left stick or the d-pad); everything else is a command given
 // once per press.
 //
-//   Space / A          fire                 1 2 3 / X Y B   special attacks
-//   E / shoulder       shield               Esc / Back      the screen's back button
-//   P / Start          pause and resume     M               mute
+//   Space / A          fire                 1 2 3 / X Y B   special attacks, the
+//   E / shoulder       shield                               row from the left
+//   P / Start          pause and resume     Esc / Back      the screen's back button
+//   - =                volume down, up      M               mute
 //   F11                fullscreen
 #pragma once
 #include <SDL.h>

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <sstream>
 
+#include <SDL.h>
+
 namespace desktop {
 
 bool parseDesktopScript(const std::string& text, std::vector<frontend::ScriptCommand>& commands,
@@ -19,7 +21,7 @@ bool parseDesktopScript(const std::string& text, std::vector<frontend::ScriptCom
         std::istringstream words(line);
         std::string at, frame, verb, file, extra;
         words >> at >> frame >> verb;
-        if (at == "at" && verb == "screenshot") {
+        if (at == "at" && (verb == "screenshot" || verb == "key")) {
             words >> file >> extra;
             uint64_t f = 0;
             const auto r = std::from_chars(frame.data(), frame.data() + frame.size(), f, 10);
@@ -28,10 +30,16 @@ bool parseDesktopScript(const std::string& text, std::vector<frontend::ScriptCom
                 return false;
             }
             if (file.empty() || !extra.empty()) {
-                error = {lineNo, "wrong number of arguments, expected 'at F screenshot FILE'"};
+                error = {lineNo, "wrong number of arguments, expected 'at F " + verb +
+                                     (verb == "key" ? " NAME'" : " FILE'")};
                 return false;
             }
-            screenshots.push_back({f, file, lineNo});
+            if (verb == "key" && SDL_GetScancodeFromName(file.c_str()) == SDL_SCANCODE_UNKNOWN) {
+                error = {lineNo, "no key is named '" + file + "'"};
+                return false;
+            }
+            if (verb == "key") screenshots.push_back({f, {}, lineNo, file});
+            else screenshots.push_back({f, file, lineNo, {}});
             rest += '\n';
         } else {
             rest += line;

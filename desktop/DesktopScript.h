@@ -1,5 +1,7 @@
 // The runner's script as the window plays it: every runner line, plus
 //   at F screenshot FILE    a PNG of the window as it stands before frame F
+//   at F key NAME           a key (by SDL's name: Space, E, 1, -) pressed and
+//                           let go before frame F, as the keyboard would
 // which only a window can do.
 #pragma once
 #include <string>
@@ -13,9 +15,11 @@ struct ScreenshotCommand {
     uint64_t frame = 0;
     std::string file;
     int line = 0;
+    std::string key; // a `key` line: the key's name (and no file)
 };
 
 // False with `error` set at the first bad line (numbered as in the file).
+// Screenshot and key lines come out in frame order, file order within a frame.
 bool parseDesktopScript(const std::string& text, std::vector<frontend::ScriptCommand>& commands,
                         std::vector<ScreenshotCommand>& screenshots, frontend::ScriptError& error);
 

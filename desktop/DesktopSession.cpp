@@ -1,6 +1,8 @@
 #include "DesktopSession.h"
 
 #include <cstdio>
+#include <cstring>
+#include <string>
 
 #include "engine/Assets.h"
 #include "engine/Platform.h"
@@ -56,12 +58,29 @@ void DesktopSession::backgroundChanged(bool background) {
 void DesktopSession::beforeStep(uint64_t frame) {
     auto& shots = mParts.screenshots;
     for (; mNextShot < shots.size() && shots[mNextShot].frame <= frame; ++mNextShot) {
+        if (!shots[mNextShot].key.empty()) {
+            pressKey(SDL_GetScancodeFromName(shots[mNextShot].key.c_str()));
+            continue;
+        }
         draw();
         std::string error;
         if (!mParts.window.saveScreenshot(shots[mNextShot].file, error))
             std::fprintf(stderr, "script line %d: screenshot %s: %s\n", shots[mNextShot].line,
-                         shots[mNextShot].file.c_str(), error.c_str());
+                         frontend::printable(shots[mNextShot].file).c_str(), error.c_str());
     }
+}
+
+// A script's key: down and up through the same handling as the keyboard's.
+void DesktopSession::pressKey(SDL_Scancode key) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.state = SDL_PRESSED;
+    e.key.keysym.scancode = key;
+    e.key.keysym.sym = SDL_GetKeyFromScancode(key);
+    onEvent(e);
+    e.type = SDL_KEYUP;
+    e.key.state = SDL_RELEASED;
+    onEvent(e);
 }
 
 void DesktopSession::present() {
@@ -122,7 +141,12 @@ void DesktopSession::onEvent(const SDL_Event& e) {
         break;
     case SDL_KEYDOWN:
         mMove.key(e.key.keysym.scancode, true);
-        if (!e.key.repeat) onCommand(commandForKey(e.key.keysym.scancode));
+        if (!e.key.repeat) {
+            const Command c = commandForKey(e.key.keysym.scancode);
+            // A hint goes when its key works: on the battle, not behind a panel.
+            if (!mParts.host.isModal() && !mPlay.input().inBackground()) mHints.used(c, mParts.platform.scenes().runningScene());
+            onCommand(c);
+        }
         break;
     case SDL_KEYUP: mMove.key(e.key.keysym.scancode, false); break;
     case SDL_MOUSEBUTTONDOWN:
@@ -196,8 +220,43 @@ void DesktopSession::onEvent(const SDL_Event& e) {
 void DesktopSession::draw() {
     mParts.platform.scenes().drawFrame(mCanvas);
     const engine::backends::Letterbox& box = mCanvas.letterbox();
+    drawKeyHints();
+    drawVolume();
     if (mPlay.input().inBackground()) drawPauseMark();
     mParts.host.draw(mText, box);
+}
+
+void DesktopSession::drawKeyHints() {
+    const engine::backends::Letterbox& box = mCanvas.letterbox();
+    for (const frontend::KeyHint& h : mHints.shown(mParts.platform.scenes().runningScene())) {
+        const Vec2 c = box.toPixels(h.at);
+        const float size = h.size * box.scale;
+        const int text = static_cast<int>(size * 0.72f);
+        const float w = size * (std::strlen(h.label) > 1 ? 2.6f : 1.0f);
+        const SDL_Rect badge{static_cast<int>(c.x - w / 2), static_cast<int>(c.y - size / 2),
+                             static_cast<int>(w), static_cast<int>(size)};
+        mText.fill(badge, SDL_Color{16, 24, 40, 200});
+        mText.frame(badge, SDL_Color{255, 214, 90, 255}, 1);
+        mText.drawCentred(h.label, text < 8 ? 8 : text, c.x, c.y, SDL_Color{255, 255, 255, 255});
+    }
+}
+
+// A second of "Volume 70%" (or "Muted") after the player changes it.
+void DesktopSession::drawVolume() {
+    const frontend::MasterVolume& v = mPlay.input().volume();
+    if (v.changes() != mVolumeChanges) {
+        mVolumeChanges = v.changes();
+        mVolumeShownUntil = mPlay.frame() + 60;
+    }
+    if (mPlay.frame() >= mVolumeShownUntil) return;
+    const engine::backends::Letterbox& box = mCanvas.letterbox();
+    const std::string text = v.muted() ? std::string("Muted") : "Volume " + std::to_string(v.step() * 10) + "%";
+    // Under the score, on a backdrop of its own.
+    const float cx = box.offsetX + box.world.width * box.scale / 2, cy = box.offsetY + 120 * box.scale;
+    const float w = 240 * box.scale, h = 48 * box.scale;
+    mText.fill({static_cast<int>(cx - w / 2), static_cast<int>(cy - h / 2), static_cast<int>(w), static_cast<int>(h)},
+               SDL_Color{16, 24, 40, 200});
+    mText.drawCentred(text, static_cast<int>(30 * box.scale), cx, cy, SDL_Color{255, 255, 255, 255});
 }
 
 void DesktopSession::drawPauseMark() {

@@ -14,6 +14,7 @@
 #include "DesktopHost.h"
 #include "DesktopScript.h"
 #include "Driver.h"
+#include "KeyHints.h"
 #include "Options.h"
 #include "SdlCanvas.h"
 #include "SdlWindow.h"
@@ -60,6 +61,9 @@ private:
     void pointerMove(float px, float py);
 
     void drawPauseMark();
+    void drawKeyHints();
+    void drawVolume();
+    void pressKey(SDL_Scancode key);
     engine::backends::Letterbox currentBox() const;
 
     const frontend::Options& mOptions;
@@ -72,6 +76,8 @@ private:
 
     bool mMinimized = false;
     MoveInput mMove;
+    frontend::KeyHints mHints;
+    uint64_t mVolumeChanges = 0, mVolumeShownUntil = 0;
     std::vector<SDL_GameController*> mPads;
 };
 

@@ -5,6 +5,7 @@
 
 namespace frontend {
 
-enum class Command { None, Fire, Special1, Special2, Special3, Shield, Back, Pause, Mute, Fullscreen };
+enum class Command { None, Fire, Special1, Special2, Special3, Shield, Back, Pause, Mute, VolumeDown, VolumeUp,
+                     Fullscreen };
 
 } // namespace frontend

@@ -15,7 +15,7 @@ struct Options {
     std::optional<uint64_t> seed;       // absent: from the clock
     std::string savePath;               // empty: defaultStorePath()
     std::string language;               // empty: from $LANG
-    std::optional<uint64_t> frames;     // absent: see Session.h
+    std::optional<uint64_t> frames;     // absent: headless ends with the script (Runner.h), a window when closed
     std::string scriptPath;             // "-" is standard input
     std::string dumpPath;
     bool bot = false;

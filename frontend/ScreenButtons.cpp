@@ -59,26 +59,31 @@ engine::MenuItem* buttonShowing(const std::string& image, engine::Node* scene) {
     return scene ? find(scene, image) : nullptr;
 }
 
+namespace {
+bool isSpecial(const std::string& image) {
+    return image == "btn_bigfire1.png" || image == "btn_bigfire2.png" || image == "btn_big_fire3.png" ||
+           image == "btn_lock.png";
+}
+} // namespace
+
 engine::MenuItem* buttonFor(Command command, engine::Node* scene) {
     const std::vector<ScreenButton> buttons = pressableButtons(scene);
-    // The locks of the specials look alike; they are told apart by place in
-    // the row (big fire 3 sits left of big fire 1).
-    std::vector<engine::MenuItem*> locks;
-    for (const ScreenButton& b : buttons)
-        if (b.image == "btn_lock.png") locks.push_back(b.item);
-    std::sort(locks.begin(), locks.end(), [](engine::MenuItem* a, engine::MenuItem* b) {
-        return a->worldPosition().x < b->worldPosition().x;
-    });
     switch (command) {
     case Command::Fire: return named(buttons, "btn_fire.png");
     case Command::Shield: return named(buttons, "btn_shield.png");
-    case Command::Special2: return named(buttons, "btn_bigfire2.png");
     case Command::Special1:
-        if (auto* item = named(buttons, "btn_bigfire1.png")) return item;
-        return locks.size() >= 2 ? locks.back() : nullptr;
-    case Command::Special3:
-        if (auto* item = named(buttons, "btn_big_fire3.png")) return item;
-        return locks.empty() ? nullptr : locks.front();
+    case Command::Special2:
+    case Command::Special3: {
+        // The specials (and their locks) by their place in the row, from the left.
+        std::vector<engine::MenuItem*> row;
+        for (const ScreenButton& b : buttons)
+            if (isSpecial(b.image)) row.push_back(b.item);
+        std::sort(row.begin(), row.end(), [](engine::MenuItem* a, engine::MenuItem* b) {
+            return a->worldPosition().x < b->worldPosition().x;
+        });
+        const size_t n = command == Command::Special1 ? 0 : (command == Command::Special2 ? 1 : 2);
+        return n < row.size() ? row[n] : nullptr;
+    }
     case Command::Back:
         for (const ScreenButton& b : buttons)
             if (b.image.rfind("btn_back_", 0) == 0) return b.item;

@@ -4,9 +4,10 @@
 // exactly as a finger would. Shared by every front-end and the runner.
 //
 //   fire       "btn_fire.png"          shield     "btn_shield.png"
-//   special 1  "btn_bigfire1.png", or its lock (the right one of two locks)
-//   special 2  "btn_bigfire2.png"
-//   special 3  "btn_big_fire3.png", or its lock (the left one, or the only one)
+//   special 1, 2, 3   the special buttons ("btn_bigfire1.png",
+//              "btn_bigfire2.png", "btn_big_fire3.png" or a "btn_lock.png")
+//              in their order on screen from the left, so the keys 1 2 3
+//              read as the row does: big fire 3, big fire 1, big fire 2
 //   back       any "btn_back_*" picture (the localized back button)
 #pragma once
 #include <string>

@@ -69,7 +69,24 @@ bool isTouch(ScriptCommand::Kind k) {
 } // namespace
 
 std::string ScriptError::text() const {
-    return "script line " + std::to_string(line) + ": " + message;
+    return "script line " + std::to_string(line) + ": " + printable(message);
+}
+
+std::string printable(const std::string& s) {
+    std::string out;
+    out.reserve(s.size());
+    for (const char c : s) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte != 0x7F) {
+            out += c;
+            continue;
+        }
+        static const char kHex[] = "0123456789abcdef";
+        out += "\\x";
+        out += kHex[byte >> 4];
+        out += kHex[byte & 0xF];
+    }
+    return out;
 }
 
 bool parseScript(const std::string& text, std::vector<ScriptCommand>& out, ScriptError& error) {

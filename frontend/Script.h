@@ -33,9 +33,13 @@ struct ScriptCommand {
 struct ScriptError {
     int line = 0;
     std::string message;
-    // "script line N: message"
+    // "script line N: message", with control bytes escaped (printable).
     std::string text() const;
 };
+
+// `s` with every control byte written as \xHH, so that text quoted from a
+// script never drives the terminal it is shown on.
+std::string printable(const std::string& s);
 
 // False with `error` set at the first bad line; `out` then holds the lines
 // read before it.

@@ -1,6 +1,8 @@
 #include "Session.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
 #include <thread>
@@ -104,7 +106,7 @@ void Session::runScriptLines() {
                 std::fprintf(stderr,
                              "script line %d: press %s: no visible, enabled menu item shows it at "
                              "frame %llu\n",
-                             c.line, c.image.c_str(), static_cast<unsigned long long>(frame));
+                             c.line, printable(c.image).c_str(), static_cast<unsigned long long>(frame));
                 mStatus = 3;
                 mOver = true;
                 return;
@@ -133,6 +135,13 @@ void Session::runScriptLines() {
                 if (engine::Node* scene = mPlatform.scenes().runningScene()) engine::dumpTree(scene, frame, lines);
                 *mSetup.dump << lines;
                 mSetup.dump->flush();
+                if (!*mSetup.dump) {
+                    // A full disk or a failing device: the run would go on without its record.
+                    std::fprintf(stderr, "rotorfall: cannot write the dump file: %s\n", std::strerror(errno));
+                    mStatus = 1;
+                    mOver = true;
+                    return;
+                }
             }
             break;
         case ScriptCommand::Kind::GrantGold: mInput.requestGrant(); break;

@@ -10,7 +10,8 @@ namespace frontend {
 using engine::Vec2;
 
 SessionInput::SessionInput(engine::Platform& platform, engine::Application& app, Hooks hooks)
-    : mPlatform(platform), mApp(app), mHooks(std::move(hooks)) {
+    : mPlatform(platform), mApp(app), mHooks(std::move(hooks)),
+      mVolume(platform.audio(), platform.store()) {
     mOps.reserve(64);
 }
 
@@ -33,10 +34,9 @@ void SessionInput::command(Command c) {
     switch (c) {
     case Command::None: break;
     case Command::Pause: queue({Op::Kind::Pause, {}}); break;
-    case Command::Mute:
-        mMuted = !mMuted;
-        mPlatform.audio().setMuted(mMuted);
-        break;
+    case Command::Mute: mVolume.toggleMute(); break;
+    case Command::VolumeDown: mVolume.quieter(); break;
+    case Command::VolumeUp: mVolume.louder(); break;
     default: queue({Op::Kind::Press, {}, c}); break;
     }
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "Command.h"
+#include "MasterVolume.h"
 #include "TouchInput.h"
 #include "SessionRecorder.h"
 #include "engine/Types.h"
@@ -76,6 +77,7 @@ public:
     bool focusPaused() const { return mFocusPaused; }
     bool inBackground() const { return mInBackground; }
     TouchInput& touches() { return mInput; }
+    const MasterVolume& volume() const { return mVolume; }
     SessionRecorder& recorder() { return mRecorder; }
 
 private:
@@ -96,10 +98,11 @@ private:
     Hooks mHooks;
     TouchInput mInput;
     SessionRecorder mRecorder;
+    MasterVolume mVolume;
 
     uint64_t mFrame = 0;
     std::vector<Op> mOps; // inputs since the last step (capacity kept)
-    bool mUserPaused = false, mFocusPaused = false, mInBackground = false, mMuted = false;
+    bool mUserPaused = false, mFocusPaused = false, mInBackground = false;
     bool mPointerDown = false; // the pointer is on the game
     int64_t mFinger = -1;
     bool mFlying = false;      // a key/stick touch is down

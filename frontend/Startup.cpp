@@ -1,5 +1,7 @@
 #include "Startup.h"
 
+#include <sys/stat.h>
+
 #include <chrono>
 #include <cstdio>
 #include <iostream>
@@ -41,19 +43,28 @@ int readScriptText(const Options& options, std::string& text) {
     // Read in pieces up to a cap, so that /dev/zero is an error, not all of memory.
     constexpr size_t kMaxScriptBytes = 16u << 20;
     std::ifstream file;
-    if (options.scriptPath != "-") file.open(options.scriptPath, std::ios::binary);
+    if (options.scriptPath != "-") {
+        // A folder opens as a stream that reads as empty: not a script.
+        struct stat st;
+        if (::stat(options.scriptPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+            std::fprintf(stderr, "rotorfall: cannot read script %s: it is a folder\n",
+                         printable(options.scriptPath).c_str());
+            return 2;
+        }
+        file.open(options.scriptPath, std::ios::binary);
+    }
     std::istream& in = options.scriptPath == "-" ? std::cin : file;
     char buf[65536];
     while (in) {
         in.read(buf, sizeof buf);
         text.append(buf, static_cast<size_t>(in.gcount()));
         if (text.size() > kMaxScriptBytes) {
-            std::fprintf(stderr, "rotorfall: script %s is larger than 16 MiB\n", options.scriptPath.c_str());
+            std::fprintf(stderr, "rotorfall: script %s is larger than 16 MiB\n", printable(options.scriptPath).c_str());
             return 2;
         }
     }
     if (in.bad() || (options.scriptPath != "-" && !file.is_open())) {
-        std::fprintf(stderr, "rotorfall: cannot read script %s\n", options.scriptPath.c_str());
+        std::fprintf(stderr, "rotorfall: cannot read script %s\n", printable(options.scriptPath).c_str());
         return 2;
     }
     return 0;

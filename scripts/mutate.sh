@@ -16,8 +16,12 @@
 #
 # The worktree itself is never edited: the scratch copy lives in
 # build-mutate/ (MUTATE_DIR to move it), and its mutated file is put back on
-# any exit. Builds and tests use 4 jobs (MUTATE_JOBS to change).
+# any exit. Builds and tests use 4 jobs (MUTATE_JOBS to change); MUTATE_SKIP
+# is a regular expression of further tests to leave out.
 set -euo pipefail
+# The whole script is one block, read before it runs: editing this file or the
+# list during a run cannot change what the run does.
+{
 root=$(cd "$(dirname "$0")/.." && pwd)
 list=$root/scripts/mutants.txt
 if [[ $# -gt 0 && "$1" != "--" ]]; then list=$(realpath "$1"); shift; fi
@@ -28,6 +32,9 @@ jobs=${MUTATE_JOBS:-4}
 src=$work/src
 bld=$work/build
 mkdir -p "$src"
+# A copy of the list, so editing it does not disturb a run.
+cp "$list" "$work/mutants.txt"
+list=$work/mutants.txt
 
 # --- the scratch copy --------------------------------------------------------
 # tar keeps the sources' times, so only what changed since the last run
@@ -60,7 +67,7 @@ build() {
 }
 tests() {
   "${run[@]}" ctest --test-dir "$bld" -j"$jobs" --timeout 120 --stop-on-failure \
-    -E 'Determinism\.AutopilotRunMatchesItsPinnedHash|RecordedSession\.ReplaysHeadless' \
+    -E "Determinism\.AutopilotRunMatchesItsPinnedHash|RecordedSession\.ReplaysHeadless${MUTATE_SKIP:+|$MUTATE_SKIP}" \
     "${extra_ctest[@]}" >"$work/test.log" 2>&1
 }
 
@@ -109,3 +116,5 @@ echo "$total changes: $killed killed, $survived survived, $broken not applied or
 for s in "${survivors[@]}"; do echo "  survivor: $s"; done
 echo "rebuilding the unchanged copy"
 build || echo "warning: the restored copy does not build, see $work/build.log"
+exit
+}

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test; prints ctest's summary.
 #   scripts/test.sh              the normal build in build/
-#   scripts/test.sh --sanitize   also an ASan+UBSan build in build-asan/ (always when CI=true)
+#   scripts/test.sh --sanitize   also an ASan+UBSan build with clang in build-asan/ (always when CI=true)
 # Extra arguments after -- go to ctest (e.g. -- -R KeyValueStore).
 # Then, with emscripten and chromium installed, the browser build's
 # end-to-end test (scripts/web-test.sh).
@@ -45,7 +45,10 @@ build_and_test build
 if [[ $sanitize -eq 1 ]]; then
   export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-  build_and_test build-asan -DROTORFALL_SANITIZE=ON -DROTORFALL_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
+  # The sanitizer build is the clang one: every run then builds and tests
+  # with both compilers, and the pinned determinism hash holds for both.
+  build_and_test build-asan -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
+    -DROTORFALL_SANITIZE=ON -DROTORFALL_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
 fi
 # The browser build, end to end in headless Chromium, where the tools are here.
 if command -v emcc >/dev/null && command -v chromium >/dev/null && command -v npm >/dev/null; then

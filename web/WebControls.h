@@ -4,10 +4,11 @@
 // through the on-screen button that shows it, as a finger would press it
 // (ScreenButtons.h).
 //
-//   Space   fire          1 2 3   special attacks      E   shield
-//   Esc     the screen's back button (or closes a host panel)
-//   P       pause and resume       M   mute
+//   Space   fire          1 2 3   special attacks (the row from the left)
+//   E       shield        Esc     the screen's back button (or closes a host panel)
+//   P       pause and resume       M   mute       - =   volume down, up
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "Command.h"
@@ -18,19 +19,28 @@ namespace web {
 using frontend::Command;
 
 Command commandForKey(const std::string& code);
+// A gamepad's button by its index in the standard mapping, as the desktop's
+// pads: A (0) fires, X Y B (2 3 1) the specials from the left, a shoulder
+// (4 5) the shield, back (8) the screen's back button, start (9) pauses.
+Command commandForPadButton(int index);
 
-// The held movement of the arrow and WASD keys.
+// The held movement of the arrow and WASD keys, a gamepad's d-pad (standard
+// buttons 12 to 15) and its left stick.
 class MoveInput {
 public:
     // False when `code` is not a movement key.
     bool key(const std::string& code, bool down);
+    // The pad's held buttons (bit i: button i) and stick (-1..1, y down).
+    void pad(uint32_t buttons, float stickX, float stickY);
     void releaseAll() { *this = MoveInput{}; }
-    // Each component -1, 0 or 1 (diagonals shortened to length 1), y up.
+    // Each component in -1..1 (no longer than 1 in all), y up.
     engine::Vec2 direction() const;
-    bool active() const { return (mLeft != mRight) || (mUp != mDown); }
+    bool active() const;
 
 private:
     bool mLeft = false, mRight = false, mUp = false, mDown = false;
+    uint32_t mPad = 0;
+    float mStickX = 0, mStickY = 0;
 };
 
 } // namespace web

@@ -20,6 +20,30 @@ constexpr const char* kCanvas = "#canvas";
 EM_JS(void, rf_page_shown, (), { if (Module.rfShown) Module.rfShown(); });
 EM_JS(void, rf_page_paused, (int paused), { if (Module.rfPaused) Module.rfPaused(!!paused); });
 EM_JS(int, rf_page_escape, (), { return Module.rfEscape ? (Module.rfEscape() ? 1 : 0) : 0; });
+// The key hints, one "label<TAB>x<TAB>y<TAB>size" line each, CSS pixels of the canvas.
+EM_JS(void, rf_page_hints, (const char* lines), { if (Module.rfHints) Module.rfHints(UTF8ToString(lines)); });
+EM_JS(void, rf_page_volume, (int step, int muted), { if (Module.rfVolume) Module.rfVolume(step, !!muted); });
+
+// The first gamepad with the standard mapping, into `out`: connected, the
+// bits of buttons 0 to 16 held, the left stick's x and y in thousandths.
+EM_JS(void, rf_page_gamepad, (int* out), {
+    HEAP32[out >> 2] = 0;
+    var pads = navigator.getGamepads ? navigator.getGamepads() : [];
+    for (var i = 0; pads && i < pads.length; ++i) {
+        var p = pads[i];
+        if (!p || !p.connected || p.mapping !== "standard") continue;
+        var bits = 0;
+        for (var b = 0; b < p.buttons.length && b < 17; ++b) {
+            var button = p.buttons[b];
+            if (typeof button === "object" ? button.pressed : button > 0.5) bits |= 1 << b;
+        }
+        HEAP32[out >> 2] = 1;
+        HEAP32[(out >> 2) + 1] = bits;
+        HEAP32[(out >> 2) + 2] = Math.round(1000 * (p.axes[0] || 0));
+        HEAP32[(out >> 2) + 3] = Math.round(1000 * (p.axes[1] || 0));
+        return;
+    }
+});
 
 WebSession* self(void* data) { return static_cast<WebSession*>(data); }
 
@@ -65,6 +89,16 @@ EM_BOOL onKey(int type, const EmscriptenKeyboardEvent* e, void* data) {
 EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* data) {
     self(data)->visibility(e->hidden);
     return EM_FALSE;
+}
+
+EM_BOOL onContextLost(int, const void*, void* data) {
+    self(data)->contextLost();
+    return EM_TRUE; // asks the browser for the context back
+}
+
+EM_BOOL onContextRestored(int, const void*, void* data) {
+    self(data)->contextRestored();
+    return EM_TRUE;
 }
 
 void onFrame(void* data) { self(data)->tick(emscripten_get_now()); }
@@ -118,6 +152,8 @@ bool WebSession::open(std::string& error) {
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, onKey);
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, onKey);
     emscripten_set_visibilitychange_callback(this, EM_FALSE, onVisibility);
+    emscripten_set_webglcontextlost_callback(kCanvas, this, EM_FALSE, onContextLost);
+    emscripten_set_webglcontextrestored_callback(kCanvas, this, EM_FALSE, onContextRestored);
     return true;
 }
 
@@ -144,11 +180,32 @@ void WebSession::stepWorld() {
     }
 }
 
+void WebSession::contextLost() {
+    mLost = true;
+    mCanvas->contextLost();
+}
+
+void WebSession::contextRestored() {
+    emscripten_webgl_make_context_current(mContext);
+    if (!mCanvas->contextRestored()) {
+        std::fprintf(stderr, "the WebGL context came back, but the canvas could not be made again\n");
+        return;
+    }
+    mLost = false;
+    ++mRestores;
+    mUploadsSinceRestore = 0;
+}
+
 void WebSession::draw() {
+    showVolume();
+    // Without a context there is nothing to draw on; the world steps on.
+    if (mLost) return;
     int w = 0, h = 0;
     emscripten_get_canvas_element_size(kCanvas, &w, &h);
     mCanvas->setOutputSize(w, h);
     mPlatform.scenes().drawFrame(*mCanvas);
+    mUploadsSinceRestore += mCanvas->lastFrame().uploads;
+    showHints(w, h);
     if (!mShown && mPlatform.scenes().runningScene()) {
         mShown = true;
         rf_page_shown();
@@ -204,9 +261,50 @@ void WebSession::onCommand(Command c) {
         mPlay.input().command(c);
 }
 
+// The hints over the HUD's buttons, sent to the page when they change.
+void WebSession::showHints(int w, int h) {
+    double cssW = 0, cssH = 0;
+    emscripten_get_element_css_size(kCanvas, &cssW, &cssH);
+    if (w <= 0 || h <= 0) return;
+    const auto box = engine::backends::Letterbox::fit(mPlatform.scenes().visibleSize(), w, h);
+    const float toCss = static_cast<float>(cssW / w);
+    mHintLines.clear();
+    for (const frontend::KeyHint& hint : mHints.shown(mPlatform.scenes().runningScene())) {
+        const Vec2 px = box.toPixels(hint.at);
+        char line[64];
+        std::snprintf(line, sizeof line, "%s\t%.1f\t%.1f\t%.1f\n", hint.label, static_cast<double>(px.x * toCss),
+                      static_cast<double>(px.y * toCss), static_cast<double>(hint.size * box.scale * toCss));
+        mHintLines += line;
+    }
+    if (mHintLines == mSentHints) return;
+    mSentHints = mHintLines;
+    rf_page_hints(mSentHints.c_str());
+}
+
+void WebSession::showVolume() {
+    const frontend::MasterVolume& v = mPlay.input().volume();
+    if (v.changes() == mVolumeChanges) return;
+    mVolumeChanges = v.changes();
+    rf_page_volume(v.step(), v.muted() ? 1 : 0);
+}
+
+// The gamepad's buttons as commands on their press, its stick and d-pad as
+// held movement; read once a pass (the Gamepad API has no events for them).
+void WebSession::pollInput() {
+    int pad[4] = {0, 0, 0, 0};
+    rf_page_gamepad(pad);
+    const uint32_t bits = pad[0] ? static_cast<uint32_t>(pad[1]) : 0;
+    const uint32_t pressed = bits & ~mPadButtons;
+    mPadButtons = bits;
+    for (int b = 0; b < 17; ++b)
+        if (pressed & (1u << b)) onCommand(commandForPadButton(b));
+    mMove.pad(bits, pad[0] ? static_cast<float>(pad[2]) / 1000.0f : 0, pad[0] ? static_cast<float>(pad[3]) / 1000.0f : 0);
+}
+
 bool WebSession::key(const std::string& code, bool down, bool repeat) {
     const bool moves = mMove.key(code, down);
     const Command c = commandForKey(code);
+    if (down && !repeat && !mPlay.input().inBackground()) mHints.used(c, mPlatform.scenes().runningScene());
     if (down && !repeat) onCommand(c);
     // The page must not scroll on Space or the arrows.
     return moves || c != Command::None;

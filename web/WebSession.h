@@ -1,7 +1,9 @@
 // One run of the game in a browser page: the page's driver of the
 // front-end's one loop (frontend/Session.h), a pass on each of the page's
 // animation frames, the canvas's mouse and touch as the game's one touch,
-// the desktop's keys, the host's panels and saving to the browser's storage.
+// the desktop's keys (with their hints on the HUD's buttons) and a gamepad,
+// the host's panels and saving to the browser's storage. A lost WebGL
+// context is waited out and the canvas made again when it comes back.
 //
 // Inputs that arrive between steps are applied just before the next one, as
 // on the desktop. After every step in which the game flushed its store, the
@@ -14,6 +16,7 @@
 #include "Driver.h"
 #include "GlesCanvas.h"
 #include "Hooks.h"
+#include "KeyHints.h"
 #include "Session.h"
 #include "WebControls.h"
 #include "engine/Application.h"
@@ -56,8 +59,19 @@ public:
     bool key(const std::string& code, bool down, bool repeat);
     void visibility(bool hidden);
     void tick(double nowMs);
+    // The WebGL context went, or came back: the canvas makes its GL objects
+    // and pictures again; the world steps on all the while.
+    void contextLost();
+    void contextRestored();
+
+    // For the page's tests.
+    bool contextIsLost() const { return mLost; }
+    int contextRestores() const { return mRestores; }
+    int uploadsSinceRestore() const { return mUploadsSinceRestore; }
+    int lastBatches() const { return mCanvas ? mCanvas->lastFrame().batches : 0; }
 
     // The loop's calls.
+    void pollInput() override;
     bool movement(engine::Vec2& direction) override;
     void stepWorld() override;
     void draw() override;
@@ -65,6 +79,8 @@ public:
 
 private:
     void onCommand(Command c);
+    void showHints(int w, int h);
+    void showVolume();
     bool toWorld(float cssX, float cssY, engine::Vec2& out, bool clampInside) const;
 
     engine::Platform& mPlatform;
@@ -74,7 +90,14 @@ private:
     uint64_t mFlushesSaved = 0;
     bool mShown = false;
 
+    bool mLost = false;
+    int mRestores = 0, mUploadsSinceRestore = 0;
+
     MoveInput mMove;
+    uint32_t mPadButtons = 0; // held at the last pass
+    frontend::KeyHints mHints;
+    std::string mHintLines, mSentHints;
+    uint64_t mVolumeChanges = 0;
     frontend::Session mPlay; // the touch, the queue, flight and pause
 };
 

@@ -77,6 +77,23 @@
       window.rotorfallStorageProblems = (window.rotorfallStorageProblems || 0) + 1;
     },
     rfEscape: closeRank,
+    // The key hints on the HUD's buttons: "label\tx\ty\tsize" lines in CSS
+    // pixels of the canvas, drawn as small badges over it.
+    rfHints: function (lines) {
+      var box = $("hints");
+      box.textContent = "";
+      lines.split("\n").filter(Boolean).forEach(function (line) {
+        var f = line.split("\t"), size = Number(f[3]);
+        var d = document.createElement("div");
+        d.textContent = f[0];
+        d.style.left = f[1] + "px"; d.style.top = f[2] + "px";
+        d.style.height = d.style.lineHeight = size.toFixed(1) + "px";
+        d.style.minWidth = size.toFixed(1) + "px";
+        d.style.fontSize = (size * 0.72).toFixed(1) + "px";
+        box.appendChild(d);
+      });
+    },
+    rfVolume: function (step, muted) { notice(muted ? "Muted" : "Volume " + step * 10 + "%"); },
     rfHost: {
       showRank: function (best, total, gold, level) {
         $("rank-best").textContent = best.toLocaleString("en");
@@ -108,6 +125,16 @@
       return { x: r.left + p[0], y: r.top + p[1] };
     },
     frames: function () { return Module.ccall("rf_frames", "number", [], []); },
+    shownTexts: function () { return Module.ccall("rf_shown_texts", "string", [], []).split("\n").filter(Boolean); },
+    battle: function () { return JSON.parse(Module.ccall("rf_battle", "string", [], [])); },
+    canvas: function () { return JSON.parse(Module.ccall("rf_canvas", "string", [], [])); },
+    // The hints shown, with their centres in the page's CSS pixels.
+    hints: function () {
+      return Array.prototype.map.call(document.querySelectorAll("#hints > div"), function (d) {
+        var r = d.getBoundingClientRect();
+        return { label: d.textContent, x: r.left + r.width / 2, y: r.top + r.height / 2 };
+      });
+    },
     storeText: function () { return Module.ccall("rf_store_text", "string", [], []); },
     saves: function () { return Module.ccall("rf_saves", "number", [], []); },
     saveRunning: function () { return Module.ccall("rf_save_running", "number", [], []) === 1; }

@@ -68,7 +68,7 @@ private:
     FreeBlock* mFree[kClasses] = {};
 };
 
-BlockPool& pool() {
+[[maybe_unused]] BlockPool& pool() { // unused when actions are not pooled
     // Never destroyed: actions released by static destructors still have a
     // pool to go back to.
     static BlockPool* p = new BlockPool();

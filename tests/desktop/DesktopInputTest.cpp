@@ -1,6 +1,7 @@
 // Keys, sticks and on-screen buttons: what a desktop player's input becomes
 // in the game, and the text a recorded session is written in.
 #include <cmath>
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include "Desktop.h"
 #include "DesktopScript.h"
 #include "DesktopTestSupport.h"
+#include "KeyHints.h"
 #include "ScreenButtons.h"
 #include "SessionRecorder.h"
 
@@ -23,6 +25,8 @@ TEST(DesktopControls, KeysAndPadButtonsGiveTheirCommands) {
         {SDL_SCANCODE_E, Command::Shield},      {SDL_SCANCODE_ESCAPE, Command::Back},
         {SDL_SCANCODE_P, Command::Pause},       {SDL_SCANCODE_M, Command::Mute},
         {SDL_SCANCODE_F11, Command::Fullscreen}, {SDL_SCANCODE_W, Command::None},
+        {SDL_SCANCODE_MINUS, Command::VolumeDown}, {SDL_SCANCODE_EQUALS, Command::VolumeUp},
+        {SDL_SCANCODE_KP_MINUS, Command::VolumeDown}, {SDL_SCANCODE_KP_PLUS, Command::VolumeUp},
         {SDL_SCANCODE_LEFT, Command::None},
     };
     for (auto [key, command] : keys)
@@ -88,17 +92,23 @@ TEST_F(ScreenButtonsTest, CommandsFindTheirButtonAndTellTheLocksApart) {
     auto* lock3 = add(menu.get(), "btn_lock.png", 700);
     EXPECT_EQ(frontend::buttonFor(Command::Fire, scene), fire);
     EXPECT_EQ(frontend::buttonFor(Command::Shield, scene), shield);
-    EXPECT_EQ(frontend::buttonFor(Command::Special2, scene), big2);
-    EXPECT_EQ(frontend::buttonFor(Command::Special1, scene), lock1);
-    EXPECT_EQ(frontend::buttonFor(Command::Special3, scene), lock3);
+    // Keys 1 2 3 take the specials as the row shows them, from the left.
+    EXPECT_EQ(frontend::buttonFor(Command::Special1, scene), lock3);
+    EXPECT_EQ(frontend::buttonFor(Command::Special2, scene), lock1);
+    EXPECT_EQ(frontend::buttonFor(Command::Special3, scene), big2);
     EXPECT_EQ(frontend::buttonFor(Command::Back, scene), nullptr) << "the battle has no back button";
     EXPECT_TRUE(frontend::showsBattleControls(scene));
 
-    // Level 1 to 3: big fire 1 is open, the one lock left is big fire 3's.
+    // Level 1 to 3: big fire 1 is open in the middle; level 4 on: big fire 3 on the left.
     lock1->removeFromParent();
     auto* big1 = add(menu.get(), "btn_bigfire1.png", 800);
-    EXPECT_EQ(frontend::buttonFor(Command::Special1, scene), big1);
-    EXPECT_EQ(frontend::buttonFor(Command::Special3, scene), lock3);
+    EXPECT_EQ(frontend::buttonFor(Command::Special1, scene), lock3);
+    EXPECT_EQ(frontend::buttonFor(Command::Special2, scene), big1);
+    lock3->removeFromParent();
+    auto* big3 = add(menu.get(), "btn_big_fire3.png", 700);
+    EXPECT_EQ(frontend::buttonFor(Command::Special1, scene), big3);
+    EXPECT_EQ(frontend::buttonFor(Command::Special2, scene), big1);
+    EXPECT_EQ(frontend::buttonFor(Command::Special3, scene), big2);
 
     // Disabled items and hidden or disabled menus press nothing.
     fire->setEnabled(false);
@@ -109,6 +119,43 @@ TEST_F(ScreenButtonsTest, CommandsFindTheirButtonAndTellTheLocksApart) {
     menu->setVisible(true);
     menu->setEnabled(false);
     EXPECT_EQ(frontend::buttonFor(Command::Shield, scene), nullptr);
+}
+
+TEST_F(ScreenButtonsTest, KeyHintsSitOnTheirButtonsUntilTheKeyPressedOne) {
+    engine::Scene* menuScene = runScene();
+    auto entry = engine::Menu::create();
+    menuScene->addChild(entry.get());
+    add(entry.get(), "btn_start_en.png", 300);
+    frontend::KeyHints hints;
+    EXPECT_TRUE(hints.shown(menuScene).empty()) << "hints belong to the battle's buttons";
+    hints.used(Command::Fire, menuScene);
+    EXPECT_FALSE(hints.isUsed(Command::Fire)) << "Space on a menu pressed nothing";
+
+    engine::Scene* scene = runScene();
+    auto menu = engine::Menu::create();
+    scene->addChild(menu.get());
+    add(menu.get(), "btn_fire.png", 1100);
+    add(menu.get(), "btn_shield.png", 1000);
+    add(menu.get(), "btn_bigfire2.png", 900);
+    add(menu.get(), "btn_lock.png", 800);
+    add(menu.get(), "btn_lock.png", 700);
+    const auto labelsAt = [&] {
+        std::map<float, std::string> byX;
+        for (const frontend::KeyHint& h : hints.shown(scene)) {
+            byX[h.at.x] = h.label;
+            EXPECT_GT(h.at.y, 50) << h.label << " sits in the button's upper half";
+            EXPECT_LT(h.at.y, 60) << h.label << " and inside it";
+        }
+        std::string row;
+        for (const auto& [x, label] : byX) row += label + std::string(" ");
+        return row;
+    };
+    EXPECT_EQ(labelsAt(), "1 2 3 E Space ");
+    hints.used(Command::Special2, scene);
+    hints.used(Command::Fire, scene);
+    EXPECT_EQ(labelsAt(), "1 3 E ");
+    for (Command c : {Command::Special1, Command::Special3, Command::Shield}) hints.used(c, scene);
+    EXPECT_TRUE(hints.shown(scene).empty());
 }
 
 TEST_F(ScreenButtonsTest, EscFindsTheLocalizedBackButton) {
@@ -127,21 +174,25 @@ TEST(DesktopScript, ScreenshotLinesAreTakenOutAndOtherLinesKeepTheirNumbers) {
     std::vector<desktop::ScreenshotCommand> shots;
     frontend::ScriptError error;
     ASSERT_TRUE(desktop::parseDesktopScript(
-        "# tour\nat 5 tap 10 20\nat 30 screenshot /tmp/b.png\nat 10 screenshot a.png\nat 40 quit\n",
+        "# tour\nat 5 tap 10 20\nat 30 screenshot /tmp/b.png\nat 10 screenshot a.png\nat 40 quit\nat 20 key Space\n",
         commands, shots, error))
         << error.text();
     ASSERT_EQ(commands.size(), 2u);
     EXPECT_EQ(commands[1].line, 5);
-    ASSERT_EQ(shots.size(), 2u);
+    ASSERT_EQ(shots.size(), 3u);
     EXPECT_EQ(shots[0].frame, 10u);
     EXPECT_EQ(shots[0].file, "a.png");
-    EXPECT_EQ(shots[1].line, 3);
+    EXPECT_EQ(shots[1].key, "Space");
+    EXPECT_EQ(shots[1].frame, 20u);
+    EXPECT_EQ(shots[2].line, 3);
 
     const std::pair<const char*, int> bad[] = {
         {"at 1 tap 1 1\nat x screenshot a.png\n", 2},
         {"at 1 screenshot\n", 1},
         {"at 1 screenshot a.png b.png\n", 1},
         {"at 1 screenshot a.png\nat 2 jump\n", 2}, // the runner's own errors keep their line
+        {"at 1 key\n", 1},
+        {"at 1 key Space\nat 2 key NoSuchKey\n", 2},
     };
     for (auto [text, line] : bad) {
         EXPECT_FALSE(desktop::parseDesktopScript(text, commands, shots, error)) << text;

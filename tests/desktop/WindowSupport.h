@@ -27,13 +27,14 @@ inline bool haveWindowDisplay() {
 }
 
 // Runs the game with `args`; stdout to `logFile`. Returns the exit code.
-inline int runGame(const std::string& args, const std::string& logFile, bool window) {
+// `env` (NAME=value ...) is set for the window after the defaults above.
+inline int runGame(const std::string& args, const std::string& logFile, bool window,
+                   const std::string& env = "") {
     std::string command;
     if (window) {
-        // In a sanitizer build the window's system libraries (D-Bus under
-        // SDL's X11 video) leave a few allocations at exit; our own code's
-        // leaks are caught by the in-process tests.
-        command = "env SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy LSAN_OPTIONS=detect_leaks=0 ";
+        // Leaks are checked here too; the system libraries' own are
+        // suppressed by name (cmake/lsan.supp).
+        command = "env SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy " + platformtest::keepModulesLoaded() + env + " ";
         if (!std::getenv("DISPLAY")) command = "xvfb-run -a -s '-screen 0 1280x720x24' " + command;
     }
     command += std::string("'") + ROTORFALL_RUNNER + "' --assets '" + ROTORFALL_ASSET_DIR + "' " + args +

@@ -14,6 +14,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -44,6 +46,7 @@ class RecordingFiles : public engine::StoreFiles {
 public:
     std::vector<Call> calls;
     int dropSync = -1; // this sync (counting fsyncs and folder syncs from 0) is left out
+    bool hardLinks = true;
     int syncs = 0;
 
     int open(const std::string& path, int flags, mode_t mode) override {
@@ -70,6 +73,10 @@ public:
         return r;
     }
     int link(const std::string& from, const std::string& to) override {
+        if (!hardLinks) { // as in the browser's file system
+            errno = EMLINK;
+            return -1;
+        }
         const int r = StoreFiles::link(from, to);
         if (r == 0) calls.push_back({Call::Link, from, to});
         return r;
@@ -196,6 +203,7 @@ struct Scenario {
     const char* label;
     Disk::Files before;        // relative to the store's folder
     bool linked;               // the store is reached through a link in another folder
+    bool hardLinks = true;     // false: the file system has none, the old file is renamed to the backup
 };
 
 std::string storeText(int32_t gold, int padding) {
@@ -218,6 +226,10 @@ std::vector<Scenario> scenarios() {
          false},
         {"save over a version 1 file", {{"store.txt", v1}}, false},
         {"save through a link", {{"store.txt", storeText(100, 3000)}}, true},
+        // Between its two renames the file is missing and only the backup
+        // holds the old store: there the load must read the backup.
+        {"save without hard links", {{"store.txt", storeText(100, 3000)}, {"store.txt.bak", storeText(50, 10)}},
+         false, false},
     };
 }
 
@@ -256,6 +268,7 @@ Outcome cutPowerDuringSave(const Scenario& s, int dropSync) {
 
     RecordingFiles files;
     files.dropSync = dropSync;
+    files.hardLinks = s.hardLinks;
     std::string newEntries;
     {
         KeyValueStore store(storePath, &files);
@@ -290,12 +303,19 @@ Outcome cutPowerDuringSave(const Scenario& s, int dropSync) {
             const std::string err = testing::internal::GetCapturedStderr();
             const std::string read = entriesOf(loaded.serialize());
             std::string what;
-            if (saved ? !isNew : !(isOld || isNew)) {
+            if (!s.hardLinks) {
+                // Judged by what the load makes of it, backup and all.
+                const bool fromBackup = it == state.end() && err.find("missing; loaded the backup") != std::string::npos;
+                if (saved ? read != newEntries : !(read == newEntries || read == oldEntries))
+                    what = "the store read back as neither: " + err;
+                else if (!err.empty() && !fromBackup)
+                    what = "the load said: " + err;
+            } else if (saved ? !isNew : !(isOld || isNew)) {
                 std::string shown = it == state.end() ? "missing" : onDisk.substr(0, 40);
                 for (char& ch : shown) ch = ch == '\n' ? ' ' : ch;
                 what = "the file is " + shown;
             }
-            if (what.empty() && (read != (isNew ? newEntries : oldEntries) || !err.empty()))
+            if (what.empty() && s.hardLinks && (read != (isNew ? newEntries : oldEntries) || !err.empty()))
                 what = "the store read back otherwise: " + err;
             if (!what.empty() && out.failures.size() < 5)
                 out.failures.push_back(std::string(s.label) + ": cut after call " + std::to_string(done) + " of " +

@@ -3,7 +3,8 @@
 // sizes, piercing and homing ones, hidden, exploding and off-screen ones, and
 // missiles set exactly at, just inside and just outside an enemy's reach.
 // Both must leave the same lives, the same spent missiles, the same drawing
-// order, the same drops and the same random draws.
+// order, the same drops and the same random draws. And the drops of a frame
+// take free pickups in list order however many there are.
 #include <cmath>
 #include <map>
 #include <random>
@@ -224,6 +225,79 @@ TEST_F(BattleHitOrderTest, CrowdedLayoutsHitAsAWalkOverEveryPairDoes) {
     // The layouts are crowded enough to mean something.
     EXPECT_GT(hits, 20 * kLayouts);
     EXPECT_GT(kills, 5 * kLayouts);
+}
+
+// Drops of one frame take the free pickups (hidden, or off screen) in list
+// order, and new ones only when none is free; also when pickups were freed
+// between frames, before the ones the last frame took.
+TEST_F(BattleHitOrderTest, DropsOfAFrameTakeTheFreePickupsInListOrder) {
+    startBattle();
+    freezeLoop();
+    makePlayerTough();
+    engine::seedRandom(3);
+    battle->mPlayer->setPosition(40, 40);
+    for (SpriteHelicopter* e : battle->mEnemyWave2) e->setVisible(false);
+    for (int i = 0; i < 12; ++i)
+        battle->addGoldToken(200 + 60 * static_cast<float>(i), 560); // well inside, far from the player
+    ASSERT_EQ(battle->mTokenList.size(), 12u);
+    const auto inUse = [this] {
+        std::vector<bool> used;
+        for (const auto& t : battle->mTokenList)
+            used.push_back(t->isVisible() && MyUtil::inScreen(t.get(), battle->mVisibleSize));
+        return used;
+    };
+    const auto killInOneFrame = [this](int from, int to) {
+        for (int i = from; i < to; ++i) {
+            SpriteHelicopter* e = battle->mEnemyWave1[i];
+            e->setPosition(300 + 40 * static_cast<float>(i), 300);
+            e->setVisible(true);
+            e->mCrashed = false;
+            e->mDive = false;
+            e->mSpeedX = 0;
+            e->mLife = e->mMaxLife = 1;
+            SpriteMissle* m = battle->mPlayer->addMissle(nullptr, battle->mRedMissleFrames, e->getPositionX(),
+                                                         300, 1, false, false);
+            m->mSpeedX = 0;
+        }
+        battle->update(0);
+    };
+    const auto expectTakenInOrder = [this](const std::vector<bool>& before,
+                                           const std::vector<bool>& after) -> size_t {
+        std::vector<size_t> free, taken;
+        for (size_t i = 0; i < before.size(); ++i) {
+            if (before[i]) continue;
+            free.push_back(i);
+            if (after[i]) taken.push_back(i);
+        }
+        const size_t grown = battle->mTokenList.size() - before.size();
+        if (taken.size() > free.size()) {
+            ADD_FAILURE() << "more taken than free";
+            return 0;
+        }
+        EXPECT_EQ(taken, std::vector<size_t>(free.begin(), free.begin() + static_cast<std::ptrdiff_t>(taken.size())));
+        if (grown > 0) {
+            EXPECT_EQ(taken.size(), free.size()) << "a new pickup while one was free";
+        }
+        return taken.size() + grown;
+    };
+
+    for (int i : {1, 4, 5, 9}) battle->mTokenList[static_cast<size_t>(i)]->setVisible(false);
+    battle->mTokenList[7]->setPositionX(-500);
+    std::vector<bool> before = inUse();
+    for (auto& e : battle->mEnemyWave1) e->setVisible(false);
+    killInOneFrame(0, 8);
+    std::vector<bool> after = inUse();
+    const size_t first = expectTakenInOrder(before, after);
+
+    // Freed between the frames: the next frame's drops start with them.
+    battle->mTokenList[0]->setVisible(false);
+    battle->mTokenList[2]->setVisible(false);
+    before = inUse();
+    killInOneFrame(8, 16);
+    after = inUse();
+    const size_t second = expectTakenInOrder(before, after);
+    EXPECT_TRUE(after[0] && after[2]) << "dropped " << second;
+    EXPECT_GE(first, 5u) << "too few drops to take every free pickup";
 }
 
 } // namespace

@@ -47,6 +47,44 @@ TEST_F(BattleProgressTest, FromIndex80AStageHasThreeLesserAppearances) {
     EXPECT_EQ(saved(SavedKeys::COMPLETED_MISSION_COUNT), 41);
 }
 
+// A stage's lesser boss comes mBossIndex / 80 + 2 times, then its real boss
+// once: below 80 twice, from 80 three times, from 160 four times.
+TEST_F(BattleProgressTest, LesserBossAppearancesGrowEveryEightyRows) {
+    struct Case { int32_t mission; std::vector<int> rows; };
+    const Case cases[] = {
+        {30, {60, 60, 61, 62}},            // boss index 60: still two
+        {39, {78, 78, 79, 80}},            // 78
+        {79, {158, 158, 158, 159, 160}},   // 158: three
+        {80, {160, 160, 160, 160, 161, 162}}, // 160: four
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mission);
+        startBattle({.mission = c.mission});
+        std::vector<int> rows{battle->mBoss->mBossNumber};
+        while (rows.size() < c.rows.size()) {
+            battle->bossDown();
+            rows.push_back(battle->mBoss->mBossNumber);
+        }
+        EXPECT_EQ(rows, c.rows);
+    }
+}
+
+// A kind whose level was never saved flies at its default level: kind 7 at 6,
+// kind 15 at 12 (the stats of those rows).
+TEST_F(BattleProgressTest, AnUnsavedLevelFliesTheKindsDefault) {
+    struct Case { int32_t kind, level, life; };
+    for (const Case& c : {Case{7, 6, 38}, Case{15, 12, 62}, Case{0, 0, 6}}) {
+        SCOPED_TRACE(c.kind);
+        env.store().clear();
+        MyUtil::setInt(SavedKeys::SELECT_HELI, c.kind);
+        scene = GameScene::createScene();
+        battle = dynamic_cast<GameScene*>(scene->getChildByTag(GameScene::kLayerTag));
+        ASSERT_NE(battle, nullptr);
+        EXPECT_EQ(battle->mManLevel, c.level);
+        EXPECT_EQ(battle->mPlayer->mMaxLife, c.life);
+    }
+}
+
 TEST_F(BattleProgressTest, StageBuiltAfterBossRowOneShows16And15) {
     startBattle();
     for (int i = 0; i < 3; ++i) battle->bossDown();

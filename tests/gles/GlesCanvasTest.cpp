@@ -35,7 +35,7 @@ Shot windowShot(const platformtest::TempFolder& dir, const std::string& script, 
     const std::string shot = dir.file("window.png");
     platformtest::writeFile(dir.file("script.txt"), script + "at " + std::to_string(frame) + " screenshot " + shot +
                                                         "\nat " + std::to_string(frame + 1) + " quit\n");
-    std::string command = "env SDL_AUDIODRIVER=dummy LSAN_OPTIONS=detect_leaks=0 ";
+    std::string command = "env SDL_AUDIODRIVER=dummy " + platformtest::keepModulesLoaded();
     if (!std::getenv("DISPLAY")) command = "xvfb-run -a -s '-screen 0 1280x720x24' " + command;
     command += std::string("'") + ROTORFALL_RUNNER + "' --assets '" + ROTORFALL_ASSET_DIR +
                "' --fast --seed 7 --lang en --size 1136x640 --save '" + dir.file("window-save.txt") +

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <iterator>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,7 @@ public:
     bool battled = false, done = false;
     uint64_t battleFrames = 0;
     int battlePresses = 0; // of the battle's buttons that were there
+    std::string background; // the battle's, as drawn at random
 
     void onFrame(uint64_t frame, frontend::TouchInput& input) override {
         if (done || !failure.empty() || frame % 10 != 5) return;
@@ -74,6 +76,8 @@ public:
             mWaited = 0;
         }
         if (now == Screen::Battle) {
+            auto* battle = static_cast<GameScene*>(engine::sceneManager().runningScene()->getChildren().front().get());
+            if (battle->mBg1->shownImage()) background = battle->mBg1->shownImage();
             battled = true;
             battleFrames += 10;
             battlePresses += input.press(kBattleButtons[mBattlePress++ % std::size(kBattleButtons)]);
@@ -111,12 +115,13 @@ struct TourResult {
     bool battled = false, resultShown = false, home = false;
     uint64_t battleFrames = 0;
     int battlePresses = 0;
-    std::string failure, err;
+    std::string background, failure, err;
 };
 
-TourResult tour(const std::string& assets, const platformtest::TempFolder& dir) {
-    const std::string save = dir.file("store.txt");
-    std::remove(save.c_str());
+TourResult tour(const std::string& assets, const platformtest::TempFolder& dir, int seed = 5) {
+    // A fresh install each time (a save file of its own, with no backup beside it).
+    static int tours = 0;
+    const std::string save = dir.file("store-" + std::to_string(++tours) + ".txt");
     {
         engine::KeyValueStore s(save);
         for (const auto& [key, value] : {std::pair<std::string, int32_t>{"COMPLETED_MISSION_COUNT", kMission},
@@ -140,13 +145,14 @@ TourResult tour(const std::string& assets, const platformtest::TempFolder& dir) 
         r.battled = bot && bot->battled;
         r.battleFrames = bot ? bot->battleFrames : 0;
         r.battlePresses = bot ? bot->battlePresses : 0;
+        if (bot) r.background = bot->background;
         if (bot) r.failure = bot->failure;
         (void)c;
     };
     engine::setLogToStdout(false);
     engine::setLogSink([](const std::string&) {});
     ::testing::internal::CaptureStderr();
-    r.exitCode = runner::runRunner({"--headless", "--seed", "5", "--lang", "en", "--save", save, "--bot",
+    r.exitCode = runner::runRunner({"--headless", "--seed", std::to_string(seed), "--lang", "en", "--save", save, "--bot",
                                     "--frames", std::to_string(kFrameLimit), "--assets", assets},
                                    hooks);
     r.err = ::testing::internal::GetCapturedStderr();
@@ -217,6 +223,57 @@ TEST_P(AssetSweep, EveryFileRemovedOrCutInHalfStillTourHome) {
 
 INSTANTIATE_TEST_SUITE_P(Shards, AssetSweep, ::testing::Range(0, kShards));
 
+// The battle draws its background at random: without both of the two it may
+// draw besides "bg1.png", every one of them is met, and each battle plays.
+TEST(AssetSweep, EveryBattleBackgroundMayBeMissing) {
+    platformtest::TempFolder dir;
+    const std::string tree = dir.file("assets");
+    fs::copy(ROTORFALL_ASSET_DIR, tree, fs::copy_options::recursive);
+    fs::remove(tree + "/bg3.jpg");
+    fs::remove(tree + "/bg4.jpg");
+    std::set<std::string> seen;
+    for (int seed = 1; seed <= 12 && seen.size() < 3; ++seed) {
+        const TourResult r = tour(tree, dir, seed);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_TRUE(r.battled && r.resultShown && r.home) << "seed " << seed << ": " << r.failure;
+        seen.insert(r.background);
+    }
+    EXPECT_EQ(seen, (std::set<std::string>{"bg1.png", "bg3.jpg", "bg4.jpg"}));
+}
+
+// What a screen with a lost picture shows: the placeholder, 64 x 64 points
+// before scaling, where the picture would be, and everything else as usual.
+TEST(AssetSweep, ALostPictureShowsAsAPlaceholderAmongTheRest) {
+    platformtest::TempFolder dir;
+    const std::string tree = dir.file("assets");
+    fs::copy(ROTORFALL_ASSET_DIR, tree, fs::copy_options::recursive);
+    for (const char* lost : {"entry_icon3.png", "btn_fire.png", "level_data_en.png"}) fs::remove(tree + "/" + lost);
+    platformtest::writeFile(dir.file("s.txt"),
+                            "at 2 dump\nat 5 press btn_store_en.png\nat 8 dump\nat 10 press btn_back_en.png\n"
+                            "at 15 press btn_resume_en.png\nat 20 dump\n");
+    const auto r = runnertest::runRotorfall({"--headless", "--seed", "1", "--lang", "en", "--save",
+                                             dir.file("st.txt"), "--script", dir.file("s.txt"), "--dump-file",
+                                             dir.file("d.jsonl"), "--assets", tree});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err, "missing asset: entry_icon3.png\nmissing asset: level_data_en.png\n"
+                     "missing asset: btn_fire.png\n");
+    const auto nodes = scenario::parseDump(platformtest::readFile(dir.file("d.jsonl")));
+    struct Seen { uint64_t frame; const char* image; const char* others; };
+    for (const Seen& c : {Seen{2, "entry_icon3.png", "btn_start_en.png"}, Seen{8, "level_data_en.png", "btn_back_en.png"},
+                          Seen{20, "btn_fire.png", "btn_shield.png"}}) {
+        const auto shown = scenario::atFrame(nodes, c.frame);
+        // A button and the sprite of its look both name the picture.
+        const auto lost = scenario::withImage(shown, c.image);
+        ASSERT_FALSE(lost.empty()) << c.image;
+        for (const scenario::DumpNode* n : lost) {
+            EXPECT_EQ(n->w, 64) << c.image;
+            EXPECT_EQ(n->h, 64) << c.image;
+            EXPECT_TRUE(n->visible);
+        }
+        EXPECT_FALSE(scenario::withImage(shown, c.others).empty()) << c.others;
+    }
+}
+
 // The programs' own check, spawned as a player would meet it.
 TEST(AssetSweep, WithoutATreeTheRunnerStopsBeforeTheFirstFrame) {
     platformtest::TempFolder dir;
@@ -235,6 +292,14 @@ TEST(AssetSweep, WithoutATreeTheRunnerStopsBeforeTheFirstFrame) {
         EXPECT_EQ(r.exitCode, 1) << c.folder;
         EXPECT_EQ(r.err, "rotorfall: no asset tree at " + c.folder + " " + c.says + "\n");
         EXPECT_EQ(r.out, "") << "no frame ran";
+    }
+    // The window checks the same before it opens (where this build has one).
+    const runnertest::RunResult window =
+        runnertest::runRotorfall({"--seed", "1", "--save", dir.file("s.txt"), "--assets", dir.file("empty")});
+    EXPECT_EQ(window.exitCode, 1);
+    if (window.err.find("this build has no window") == std::string::npos) {
+        EXPECT_EQ(window.err, "rotorfall: no asset tree at " + dir.file("empty") +
+                                  " (the folder is empty; it needs bg1.png)\n");
     }
 }
 

@@ -13,6 +13,18 @@
 
 namespace platformtest {
 
+// What a shell command line puts before a program a test starts so that, in
+// a sanitizer build, it keeps its modules loaded until exit as the test does
+// (support/KeepModulesLoaded.c); empty otherwise.
+inline std::string keepModulesLoaded() {
+#ifdef ROTORFALL_KEEP_MODULES
+    const std::string shim = ROTORFALL_KEEP_MODULES;
+    if (!shim.empty())
+        return "LD_PRELOAD='" + shim + "' ASAN_OPTIONS=\"$ASAN_OPTIONS:verify_asan_link_order=0\" ";
+#endif
+    return {};
+}
+
 inline void removeTree(const std::string& path) {
     if (DIR* dir = ::opendir(path.c_str())) {
         while (dirent* e = ::readdir(dir)) {

@@ -218,6 +218,146 @@ async function savedProgressChecks(saved) {
   await fullStorageIsShownOnce();
 }
 
+// --- Keys and their hints, the volume, a gamepad, a lost WebGL context ---------
+// Each check plays level 1 in a page of its own (a fresh profile: the first
+// upgrade level, so the specials from the left are lock, lock, big fire 2).
+async function battlePage(init) {
+  const ctx = await browser.newContext({ viewport: { width: 1136, height: 640 } });
+  if (init) await ctx.addInitScript(init);
+  const p = await ctx.newPage();
+  p.on("pageerror", (e) => consoleLines.push(`pageerror: ${e.message}`));
+  await p.goto(url + "?seed=7");
+  await started(p);
+  for (const image of ["btn_start_en.png", "notPassYet.png"]) {
+    await p.waitForFunction((img) => window.rotorfall.buttons().includes(img), image, { timeout: 10000 });
+    const at = await p.evaluate((img) => window.rotorfall.buttonAt(img), image);
+    await p.mouse.click(at.x, at.y);
+  }
+  await p.waitForFunction(() => window.rotorfall.buttons().includes("btn_fire.png"), null, { timeout: 10000 });
+  await p.waitForTimeout(300);
+  return { ctx, p };
+}
+const shownTexts = (p) => p.evaluate(() => window.rotorfall.shownTexts());
+const hintLabels = (p) => p.evaluate(() => window.rotorfall.hints().map((h) => h.label).sort().join(" "));
+async function textShows(p, text) {
+  return p.waitForFunction((t) => window.rotorfall.shownTexts().includes(t), text, { timeout: 3000 })
+    .then(() => true, () => false);
+}
+
+// 1 2 3 press the specials from the left, E the shield, Space fire; each
+// button's hint goes once its key was used; - and = step the saved volume.
+async function keysMatchTheScreen() {
+  const { ctx, p } = await battlePage();
+  const hints = await p.evaluate(() => window.rotorfall.hints());
+  check(hints.map((h) => h.label).sort().join(" ") === "1 2 3 E Space", `the HUD shows the key hints (${hints.map((h) => h.label)})`);
+  const fire = await p.evaluate(() => window.rotorfall.buttonAt("btn_fire.png"));
+  const space = hints.find((h) => h.label === "Space");
+  check(space && Math.abs(space.x - fire.x) < 40 && space.y < fire.y && fire.y - space.y < 80,
+        "the Space hint sits on the fire button");
+  const ordered = hints.filter((h) => /^[123]$/.test(h.label)).sort((a, b) => a.x - b.x).map((h) => h.label).join("");
+  check(ordered === "123", `the hints 1 2 3 read from the left (${ordered})`);
+
+  await p.keyboard.press("Digit1");
+  check(await textShows(p, "Unlocked on level 5"), "key 1 presses the leftmost button (big fire 3's lock)");
+  check(await hintLabels(p) === "2 3 E Space", "the hint of key 1 is gone once used");
+  await p.keyboard.press("Digit2");
+  check(await textShows(p, "Unlocked on level 2"), "key 2 presses the next one (big fire 1's lock)");
+  await p.keyboard.press("Digit3");
+  await p.keyboard.press("KeyE");
+  await p.keyboard.press("Space");
+  await p.waitForTimeout(200);
+  const battle = await p.evaluate(() => window.rotorfall.battle());
+  check(battle.cooling.bigFire2 && battle.cooling.shield, "key 3 fires big fire 2, E raises the shield");
+  check(await hintLabels(p) === "", "every hint is gone once its key was used");
+
+  check(!("MASTER_VOLUME" in await entriesOf(p)), "no volume is saved before the player changes it");
+  await p.keyboard.press("Minus");
+  await p.keyboard.press("Minus");
+  await p.keyboard.press("Equal");
+  await p.waitForTimeout(200);
+  check((await entriesOf(p)).MASTER_VOLUME === 9, "- - = leave the saved volume one step down");
+  check(/Volume 90%/.test(await p.textContent("#notice")), "the page says the new volume");
+  await ctx.close();
+}
+
+// A gamepad stub (the standard mapping) drives the player: the stick flies,
+// the face buttons fire and press the specials, a shoulder the shield, start pauses.
+async function gamepadDrivesThePlayer() {
+  const { ctx, p } = await battlePage(() => {
+    const pad = { id: "stub pad", index: 0, connected: true, mapping: "standard", timestamp: 0,
+                  axes: [0, 0, 0, 0], buttons: Array.from({ length: 17 }, () => ({ pressed: false, value: 0 })) };
+    window.stubPad = pad;
+    window.setPad = (button, on) => { pad.buttons[button] = { pressed: on, value: on ? 1 : 0 }; pad.timestamp++; };
+    navigator.getGamepads = () => [pad, null, null, null];
+  });
+  const press = async (button) => {
+    await p.evaluate((b) => window.setPad(b, true), button);
+    await p.waitForTimeout(120);
+    await p.evaluate((b) => window.setPad(b, false), button);
+    await p.waitForTimeout(120);
+  };
+  const start = await p.evaluate(() => window.rotorfall.battle());
+  await p.evaluate(() => { window.stubPad.axes[0] = 1; window.stubPad.axes[1] = -1; });
+  await p.waitForTimeout(400);
+  await p.evaluate(() => { window.stubPad.axes[0] = 0; window.stubPad.axes[1] = 0; });
+  const moved = await p.evaluate(() => window.rotorfall.battle());
+  check(moved.x > start.x + 40 && moved.y > start.y + 40,
+        `the stick flies the player right and up (${start.x.toFixed(0)},${start.y.toFixed(0)} to ${moved.x.toFixed(0)},${moved.y.toFixed(0)})`);
+  await press(14); // d-pad left
+  const back = await p.evaluate(() => window.rotorfall.battle());
+  check(back.x < moved.x, "the d-pad flies too");
+
+  await press(2); // X: the leftmost special
+  check(await textShows(p, "Unlocked on level 5"), "X presses the leftmost special, as 1 does");
+  await press(1); // B: the third special
+  await press(4); // left shoulder: the shield
+  const cooling = (await p.evaluate(() => window.rotorfall.battle())).cooling;
+  check(cooling.bigFire2 && cooling.shield, "B fires big fire 2, a shoulder raises the shield");
+  const before = await p.evaluate(() => window.rotorfall.battle().missiles);
+  await press(0); // A: fire
+  const after = await p.evaluate(() => window.rotorfall.battle().missiles);
+  check(after > before, `A fires a volley (${before} to ${after} missiles flying)`);
+
+  await press(9); // start
+  check(await p.isVisible("#paused"), "start pauses");
+  const pausedAt = await p.evaluate(() => window.rotorfall.battle().world);
+  await p.waitForTimeout(300);
+  check(await p.evaluate(() => window.rotorfall.battle().world) === pausedAt, "the world stands still while paused");
+  await press(9);
+  check(await p.isHidden("#paused"), "start again plays on");
+  await ctx.close();
+}
+
+// WEBGL_lose_context takes the context away and gives it back: the world
+// steps on meanwhile, and afterwards the battle is drawn again, its pictures
+// uploaded afresh.
+async function lostContextComesBack() {
+  const { ctx, p } = await battlePage();
+  const lose = () => p.evaluate(() => {
+    window.loseExt = document.getElementById("canvas").getContext("webgl").getExtension("WEBGL_lose_context");
+    window.loseExt.loseContext();
+  });
+  await lose();
+  await p.waitForFunction(() => window.rotorfall.canvas().lost, null, { timeout: 5000 });
+  const lostAt = await p.evaluate(() => window.rotorfall.frames());
+  await p.waitForTimeout(500);
+  check(await p.evaluate(() => window.rotorfall.frames()) > lostAt + 10, "the world steps on while the context is lost");
+  await p.evaluate(() => window.loseExt.restoreContext());
+  await p.waitForFunction(() => !window.rotorfall.canvas().lost && window.rotorfall.canvas().restores === 1,
+                          null, { timeout: 5000 })
+    .then(() => check(true, "the canvas is made again when the context comes back"),
+          () => check(false, "the canvas is made again when the context comes back"));
+  await p.waitForTimeout(500);
+  const drawn = await p.evaluate(() => window.rotorfall.canvas());
+  check(drawn.batches > 0 && drawn.uploadsSinceRestore > 5,
+        `the battle is drawn again (${drawn.batches} batches, ${drawn.uploadsSinceRestore} pictures uploaded again)`);
+  const shot = await pixelSummary(await p.screenshot(), null, p);
+  check(shot.colours > 500 && shot.litShare > 0.5,
+        `the page shows the battle after the restore (${shot.colours} colours, ${(shot.litShare * 100).toFixed(0)}% lit)`);
+  check((await p.evaluate(() => window.rotorfall.buttons())).includes("btn_fire.png"), "the battle goes on");
+  await ctx.close();
+}
+
 try {
   // --- Load ------------------------------------------------------------------
   await page.goto(url + "?seed=7");
@@ -359,6 +499,9 @@ try {
                       `${(diff.farShare * 100).toFixed(2)}% of pixels far off)`);
     await same.close();
   }
+  await keysMatchTheScreen();
+  await gamepadDrivesThePlayer();
+  await lostContextComesBack();
 } catch (e) {
   failures.push(String(e && e.stack || e));
   console.log(`FAIL ${e && e.message}`);

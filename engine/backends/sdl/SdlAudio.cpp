@@ -3,11 +3,19 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <cstdint>
 #include <cstdio>
 
 #include "engine/Assets.h"
 
 namespace engine::sdl {
+
+namespace {
+int mixerVolume(float gain) {
+    const float v = gain < 0 ? 0 : (gain > 1 ? 1 : gain);
+    return static_cast<int>(v * MIX_MAX_VOLUME + 0.5f);
+}
+} // namespace
 
 SdlAudio::SdlAudio() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -15,18 +23,32 @@ SdlAudio::SdlAudio() {
         return;
     }
     Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    // Float samples: SDL adds float voices without clipping, so the limiter
+    // gets the true sum (SDL converts to what the device takes afterwards).
+    if (Mix_OpenAudio(44100, AUDIO_F32SYS, 2, 1024) != 0) {
         std::fprintf(stderr, "no sound: %s\n", Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
-    Mix_AllocateChannels(24);
+    Mix_AllocateChannels(mix::kVoices);
     mOpen = true;
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&rate, &format, &channels);
+    if (format == AUDIO_F32SYS && channels >= 1 && channels <= mix::PeakLimiter::kMostChannels) {
+        mChannels = channels;
+        mLimiter = std::make_unique<mix::PeakLimiter>(rate, channels);
+        Mix_SetPostMix(&SdlAudio::postMix, this);
+    } else {
+        std::fprintf(stderr, "sound: the mixer gave format %#x with %d channels; playing without the limiter\n",
+                     format, channels);
+    }
     applyVolumes();
 }
 
 SdlAudio::~SdlAudio() {
     if (!mOpen) return;
+    Mix_SetPostMix(nullptr, nullptr);
     Mix_HaltMusic();
     Mix_HaltChannel(-1);
     for (auto& [name, music] : mMusic)
@@ -38,11 +60,25 @@ SdlAudio::~SdlAudio() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
+// On the audio thread, after every voice and the music are added up.
+void SdlAudio::postMix(void* self, unsigned char* stream, int bytes) {
+    auto* audio = static_cast<SdlAudio*>(self);
+    const int frames = bytes / static_cast<int>(sizeof(float)) / audio->mChannels;
+    audio->mLimiter->process(reinterpret_cast<float*>(stream), frames);
+}
+
 void SdlAudio::applyVolumes() {
     if (!mOpen) return;
-    Mix_VolumeMusic(mMuted ? 0 : MIX_MAX_VOLUME);
+    Mix_VolumeMusic(mixerVolume(mix::kMusicGain));
     const float v = mVolume < 0 ? 0 : (mVolume > 1 ? 1 : mVolume);
-    Mix_Volume(-1, mMuted ? 0 : static_cast<int>(v * MIX_MAX_VOLUME + 0.5f));
+    Mix_Volume(-1, mixerVolume(mix::kEffectsGain * v));
+    const float master = mMuted ? 0.0f : (mMasterVolume < 0 ? 0 : (mMasterVolume > 1 ? 1 : mMasterVolume));
+    if (mLimiter) {
+        mLimiter->setOutputGain(master);
+    } else { // no limiter to carry the master: the buses do
+        Mix_VolumeMusic(mixerVolume(mix::kMusicGain * master));
+        Mix_Volume(-1, mixerVolume(mix::kEffectsGain * v * master));
+    }
 }
 
 void SdlAudio::playMusic(const std::string& file, bool loop) {
@@ -51,10 +87,7 @@ void SdlAudio::playMusic(const std::string& file, bool loop) {
     auto it = mMusic.find(file);
     if (it == mMusic.end()) {
         Mix_Music* music = Mix_LoadMUS(assetPath(file).c_str());
-        if (!music) {
-            std::fprintf(stderr, "cannot play music %s: %s\n", file.c_str(), Mix_GetError());
-            reportMissingAsset(file);
-        }
+        if (!music) reportMissingAsset(file, Mix_GetError()); // silent, said once
         it = mMusic.emplace(file, music).first;
     }
     if (it->second) Mix_PlayMusic(it->second, loop ? -1 : 1);
@@ -69,18 +102,19 @@ Mix_Chunk* SdlAudio::effect(const std::string& file) {
     auto it = mEffects.find(file);
     if (it != mEffects.end()) return it->second;
     Mix_Chunk* chunk = Mix_LoadWAV(assetPath(file).c_str());
-    if (!chunk) {
-        std::fprintf(stderr, "cannot play effect %s: %s\n", file.c_str(), Mix_GetError());
-        reportMissingAsset(file);
-    }
+    if (!chunk) reportMissingAsset(file, Mix_GetError()); // silent, said once
     mEffects.emplace(file, chunk);
     return chunk;
 }
 
 void SdlAudio::playEffect(const std::string& file) {
     if (!mOpen) return;
-    // When every channel is busy the mixer drops the effect; nothing is cut off.
-    if (Mix_Chunk* chunk = effect(file)) Mix_PlayChannel(-1, chunk, 0);
+    Mix_Chunk* chunk = effect(file);
+    if (!chunk) return;
+    const mix::VoiceCap::Pick pick = mVoices.start(reinterpret_cast<uintptr_t>(chunk),
+                                                   [](int voice) { return Mix_Playing(voice) != 0; });
+    if (pick.cut) Mix_HaltChannel(pick.voice);
+    Mix_PlayChannel(pick.voice, chunk, 0);
 }
 
 void SdlAudio::setEffectsVolume(float v) {
@@ -90,6 +124,11 @@ void SdlAudio::setEffectsVolume(float v) {
 
 void SdlAudio::setMuted(bool m) {
     mMuted = m;
+    applyVolumes();
+}
+
+void SdlAudio::setMasterVolume(float v) {
+    mMasterVolume = v;
     applyVolumes();
 }
 

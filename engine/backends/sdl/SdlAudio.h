@@ -1,11 +1,18 @@
 // Music and sound effects through SDL2_mixer. Files are asset names; each is
 // decoded once and kept. Without an audio device everything is accepted and
 // nothing is heard (the volume and mute state are still kept).
+//
+// The mix is the engine's (SoundMix.h): effects share a fixed set of
+// channels with a cap on copies of one effect, the buses have their gains,
+// and the master output goes through a peak limiter (mixed in float, so
+// nothing clips before the limiter sees it) and then the master volume.
 #pragma once
+#include <memory>
 #include <string>
 #include <unordered_map>
 
 #include "engine/Audio.h"
+#include "engine/SoundMix.h"
 
 struct Mix_Chunk;
 struct _Mix_Music;
@@ -25,6 +32,7 @@ public:
     float effectsVolume() const override { return mVolume; }
     void setEffectsVolume(float v) override;
     void setMuted(bool m) override;
+    void setMasterVolume(float v) override;
     bool isMuted() const { return mMuted; }
 
     bool hasDevice() const { return mOpen; }
@@ -33,6 +41,7 @@ public:
 private:
     Mix_Chunk* effect(const std::string& file);
     void applyVolumes();
+    static void postMix(void* self, unsigned char* stream, int bytes);
 
     bool mOpen = false;
     bool mMuted = false;
@@ -40,6 +49,9 @@ private:
     std::unordered_map<std::string, Mix_Chunk*> mEffects; // null: could not be read
     std::unordered_map<std::string, _Mix_Music*> mMusic;
     std::string mMusicName;
+    mix::VoiceCap mVoices;
+    std::unique_ptr<mix::PeakLimiter> mLimiter; // when the mixer runs in float
+    int mChannels = 2;
 };
 
 } // namespace engine::sdl

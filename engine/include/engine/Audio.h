@@ -15,6 +15,12 @@ public:
     virtual float effectsVolume() const = 0;
     virtual void setEffectsVolume(float v) = 0;
     virtual void setMuted(bool m) { (void)m; }
+    // The player's volume over everything (music and effects), 0 to 1.
+    virtual void setMasterVolume(float v) { mMasterVolume = v; }
+    float masterVolume() const { return mMasterVolume; }
+
+protected:
+    float mMasterVolume = 1.0f;
 };
 
 // Plays nothing; remembers every request with the frame it was made in.
