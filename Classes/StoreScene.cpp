@@ -178,8 +178,8 @@ void StoreScene::buildPrice(const MenuScreen::Measures& screen) {
     mNotEnoughLabel->setPosition(mPriceLabel->getPositionX(),
                                  mPriceLabel->getPositionY() - mPriceLabel->getContentSize().height * s);
     // On a narrow screen it would reach into the values' column: it keeps
-    // its left edge right of that column.
-    const float valuesRight = statsRight();
+    // its left edge a margin right of that column.
+    const float valuesRight = statsRight() + m;
     const float messageHalf = mNotEnoughLabel->getContentSize().width * s / 2;
     if (mNotEnoughLabel->getPositionX() - messageHalf < valuesRight)
         mNotEnoughLabel->setPositionX(valuesRight + messageHalf);
