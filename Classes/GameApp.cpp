@@ -17,6 +17,8 @@ engine::SurfaceAttributes GameApp::surfaceAttributes() {
 
 bool GameApp::startUp() {
     engine::SceneManager& scenes = engine::sceneManager();
+    // A host's grant may arrive on another thread meanwhile; it waits.
+    auto mainThread = scenes.holdMainThread();
     if (!scenes.hasView()) scenes.createView("My Game");
     scenes.setShowStats(false);
     // Every per-frame rule of the battle counts frames at exactly this rate.

@@ -62,9 +62,7 @@ bool GameScene::init() {
 
     mSelectHeli = clampToRange(MyUtil::getInt(SavedKeys::SELECT_HELI, 0), 0,
                                PLAYER_APPERANCE_COUNT - 1, 0);
-    int32_t defaultLevel = SavedKeys::defaultLevelOf(mSelectHeli);
-    mManLevel = clampToRange(MyUtil::getInt(SavedKeys::levelOf(mSelectHeli), defaultLevel), 0,
-                             MAX_PLAYER_LEVEL, defaultLevel);
+    mManLevel = SavedKeys::tableLevelOf(mSelectHeli);
 
     buildButtons();
     buildCoolDownOverlays();

@@ -77,4 +77,4 @@ void addGoldNow() {
     engine::store().flush();
 }
 
-void requestGoldGrant() { engine::sceneManager().runOnMainThread([] { addGoldNow(); }); }
+void requestGoldGrant() { engine::sceneManager().runOnMainThreadOrNow([] { addGoldNow(); }); }

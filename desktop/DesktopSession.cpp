@@ -251,7 +251,11 @@ void DesktopSession::drawVolume() {
     if (mPlay.frame() >= mVolumeShownUntil) return;
     const engine::backends::Letterbox& box = mCanvas.letterbox();
     const std::string text = v.muted() ? std::string("Muted") : "Volume " + std::to_string(v.step() * 10) + "%";
-    const float cx = box.offsetX + box.world.width * box.scale / 2, cy = box.offsetY + 40 * box.scale;
+    // Under the score, on a backdrop of its own.
+    const float cx = box.offsetX + box.world.width * box.scale / 2, cy = box.offsetY + 120 * box.scale;
+    const float w = 240 * box.scale, h = 48 * box.scale;
+    mText.fill({static_cast<int>(cx - w / 2), static_cast<int>(cy - h / 2), static_cast<int>(w), static_cast<int>(h)},
+               SDL_Color{16, 24, 40, 200});
     mText.drawCentred(text, static_cast<int>(30 * box.scale), cx, cy, SDL_Color{255, 255, 255, 255});
 }
 

@@ -1,6 +1,6 @@
 // The battle's keys in a real window: 1 2 3 press the specials in their
-// order on screen from the left, and each button shows its key's hint until
-// that key has been used once.
+// order on screen from the left, each button shows its key's hint until
+// that key has been used once, and - = step the saved master volume.
 #include "WindowSupport.h"
 
 namespace desktoptest {
@@ -38,7 +38,7 @@ TEST(KeyHintsWindow, KeysPressTheRowFromTheLeftAndTheirHintsGoOnceUsed) {
                             "at 40 screenshot " + dir.file("before.png") + "\nat 40 dump\n"
                             "at 41 key 1\nat 45 dump\n"
                             "at 46 key 2\nat 50 dump\n"
-                            "at 51 key Space\nat 51 key E\nat 52 key 3\n"
+                            "at 51 key Space\nat 51 key E\nat 52 key 3\nat 53 key -\nat 54 key -\nat 55 key =\n"
                             "at 60 screenshot " + dir.file("after.png") + "\nat 60 dump\nat 61 quit\n");
     ASSERT_EQ(runGame("--fast --seed 5 --lang en --save '" + dir.file("store.txt") + "' --script '" +
                           dir.file("keys.txt") + "' --dump-file '" + dir.file("dump.json") + "'",
@@ -57,6 +57,9 @@ TEST(KeyHintsWindow, KeysPressTheRowFromTheLeftAndTheirHintsGoOnceUsed) {
     for (const DumpLine& l : dumpAt(dir.file("dump.json"), 60))
         pierced |= l.at("image").rfind("bf2", 0) == 0 && l.at("visible") == "true";
     EXPECT_TRUE(pierced);
+
+    // - - = : one step down from full, kept in the saved file.
+    EXPECT_NE(platformtest::readFile(dir.file("store.txt")).find("i\tMASTER_VOLUME\t9\n"), std::string::npos);
 
     Picture before, after;
     ASSERT_TRUE(before.load(dir.file("before.png")));

@@ -15,8 +15,8 @@ constexpr int kMaxCopies = 3;
 // Voices (mixer channels, browser sources) for effects in all.
 constexpr int kVoices = 24;
 // Linear gains of the buses ahead of the master.
-constexpr float kMusicGain = 0.5f;
-constexpr float kEffectsGain = 0.35f;
+constexpr float kMusicGain = 0.56f;
+constexpr float kEffectsGain = 0.4f;
 // No sample of the master output rises above this (-2 dBFS), which leaves
 // room for the peaks between samples under -1 dBFS.
 constexpr float kCeiling = 0.7943282f;
