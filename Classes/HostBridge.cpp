@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <mutex>
 
 #include "MyUtil.h"
 #include "SavedKeys.h"
@@ -77,4 +78,32 @@ void addGoldNow() {
     engine::store().flush();
 }
 
-void requestGoldGrant() { engine::sceneManager().runOnMainThreadOrNow([] { addGoldNow(); }); }
+namespace {
+
+// Grants that came before the game had its store (a host may call before its
+// first surface starts the game); the start-up applies them.
+std::mutex gEarlyGrantLock;
+int gEarlyGrants = 0;
+
+} // namespace
+
+void requestGoldGrant() {
+    {
+        std::lock_guard<std::mutex> hold(gEarlyGrantLock);
+        if (!engine::Platform::installed()) {
+            ++gEarlyGrants;
+            return;
+        }
+    }
+    engine::sceneManager().runOnMainThreadOrNow([] { addGoldNow(); });
+}
+
+void applyEarlyGoldGrants() {
+    int grants = 0;
+    {
+        std::lock_guard<std::mutex> hold(gEarlyGrantLock);
+        grants = gEarlyGrants;
+        gEarlyGrants = 0;
+    }
+    for (int i = 0; i < grants; ++i) addGoldNow();
+}

@@ -33,8 +33,11 @@ void addGoldNow();
 // with a purchase, an upgrade or the end of a battle. While no frame will
 // come (the app in the background, or before its first frame) the grant is
 // applied and flushed at once, under the main thread's lock: a background
-// app may be killed before it ever returns.
+// app may be killed before it ever returns. Before the game has a store at
+// all, the grant is kept for applyEarlyGoldGrants.
 void requestGoldGrant();
+// The grants kept from before the game had a store, applied (start-up).
+void applyEarlyGoldGrants();
 
 // The host class and its methods (name, JNI signature), as the game calls them.
 extern const char* const kHostActivityClass;

@@ -190,6 +190,28 @@ TEST(GoldGrantWithoutFrames, IsAppliedAndSavedAtOnceFromTheHostsThread) {
     }
 }
 
+// A host may grant before its first surface has started the game: the grant
+// is kept, and the start-up applies and saves it, once.
+TEST(GoldGrantBeforeTheGame, IsKeptUntilTheStartUpAppliesIt) {
+    std::thread host([] {
+        requestGoldGrant();
+        requestGoldGrant();
+    });
+    host.join();
+    {
+        gametest::TestPlatform env;
+        GameApp app;
+        ASSERT_TRUE(app.startUp());
+        EXPECT_EQ(env.countLogged("i am called."), 2u);
+        EXPECT_EQ(MyUtil::getInt(SavedKeys::GOLD_NUM, -1), 2000000);
+        EXPECT_EQ(env.store().getInt(SavedKeys::KEY_STORE_SCENE_NEED_REFRESH), 1);
+    }
+    gametest::TestPlatform next;
+    GameApp app;
+    ASSERT_TRUE(app.startUp());
+    EXPECT_EQ(next.countLogged("i am called."), 0u) << "applied once only";
+}
+
 // A grant handed over just before the app leaves is not stranded until it
 // returns: the stop runs it.
 TEST_F(GoldGrant, AGrantHandedOverBeforeTheStopRunsAtTheStop) {
