@@ -5,6 +5,7 @@
 
 #include "BattleResources.h"
 #include "HeliCatalog.h"
+#include "HostBridge.h"
 #include "SavedKeys.h"
 #include "SceneFactory.h"
 #include "engine/Engine.h"
@@ -218,6 +219,7 @@ void GameScene::buildGoldAndMissleDisplays() {
     mGoldIcon = icon.get();
 
     mGold = MyUtil::getInt(SavedKeys::GOLD_NUM, 0);
+    mGrantsAtStart = goldGrantsApplied();
     auto gold = makeNumberLabel(mGold, 21);
     float lw = gold->getContentSize().width;
     gold->setPosition(mGoldIcon->getPositionX() - iw * s / 2 - lw * s / 2,

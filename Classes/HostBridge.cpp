@@ -67,7 +67,14 @@ void rateGame() { callNoArguments("rateGame"); }
 void hideProduct() { callNoArguments("hideProduct"); }
 void showProduct() { callNoArguments("showProduct"); }
 
+namespace {
+int64_t gGrantsApplied = 0; // main thread, or under its lock
+} // namespace
+
+int64_t goldGrantsApplied() { return gGrantsApplied; }
+
 void addGoldNow() {
+    ++gGrantsApplied;
     engine::log("i am called.");
     const int64_t sum = static_cast<int64_t>(MyUtil::getInt(SavedKeys::GOLD_NUM, 0)) + kGoldGrant;
     // A grant never wraps the balance into the negative: it stops at the top.

@@ -38,6 +38,10 @@ void addGoldNow();
 void requestGoldGrant();
 // The grants kept from before the game had a store, applied (start-up).
 void applyEarlyGoldGrants();
+// Grants applied so far in this process (read on the main thread): a battle
+// adds those that came while it ran to the gold it writes at its end, which
+// would otherwise overwrite them with the gold it read at its start.
+int64_t goldGrantsApplied();
 
 // The host class and its methods (name, JNI signature), as the game calls them.
 extern const char* const kHostActivityClass;
