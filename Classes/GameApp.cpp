@@ -1,6 +1,7 @@
 #include "GameApp.h"
 
 #include "EntryScene.h"
+#include "HostBridge.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"
 
@@ -17,6 +18,9 @@ engine::SurfaceAttributes GameApp::surfaceAttributes() {
 
 bool GameApp::startUp() {
     engine::SceneManager& scenes = engine::sceneManager();
+    // A host's grant may arrive on another thread meanwhile; it waits.
+    auto mainThread = scenes.holdMainThread();
+    applyEarlyGoldGrants();
     if (!scenes.hasView()) scenes.createView("My Game");
     scenes.setShowStats(false);
     // Every per-frame rule of the battle counts frames at exactly this rate.

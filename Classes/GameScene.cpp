@@ -5,6 +5,7 @@
 
 #include "BattleResources.h"
 #include "HeliCatalog.h"
+#include "HostBridge.h"
 #include "SavedKeys.h"
 #include "SceneFactory.h"
 #include "engine/Engine.h"
@@ -62,9 +63,7 @@ bool GameScene::init() {
 
     mSelectHeli = clampToRange(MyUtil::getInt(SavedKeys::SELECT_HELI, 0), 0,
                                PLAYER_APPERANCE_COUNT - 1, 0);
-    int32_t defaultLevel = SavedKeys::defaultLevelOf(mSelectHeli);
-    mManLevel = clampToRange(MyUtil::getInt(SavedKeys::levelOf(mSelectHeli), defaultLevel), 0,
-                             MAX_PLAYER_LEVEL, defaultLevel);
+    mManLevel = SavedKeys::tableLevelOf(mSelectHeli);
 
     buildButtons();
     buildCoolDownOverlays();
@@ -220,6 +219,7 @@ void GameScene::buildGoldAndMissleDisplays() {
     mGoldIcon = icon.get();
 
     mGold = MyUtil::getInt(SavedKeys::GOLD_NUM, 0);
+    mGrantsAtStart = goldGrantsApplied();
     auto gold = makeNumberLabel(mGold, 21);
     float lw = gold->getContentSize().width;
     gold->setPosition(mGoldIcon->getPositionX() - iw * s / 2 - lw * s / 2,

@@ -141,6 +141,7 @@ public:
     int32_t mBulletNum = 0;
     engine::TextLabel* mBulletLabel = nullptr;
     int32_t mGold = 0;
+    int64_t mGrantsAtStart = 0; // host grants applied before this battle began
     engine::TextLabel* mGoldLabel = nullptr;
     engine::Sprite* mGoldIcon = nullptr;
     SpriteHelicopter* mPlayer = nullptr;

@@ -1,12 +1,15 @@
 // The per-frame function of the battle and its end.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "GameScene.h"
 #include "SavedKeys.h"
 #include "engine/Engine.h"
 
 #include "GameOverScene.h"
+#include "HostBridge.h"
 
 namespace {
 
@@ -82,7 +85,11 @@ void GameScene::gameOver() { mPlayer->crash(mManDieFrames, nullptr); }
 
 void GameScene::endBattle() {
     mBattleOver = true;
-    MyUtil::setInt(SavedKeys::GOLD_NUM, mGold);
+    // The battle's gold, plus the host's grants that came while it ran (they
+    // are in the store, which this write replaces), held at the top.
+    const int64_t granted = (goldGrantsApplied() - mGrantsAtStart) * kGoldGrant;
+    MyUtil::setInt(SavedKeys::GOLD_NUM, static_cast<int32_t>(std::min<int64_t>(
+                                            mGold + granted, std::numeric_limits<int32_t>::max())));
 
     // Sums are formed in 32 bits; a sum that wrapped round is stored as the
     // largest value instead.

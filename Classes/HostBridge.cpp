@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <mutex>
 
 #include "MyUtil.h"
 #include "SavedKeys.h"
@@ -66,7 +67,14 @@ void rateGame() { callNoArguments("rateGame"); }
 void hideProduct() { callNoArguments("hideProduct"); }
 void showProduct() { callNoArguments("showProduct"); }
 
+namespace {
+int64_t gGrantsApplied = 0; // main thread, or under its lock
+} // namespace
+
+int64_t goldGrantsApplied() { return gGrantsApplied; }
+
 void addGoldNow() {
+    ++gGrantsApplied;
     engine::log("i am called.");
     const int64_t sum = static_cast<int64_t>(MyUtil::getInt(SavedKeys::GOLD_NUM, 0)) + kGoldGrant;
     // A grant never wraps the balance into the negative: it stops at the top.
@@ -77,4 +85,32 @@ void addGoldNow() {
     engine::store().flush();
 }
 
-void requestGoldGrant() { engine::sceneManager().runOnMainThread([] { addGoldNow(); }); }
+namespace {
+
+// Grants that came before the game had its store (a host may call before its
+// first surface starts the game); the start-up applies them.
+std::mutex gEarlyGrantLock;
+int gEarlyGrants = 0;
+
+} // namespace
+
+void requestGoldGrant() {
+    {
+        std::lock_guard<std::mutex> hold(gEarlyGrantLock);
+        if (!engine::Platform::installed()) {
+            ++gEarlyGrants;
+            return;
+        }
+    }
+    engine::sceneManager().runOnMainThreadOrNow([] { addGoldNow(); });
+}
+
+void applyEarlyGoldGrants() {
+    int grants = 0;
+    {
+        std::lock_guard<std::mutex> hold(gEarlyGrantLock);
+        grants = gEarlyGrants;
+        gEarlyGrants = 0;
+    }
+    for (int i = 0; i < grants; ++i) addGoldNow();
+}

@@ -27,11 +27,21 @@ constexpr int32_t kGoldGrant = 1000000;
 // The grant itself, on the main thread: GOLD_NUM += kGoldGrant (held at
 // 2147483647 rather than wrapping), the store's refresh flag raised, flushed.
 void addGoldNow();
-// Thread-safe entry for the host (JNI), the runner and the desktop: hands
-// addGoldNow to the main thread, where it runs before the next frame's updates,
-// so its read-add-write of GOLD_NUM never interleaves with a purchase, an
-// upgrade or the end of a battle.
+// Thread-safe entry for the host (JNI), the runner and the desktop. While the
+// game runs it hands addGoldNow to the main thread, where it runs before the
+// next frame's updates, so its read-add-write of GOLD_NUM never interleaves
+// with a purchase, an upgrade or the end of a battle. While no frame will
+// come (the app in the background, or before its first frame) the grant is
+// applied and flushed at once, under the main thread's lock: a background
+// app may be killed before it ever returns. Before the game has a store at
+// all, the grant is kept for applyEarlyGoldGrants.
 void requestGoldGrant();
+// The grants kept from before the game had a store, applied (start-up).
+void applyEarlyGoldGrants();
+// Grants applied so far in this process (read on the main thread): a battle
+// adds those that came while it ran to the gold it writes at its end, which
+// would otherwise overwrite them with the gold it read at its start.
+int64_t goldGrantsApplied();
 
 // The host class and its methods (name, JNI signature), as the game calls them.
 extern const char* const kHostActivityClass;

@@ -1,6 +1,10 @@
 #include "SavedKeys.h"
 
+#include <algorithm>
+
+#include "HeliInfo.h"
 #include "HeliRes.h"
+#include "MyUtil.h"
 
 std::string SavedKeys::levelOf(int heli) { return "level_of_" + std::to_string(heli); }
 
@@ -9,9 +13,9 @@ int32_t SavedKeys::defaultLevelOf(int heli) {
     return playerApperanceTable[heli].defaultLevel;
 }
 
-std::string SavedKeys::ownItem(int heli) { return "#" + std::to_string(heli) + ","; }
-
-bool SavedKeys::ownListHas(const std::string& list, int heli) {
-    if (heli == 0) return true;
-    return list.find(ownItem(heli)) != std::string::npos;
+int32_t SavedKeys::tableLevelOf(int heli) {
+    const int32_t level = MyUtil::getInt(levelOf(heli), defaultLevelOf(heli));
+    return std::clamp<int32_t>(level, 0, MAX_PLAYER_LEVEL);
 }
+
+std::string SavedKeys::ownItem(int heli) { return "#" + std::to_string(heli) + ","; }

@@ -51,9 +51,13 @@ struct SavedKeys {
     // The default level of a kind (its _playerApperance record); 0 for a kind
     // outside 0..15.
     static int32_t defaultLevelOf(int heli);
-    // The "OWN_HELI" item of a kind: "#%d,".
+    // The saved upgrade level of a kind as the stats table is indexed with it:
+    // "level_of_%d" read checked with the kind's default, held to 0..39: a
+    // value edited outside the table (with a forged checksum) can neither
+    // index outside it nor be paid for again and again without moving. The
+    // battle, the store and the upgrade screen all read the level so.
+    static int32_t tableLevelOf(int heli);
+    // The "OWN_HELI" item of a kind: "#%d,". Ownership is tested by
+    // StoreScene::inOwnList.
     static std::string ownItem(int heli);
-    // Whether the list holds the kind's item. Kind 0 is always owned. The sign
-    // and comma keep kind 1 from matching inside "#11,".
-    static bool ownListHas(const std::string& list, int heli);
 };

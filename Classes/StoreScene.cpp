@@ -20,15 +20,6 @@ namespace {
 const char* const kClick = "btn_click3.mp3";
 const char* const kFont = "fonts/Marker Felt.ttf";
 
-// The saved level of a kind as the stats table may index it.
-int32_t tableLevelOf(int kind) {
-    int32_t level = MyUtil::getInt(SavedKeys::levelOf(kind), SavedKeys::defaultLevelOf(kind));
-    if (level > MAX_PLAYER_LEVEL) level = MAX_PLAYER_LEVEL;
-    // A forged negative level must not index before the table.
-    if (level < 0) level = 0;
-    return level;
-}
-
 } // namespace
 
 std::string StoreScene::statText(const _heliInfo& row, int k, int32_t shownLevel) {
@@ -187,8 +178,8 @@ void StoreScene::buildPrice(const MenuScreen::Measures& screen) {
     mNotEnoughLabel->setPosition(mPriceLabel->getPositionX(),
                                  mPriceLabel->getPositionY() - mPriceLabel->getContentSize().height * s);
     // On a narrow screen it would reach into the values' column: it keeps
-    // its left edge right of that column.
-    const float valuesRight = statsRight();
+    // its left edge a margin right of that column.
+    const float valuesRight = statsRight() + m;
     const float messageHalf = mNotEnoughLabel->getContentSize().width * s / 2;
     if (mNotEnoughLabel->getPositionX() - messageHalf < valuesRight)
         mNotEnoughLabel->setPositionX(valuesRight + messageHalf);
@@ -273,7 +264,7 @@ void StoreScene::updateUI() {
     mPriceIcon->setPositionX(static_cast<float>(
         mPriceLabel->getPositionX() + mPriceLabel->getContentSize().width * mPriceLabel->getScale() * 0.5 + m));
 
-    const int32_t level = tableLevelOf(mCurrentIndex);
+    const int32_t level = SavedKeys::tableLevelOf(mCurrentIndex);
     const _heliInfo& row = playerHeliInfo[level];
     const float top = mLevelPanel->getPositionY() + mLevelPanel->getContentSize().height * s / 2;
     const float right = statsRight();
@@ -295,7 +286,7 @@ void StoreScene::updateUI() {
         mSelectButton->setVisible(true);
         mPriceIcon->setVisible(false);
         mPriceLabel->setVisible(false);
-        mUpgradeButton->setVisible(tableLevelOf(mCurrentIndex) < MAX_PLAYER_LEVEL);
+        mUpgradeButton->setVisible(SavedKeys::tableLevelOf(mCurrentIndex) < MAX_PLAYER_LEVEL);
     } else {
         mBuyButton->setVisible(true);
         mSelectButton->setVisible(false);

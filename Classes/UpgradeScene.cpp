@@ -27,14 +27,6 @@ int32_t validKind(int32_t kind) {
     return kind >= 0 && kind < PLAYER_APPERANCE_COUNT ? kind : 0;
 }
 
-// The saved level as the screen shows and upgrades it: a value edited outside
-// the table (with a forged checksum) is held to 0..39, so it can neither index
-// outside the table nor be paid for again and again without moving.
-int32_t savedLevelOf(int32_t kind) {
-    const int32_t level = MyUtil::getInt(SavedKeys::levelOf(kind), SavedKeys::defaultLevelOf(kind));
-    return std::clamp<int32_t>(level, 0, MAX_PLAYER_LEVEL);
-}
-
 } // namespace
 
 int UpgradeScene::pressCount() { return gUpgradePresses; }
@@ -170,7 +162,7 @@ void UpgradeScene::placeGoldLabel() { MenuScreen::placeBalance({mGoldIcon, mGold
 void UpgradeScene::updateUI() {
     // The panels' scale: the screen's, unless they had to shrink to fit.
     const float s = mPanelScale;
-    const int32_t level = savedLevelOf(mHeliIndex);
+    const int32_t level = SavedKeys::tableLevelOf(mHeliIndex);
     const _heliInfo& current = playerHeliInfo[level];
 
     const float top = mCurrentPanel->getPositionY() + mCurrentPanel->getContentSize().height * s / 2;
@@ -224,7 +216,7 @@ void UpgradeScene::menuUpgradeCallback(engine::MenuItem*) {
     engine::audio().playEffect("upgrade.mp3");
     gold -= mUpgradePrice;
     MyUtil::setInt(SavedKeys::GOLD_NUM, gold);
-    const int32_t level = savedLevelOf(mHeliIndex);
+    const int32_t level = SavedKeys::tableLevelOf(mHeliIndex);
     MyUtil::setInt(SavedKeys::levelOf(mHeliIndex), level + 1);
     engine::store().flush();
     mGoldLabel->setText(std::to_string(gold));

@@ -7,8 +7,15 @@
 #include "JniJavaBridge.h"
 #include "ModuleMain.h"
 #include "engine/Log.h"
+#ifdef __ANDROID__
+#include "AndroidLog.h"
+#endif
 
 extern "C" JNIEXPORT jint JNI_OnLoad(JavaVM* vm, void*) {
+#ifdef __ANDROID__
+    // From the first line on, the log goes where the phone's tools read it.
+    engine::android::useAndroidLog();
+#endif
     rotorfall::setLoadedJavaVm(vm);
     return JNI_VERSION_1_6;
 }

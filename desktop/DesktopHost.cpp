@@ -1,5 +1,6 @@
 #include "DesktopHost.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "TextPainter.h"
@@ -21,10 +22,9 @@ bool inside(const SDL_Rect& r, float px, float py) {
     return px >= r.x && py >= r.y && px < r.x + r.w && py < r.y + r.h;
 }
 
-// Top centre: clear of the store's back button, gold and arrows.
-SDL_Rect productPanel(const Letterbox& box) {
-    return worldRect(box, box.world.width / 2 - 160, 6, 320, 92);
-}
+// The panels are laid out for a world 640 points high; on a lower one they
+// shrink with it, as the game's own screens do, so they keep clear of them.
+float panelScale(const Letterbox& box) { return std::min(1.0f, box.world.height / 640.0f); }
 
 std::string withSeparators(int v) {
     std::string digits = std::to_string(v < 0 ? -static_cast<int64_t>(v) : static_cast<int64_t>(v));
@@ -76,8 +76,15 @@ std::string DesktopHost::notice() const {
     return !mNotice.empty() && mClock() < mNoticeUntil ? mNotice : std::string();
 }
 
+// Top centre: clear of the store's back button, gold and arrows.
+SDL_Rect DesktopHost::productPanel(const Letterbox& box) {
+    const float k = panelScale(box);
+    return worldRect(box, box.world.width / 2 - 160 * k, 6 * k, 320 * k, 92 * k);
+}
+
 SDL_Rect DesktopHost::productButton(const Letterbox& box) {
-    return worldRect(box, box.world.width / 2 - 110, 46, 220, 44);
+    const float k = panelScale(box);
+    return worldRect(box, box.world.width / 2 - 110 * k, 46 * k, 220 * k, 44 * k);
 }
 
 bool DesktopHost::click(float px, float py, const Letterbox& box) {
@@ -108,31 +115,35 @@ void DesktopHost::draw(TextPainter& p, const Letterbox& box) {
     const float W = box.world.width, H = box.world.height;
 
     if (mProductOpen && !mRankOpen) {
+        const float k = panelScale(box);
         const SDL_Rect panel = productPanel(box);
         p.fill(panel, kPanel);
         p.frame(panel, kEdge, px(2) > 0 ? px(2) : 1);
-        p.drawCentred("Crystal chest: 1,000,000", px(22), panel.x + panel.w / 2.0f, panel.y + px(22), kGold);
+        p.drawCentred("Crystal chest: 1,000,000", px(22 * k), panel.x + panel.w / 2.0f, panel.y + px(22 * k),
+                      kGold);
         const SDL_Rect button = productButton(box);
         p.fill(button, SDL_Color{236, 150, 30, 255});
         p.frame(button, SDL_Color{255, 236, 170, 255}, px(2) > 0 ? px(2) : 1);
-        p.drawCentred("Get for free", px(22), button.x + button.w / 2.0f, button.y + button.h / 2.0f, kInk);
+        p.drawCentred("Get for free", px(22 * k), button.x + button.w / 2.0f, button.y + button.h / 2.0f, kInk);
     }
 
     if (mRankOpen) {
         p.fill(worldRect(box, 0, 0, W, H), SDL_Color{0, 0, 0, 150});
-        const float pw = 560, ph = 390, x0 = (W - pw) / 2, y0 = (H - ph) / 2;
+        // Laid out 560 x 390; smaller where the world is lower or narrower.
+        const float k = std::min({1.0f, (H - 20) / 390.0f, (W - 20) / 560.0f});
+        const float pw = 560 * k, ph = 390 * k, x0 = (W - pw) / 2, y0 = (H - ph) / 2;
         const SDL_Rect panel = worldRect(box, x0, y0, pw, ph);
         p.fill(panel, kPanel);
         p.frame(panel, kEdge, px(3) > 0 ? px(3) : 1);
-        p.drawCentred("Leaderboard", px(44), box.offsetX + W / 2 * s, box.offsetY + (y0 + 48) * s, kGold);
+        p.drawCentred("Leaderboard", px(44 * k), box.offsetX + W / 2 * s, box.offsetY + (y0 + 48 * k) * s, kGold);
         static constexpr const char* kRows[4] = {"Best score", "Total score", "Crystals", "Helicopter level"};
         for (int i = 0; i < 4; ++i) {
-            const float cy = box.offsetY + (y0 + 118 + i * 58) * s;
-            p.drawLeft(kRows[i], px(28), box.offsetX + (x0 + 50) * s, cy, kDim);
-            p.drawRight(withSeparators(mRank[i]), px(30), box.offsetX + (x0 + pw - 50) * s, cy, kInk);
+            const float cy = box.offsetY + (y0 + (118 + i * 58) * k) * s;
+            p.drawLeft(kRows[i], px(28 * k), box.offsetX + (x0 + 50 * k) * s, cy, kDim);
+            p.drawRight(withSeparators(mRank[i]), px(30 * k), box.offsetX + (x0 + pw - 50 * k) * s, cy, kInk);
         }
-        p.drawCentred("Click or press Esc to close", px(18), box.offsetX + W / 2 * s,
-                      box.offsetY + (y0 + ph - 26) * s, kDim);
+        p.drawCentred("Click or press Esc to close", px(18 * k), box.offsetX + W / 2 * s,
+                      box.offsetY + (y0 + ph - 26 * k) * s, kDim);
     }
 
     const std::string text = notice();

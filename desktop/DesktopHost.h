@@ -68,7 +68,8 @@ public:
     // The notice on screen now, or "".
     std::string notice() const;
 
-    // The product button, in output pixels for this letterbox.
+    // The product panel and its button, in output pixels for this letterbox.
+    static SDL_Rect productPanel(const engine::backends::Letterbox& box);
     static SDL_Rect productButton(const engine::backends::Letterbox& box);
 
 private:

@@ -46,7 +46,7 @@ if [[ $arm -eq 1 ]]; then
   PACKAGES+=(qemu-user g++-aarch64-linux-gnu g++-arm-linux-gnueabihf)
   for a in "${ARM_ARCHES[@]}"; do
     PACKAGES+=("libc6:$a" "libstdc++6:$a" "libfreetype-dev:$a" "libtinyxml2-dev:$a"
-               "libgtest-dev:$a" "libgmock-dev:$a")
+               "libgtest-dev:$a" "libgmock-dev:$a" "zlib1g-dev:$a")
   done
 fi
 new_arches=()

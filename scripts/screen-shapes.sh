@@ -23,7 +23,7 @@ fi
 
 [[ -f "$build/CMakeCache.txt" ]] || cmake -S . -B "$build" >/dev/null
 cmake --build "$build" -j4 --target rotorfall assets >/dev/null
-game="$build/tools/runner/rotorfall"
+game="$build/app/rotorfall"
 shots="$out/shots"
 work_root="$out/work"
 rm -rf "$shots" "$work_root"
@@ -159,7 +159,7 @@ for h in "${heights[@]}"; do
       07-upgrade-top 08-battle 09-result-loss 10-result-new-best; do
     for shape in "${shapes[@]}"; do
       read -r name _ <<<"$shape"
-      files+=("$shots/$screen-${name/:/x}-$h.png")
+      files+=("$shots/$screen-${name/:/x}-$h.png[480x220]") # shrunk as it is read
     done
   done
   montage -label '%t' -font "$build/assets/fonts/Marker Felt.ttf" -pointsize 12 -tile 8x -geometry 240x110+4+4 -background '#202020' -fill white \

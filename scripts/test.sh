@@ -41,7 +41,8 @@ build_and_test() {
   "${run[@]}" ctest --test-dir "$dir" --output-on-failure -j "$jobs" "${ctest_args[@]}" || status=1
 }
 
-build_and_test build
+# The log's Android output is built against Debian's liblog for Linux and tested.
+build_and_test build -DROTORFALL_ANDROID_LOG=ON
 if [[ $sanitize -eq 1 ]]; then
   export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"

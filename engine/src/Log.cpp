@@ -19,18 +19,23 @@ std::function<void(const std::string&)>& logSink() {
     static std::function<void(const std::string&)> sink;
     return sink;
 }
-bool gToStdout = true;
+bool gPlatformOutput = true;
+LogWriter gWriter = nullptr;
 
-void writeLine(const char* text, size_t length) {
+// Every line passes here: the one place its output is chosen. `text` ends
+// with a NUL at `length`.
+void writeLine(const char* tag, const char* text, size_t length) {
     std::lock_guard<std::mutex> hold(logLock());
-    if (gToStdout) {
+    if (gPlatformOutput && gWriter) {
+        gWriter(tag, text);
+    } else if (gPlatformOutput) {
         std::fwrite(text, 1, length, stdout);
         std::fputc('\n', stdout);
     }
     if (logSink()) logSink()(std::string(text, length));
 }
 
-void logV(const char* format, va_list args) {
+void logV(const char* tag, const char* format, va_list args) {
     char small[512];
     va_list copy;
     va_copy(copy, args);
@@ -38,12 +43,12 @@ void logV(const char* format, va_list args) {
     va_end(copy);
     if (n < 0) return;
     if (static_cast<size_t>(n) < sizeof small) {
-        writeLine(small, static_cast<size_t>(n));
+        writeLine(tag, small, static_cast<size_t>(n));
         return;
     }
     std::vector<char> big(static_cast<size_t>(n) + 1);
     std::vsnprintf(big.data(), big.size(), format, args);
-    writeLine(big.data(), static_cast<size_t>(n));
+    writeLine(tag, big.data(), static_cast<size_t>(n));
 }
 
 } // namespace
@@ -51,16 +56,20 @@ void logV(const char* format, va_list args) {
 void log(const char* format, ...) {
     va_list args;
     va_start(args, format);
-    logV(format, args);
+    logV(kLogTag, format, args);
     va_end(args);
 }
 
 void logTagged(const char* tag, const char* format, ...) {
-    (void)tag; // the tag chooses a channel on Android; here every line is alike
     va_list args;
     va_start(args, format);
-    logV(format, args);
+    logV(tag ? tag : kLogTag, format, args);
     va_end(args);
+}
+
+void setLogWriter(LogWriter writer) {
+    std::lock_guard<std::mutex> hold(logLock());
+    gWriter = writer;
 }
 
 void setLogSink(std::function<void(const std::string&)> sink) {
@@ -70,7 +79,7 @@ void setLogSink(std::function<void(const std::string&)> sink) {
 
 void setLogToStdout(bool on) {
     std::lock_guard<std::mutex> hold(logLock());
-    gToStdout = on;
+    gPlatformOutput = on;
 }
 
 } // namespace engine

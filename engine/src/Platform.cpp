@@ -1,6 +1,7 @@
 // Installing the services of one run.
 #include "engine/Platform.h"
 
+#include <atomic>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -11,7 +12,8 @@
 namespace engine {
 
 namespace {
-Platform* gCurrent = nullptr;
+// Atomic: a host's thread may ask whether the game is there yet.
+std::atomic<Platform*> gCurrent{nullptr};
 
 // "zh_CN.UTF-8", "zh-Hans", "ZH" -> "zh"; "en_US" -> "en"; "", "C", "POSIX" -> "en".
 std::string languageCode(const std::string& raw) {
@@ -55,14 +57,15 @@ Platform::~Platform() {
 }
 
 Platform& Platform::current() {
-    if (!gCurrent) {
+    Platform* current = gCurrent.load();
+    if (!current) {
         std::fprintf(stderr, "engine: no Platform is installed\n");
         std::abort();
     }
-    return *gCurrent;
+    return *current;
 }
 
-bool Platform::installed() { return gCurrent != nullptr; }
+bool Platform::installed() { return gCurrent.load() != nullptr; }
 
 SceneManager& sceneManager() { return Platform::current().scenes(); }
 FrameCache& frameCache() { return Platform::current().frames(); }

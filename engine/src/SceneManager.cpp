@@ -57,7 +57,28 @@ void SceneManager::replaceScene(Scene* scene) {
     mNext = scene;
 }
 
+void SceneManager::stopFrames() {
+    std::lock_guard<std::recursive_mutex> work(mMainWork);
+    runTasks();
+    mStopped = true;
+}
+
+void SceneManager::startFrames() {
+    std::lock_guard<std::recursive_mutex> work(mMainWork);
+    mStopped = false;
+}
+
+void SceneManager::runTasks() {
+    {
+        std::lock_guard<std::mutex> lock(mTaskLock);
+        mTasksRunning.swap(mTasks);
+    }
+    for (auto& task : mTasksRunning) task();
+    mTasksRunning.clear();
+}
+
 void SceneManager::stepFrame() {
+    std::lock_guard<std::recursive_mutex> work(mMainWork);
     if (mStopped) return;
 
     // (1) The scene switch.
@@ -77,12 +98,7 @@ void SceneManager::stepFrame() {
     }
 
     // (2) Tasks from other threads.
-    {
-        std::lock_guard<std::mutex> lock(mTaskLock);
-        mTasksRunning.swap(mTasks);
-    }
-    for (auto& task : mTasksRunning) task();
-    mTasksRunning.clear();
+    runTasks();
 
     // (3) Per-frame updates, in scheduling order. Nodes scheduled during the
     // pass start next frame.
@@ -180,6 +196,15 @@ void SceneManager::runOnMainThread(std::function<void()> task) {
     mTasks.push_back(std::move(task));
 }
 
+void SceneManager::runOnMainThreadOrNow(std::function<void()> task) {
+    std::lock_guard<std::recursive_mutex> work(mMainWork);
+    if (mStopped || mFrames == 0) {
+        task();
+        return;
+    }
+    runOnMainThread(std::move(task));
+}
+
 void SceneManager::addAction(Node* target, Action* action) {
     if (!target || !action) return;
     action->start(target);
@@ -257,6 +282,7 @@ void SceneManager::collectTouchTargets(Node* node) {
 }
 
 void SceneManager::dispatchTouch(TouchPhase phase, Vec2 location) {
+    std::lock_guard<std::recursive_mutex> work(mMainWork);
     switch (phase) {
     case TouchPhase::Began: {
         mTouchClaimed.clear();

@@ -140,13 +140,14 @@ TEST(AndroidHost, APhoneSessionFromTheTitleToABattleAndBack) {
     frames(20);
     EXPECT_EQ(engine::sceneManager().frameCount(), pausedAt) << "a paused activity steps nothing";
     callHost("grantFromOtherThread", "()V");
+    // Saved while away, as Android may end a paused app without a word.
+    const std::string saved = platformtest::readFile(files.file("store.txt"));
+    EXPECT_NE(saved.find("i\tGOLD_NUM\t1000000"), std::string::npos) << "saved in the host's files folder:\n"
+                                                                    << saved;
     callHost("resume", "(D)V", jdouble(30.0));
     frames(3);
     EXPECT_LE(engine::sceneManager().frameCount(), pausedAt + 4) << "no catching up on the time away";
     EXPECT_EQ(engine::store().getInt("GOLD_NUM"), 1000000);
-    const std::string saved = platformtest::readFile(files.file("store.txt"));
-    EXPECT_NE(saved.find("i\tGOLD_NUM\t1000000"), std::string::npos) << "saved in the host's files folder:\n"
-                                                                    << saved;
 
     // The surface goes with its EGL context, as on resume after the screen
     // was off: a new context, every picture uploaded again, still drawn.

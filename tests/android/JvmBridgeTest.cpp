@@ -12,6 +12,7 @@
 #include "JvmSupport.h"
 #include "ModuleMain.h"
 #include "MyUtil.h"
+#include "PlatformTestSupport.h"
 #include "SavedKeys.h"
 #include "engine/Engine.h"
 
@@ -122,6 +123,42 @@ TEST(HostWithoutAds, MissingShowAds2IsLoggedAndTheGameGoesOn) {
     ASSERT_NE(rank, nullptr);
     rank->activate();
     EXPECT_EQ(takeHostCalls(), std::vector<std::string>{"showRank(0,0,0,1)"});
+}
+
+// Android may end a background app at any moment: a grant that arrives then
+// must be on disk before addGold returns, not wait for a foreground. The VM
+// is shut down here without one (this test runs in a process of its own).
+TEST(BackgroundGrant, AGrantFromAJavaThreadIsSavedThoughTheAppNeverReturns) {
+    platformtest::TempFolder dir;
+    const std::string savePath = dir.file("store.txt");
+    engine::PlatformOptions options;
+    options.assetRoot = ROTORFALL_ASSET_DIR;
+    options.storePath = savePath;
+    auto platform = std::make_unique<engine::Platform>(options, nullptr, rotorfallMakeJavaBridge());
+    std::vector<std::string> log;
+    engine::setLogSink([&log](const std::string& line) { log.push_back(line); });
+    engine::Application& app = rotorfallModuleInit();
+    ASSERT_TRUE(app.startUp());
+    engine::sceneManager().stepFrame();
+    app.enterBackground();
+
+    jclass cls = hostClass();
+    gEnv->CallStaticVoidMethod(cls, gEnv->GetStaticMethodID(cls, "grantTwiceFromOtherThread", "()V"));
+    ASSERT_FALSE(gEnv->ExceptionCheck());
+    ASSERT_EQ(gVm->DestroyJavaVM(), JNI_OK);
+    gVm = nullptr;
+    gEnv = nullptr;
+
+    EXPECT_EQ(std::count(log.begin(), log.end(), "i am called."), 2);
+    const engine::KeyValueStore onDisk(savePath); // what a restarted app reads
+    EXPECT_EQ(onDisk.getInt(SavedKeys::GOLD_NUM), 2000000);
+    EXPECT_EQ(onDisk.getText(std::string(SavedKeys::GOLD_NUM) + SavedKeys::CHECKSUM_SUFFIX),
+              MyUtil::calChecksum(2000000, SavedKeys::GOLD_NUM));
+    EXPECT_EQ(onDisk.getInt(SavedKeys::KEY_STORE_SCENE_NEED_REFRESH), 1);
+    engine::setLogSink(nullptr);
+    // The bridge belongs to the VM that is gone: the process ends here, as a
+    // killed app's would, without tearing the game down.
+    (void)platform.release();
 }
 
 } // namespace

@@ -6,6 +6,9 @@
 
 #include "DesktopHost.h"
 #include "DesktopTestSupport.h"
+#include "LayoutCheck.h"
+#include "ScreenButtons.h"
+#include "StoreScene.h"
 #include "TextPainter.h"
 #include "engine/JavaBridge.h"
 
@@ -146,6 +149,45 @@ TEST_F(HostDrawingTest, PanelsAreDrawnOverTheGame) {
     SDL_RenderFlush(mRenderer);
     EXPECT_EQ(pixel(568, 320), game);
     EXPECT_NE(pixel(b.x + 3, b.y + 3), game) << "the product button is drawn";
+}
+
+
+// The store shows the product panel over the game; at every shape and size
+// it must leave each of the store's buttons clear, or the player could not
+// press it (the back button first of all).
+TEST(DesktopHost, ProductPanelLeavesEveryStoreButtonClearAtEveryShape) {
+    const engine::Size sizes[] = {{427, 320}, {569, 320}, {747, 320}, {853, 640},  {1136, 640},
+                                  {1493, 640}, {1920, 1440}, {2560, 1440}, {3360, 1440}};
+    for (const engine::Size size : sizes) {
+        SCOPED_TRACE(std::to_string(int(size.width)) + "x" + std::to_string(int(size.height)));
+        platformtest::TempFolder dir;
+        HostRig rig;
+        engine::PlatformOptions options;
+        options.assetRoot = ROTORFALL_ASSET_DIR;
+        options.storePath = dir.file("store.txt");
+        options.visibleSize = size;
+        auto bridge = std::make_unique<engine::RegistryJavaBridge>();
+        rig.host.attach(*bridge);
+        engine::Platform platform(options, nullptr, std::move(bridge));
+        platform.scenes().runWithScene(StoreScene::createScene().get());
+        platform.scenes().stepFrame();
+        ASSERT_TRUE(rig.host.productOpen()) << "the store shows the product panel";
+
+        const Letterbox box = Letterbox::fit(size, int(size.width), int(size.height));
+        const SDL_Rect panel = DesktopHost::productPanel(box);
+        const auto buttons = frontend::pressableButtons(platform.scenes().runningScene());
+        ASSERT_FALSE(buttons.empty());
+        for (const frontend::ScreenButton& b : buttons) {
+            const layoutcheck::Box w = layoutcheck::boundsOf(b.item);
+            // World points (origin bottom left) to the window's pixels (origin top left).
+            const float left = w.left * box.scale + box.offsetX, right = w.right * box.scale + box.offsetX;
+            const float top = (size.height - w.top) * box.scale + box.offsetY;
+            const float bottom = (size.height - w.bottom) * box.scale + box.offsetY;
+            const bool covered = left < panel.x + panel.w && right > panel.x && top < panel.y + panel.h &&
+                                 bottom > panel.y;
+            EXPECT_FALSE(covered) << b.image << " lies under the product panel";
+        }
+    }
 }
 
 } // namespace

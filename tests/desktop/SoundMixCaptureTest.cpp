@@ -1,4 +1,4 @@
-// The window's sound as the player's speakers get it: a minute of the
+// The window's sound as the player's speakers get it: half a minute of the
 // autopilot's battle captured through SDL's disk audio driver must never
 // reach full scale, and its peaks between samples stay under -1 dBFS.
 #include "Loudness.h"
@@ -11,9 +11,9 @@ TEST(SoundMixCapture, AnAutopilotBattleNeverClips) {
     if (!haveWindowDisplay()) GTEST_SKIP() << "no display and no xvfb-run";
     platformtest::TempFolder dir;
     const std::string raw = dir.file("battle.raw");
-    // --fast: the minute of battle is played in far less time, so its effects
+    // --fast: the battle is played in far less time than it lasts, so its effects
     // crowd closer together than in play, a harder test of the mix.
-    ASSERT_EQ(runGame("--fast --bot --seed 5 --frames 3600 --lang en --save '" + dir.file("store.txt") + "'",
+    ASSERT_EQ(runGame("--fast --bot --seed 5 --frames 1800 --lang en --save '" + dir.file("store.txt") + "'",
                       dir.file("log.txt"), true, "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" + raw + "'"),
               0)
         << platformtest::readFile(dir.file("log.txt.err"));

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "BattleTestSupport.h"
+#include "HostBridge.h"
 
 namespace {
 
@@ -155,6 +156,27 @@ TEST_F(BattleProgressTest, ResultsAreSavedWhenThePlayersCrashEnds) {
         EXPECT_EQ(saved(SavedKeys::KEY_NEW_BEST), c.wantNewBest);
         EXPECT_EQ(saved(SavedKeys::GOLD_NUM), 654);
     }
+}
+
+// A host grant during a battle lands in the store at once; the battle's
+// end, which writes the gold it has counted since its start, keeps it.
+TEST_F(BattleProgressTest, AGrantDuringTheBattleSurvivesItsEnd) {
+    startBattle({.gold = 321});
+    stepFrames(1);
+    requestGoldGrant();
+    stepFrames(1);
+    EXPECT_EQ(MyUtil::getInt(SavedKeys::GOLD_NUM, -1), 1000321);
+    battle->mGold = 654; // 333 collected
+    loseBattle();
+    EXPECT_EQ(saved(SavedKeys::GOLD_NUM), 1000654);
+
+    // Near the top, the sum stops there.
+    startBattle({.gold = 2147000000});
+    stepFrames(1);
+    requestGoldGrant();
+    stepFrames(1);
+    loseBattle();
+    EXPECT_EQ(saved(SavedKeys::GOLD_NUM), 2147483647);
 }
 
 TEST_F(BattleProgressTest, BattleEndsOnlyWhenTheCrashAnimationHasHiddenThePlayer) {

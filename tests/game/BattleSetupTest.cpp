@@ -173,7 +173,7 @@ TEST_F(BattleSetupTest, HudConstantsFollowTheScale) {
     EXPECT_EQ(scene->getChildByTag(GameScene::kLayerTag), battle);
 }
 
-TEST_F(BattleSetupTest, SavedIndexesOutsideTheTablesFallBackInsteadOfCrashing) {
+TEST_F(BattleSetupTest, SavedIndexesOutsideTheTablesAreHeldToThemInsteadOfCrashing) {
     // Values written together with a valid checksum, as an edited save would be.
     MyUtil::setInt(SavedKeys::SELECT_HELI, 99);
     engine::RefPtr<engine::Scene> s1 = GameScene::createScene();
@@ -181,9 +181,18 @@ TEST_F(BattleSetupTest, SavedIndexesOutsideTheTablesFallBackInsteadOfCrashing) {
     ASSERT_NE(b1, nullptr);
     EXPECT_EQ(b1->mSelectHeli, 0);
 
-    startBattle({.mission = -4, .level = 400});
-    EXPECT_EQ(battle->mManLevel, SavedKeys::defaultLevelOf(0));
+    // A level above the table flies the last row, as the store and the
+    // upgrade screen show it: level 40 with 7000 missiles.
+    startBattle({.mission = -4, .level = 45});
+    EXPECT_EQ(battle->mManLevel, 39);
+    EXPECT_EQ(battle->mBulletNum, 7000);
     EXPECT_EQ(battle->mBossIndex, 0);
+    startBattle({.level = 400});
+    EXPECT_EQ(battle->mManLevel, 39);
+    // Below the table, the first row: 150 missiles.
+    startBattle({.level = -3});
+    EXPECT_EQ(battle->mManLevel, 0);
+    EXPECT_EQ(battle->mBulletNum, 150);
 }
 
 // The fifteen formations, pairs 0..19 as column:height.

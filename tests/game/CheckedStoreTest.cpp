@@ -162,22 +162,6 @@ TEST_F(CheckedStoreOnPlatform, UnwrittenLevelReadsAsTheKindsDefault) {
     EXPECT_EQ(MyUtil::getInt(SavedKeys::levelOf(7), 0), 6);
 }
 
-TEST(SavedKeys, OwnListItemsDoNotMatchInsideEachOther) {
-    EXPECT_TRUE(SavedKeys::ownListHas("#11,", 11));
-    EXPECT_FALSE(SavedKeys::ownListHas("#11,", 1));
-    EXPECT_FALSE(SavedKeys::ownListHas("#11,", 12));
-    EXPECT_FALSE(SavedKeys::ownListHas("#1,", 11));
-    // Kind 0 is owned from the start, without being listed.
-    EXPECT_TRUE(SavedKeys::ownListHas("", 0));
-    EXPECT_FALSE(SavedKeys::ownListHas("", 3));
-
-    std::string list;
-    for (int kind : {3, 1, 12}) list += SavedKeys::ownItem(kind);
-    EXPECT_EQ(list, "#3,#1,#12,");
-    for (int kind : {0, 1, 3, 12}) EXPECT_TRUE(SavedKeys::ownListHas(list, kind)) << kind;
-    for (int kind : {2, 4, 11, 13, 15}) EXPECT_FALSE(SavedKeys::ownListHas(list, kind)) << kind;
-}
-
 TEST_F(CheckedStoreOnPlatform, LocalizedPicturesFollowTheDeviceLanguage) {
     struct Case { const char* language; const char* name; };
     const Case cases[] = {{"zh", "btn_start_cn.png"}, {"en", "btn_start_en.png"},

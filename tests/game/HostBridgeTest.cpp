@@ -154,7 +154,8 @@ TEST_F(GoldGrant, StopsAtTheLargestBalanceInsteadOfWrapping) {
     }
 }
 
-TEST_F(GoldGrant, RequestedGrantRunsOnlyAtTheNextFrame) {
+TEST_F(GoldGrant, WhileTheGameRunsARequestedGrantWaitsForTheNextFrame) {
+    engine::sceneManager().stepFrame();
     requestGoldGrant();
     EXPECT_FALSE(env.logged("i am called."));
     EXPECT_FALSE(env.store().hasKey(SavedKeys::GOLD_NUM));
@@ -163,9 +164,69 @@ TEST_F(GoldGrant, RequestedGrantRunsOnlyAtTheNextFrame) {
     EXPECT_EQ(MyUtil::getInt(SavedKeys::GOLD_NUM, -1), 1000000);
 }
 
-// Grants arrive from a host thread while the main thread buys and upgrades:
-// every grant must land whole (run it under ThreadSanitizer to see the hand-over
-// is race-free as well).
+// No frame may ever come (a background app is killed freely): the grant is
+// applied and saved at once, and nothing is left to run at the foreground.
+TEST(GoldGrantWithoutFrames, IsAppliedAndSavedAtOnceFromTheHostsThread) {
+    struct Case { const char* when; int framesBefore; bool background; };
+    for (const Case c : {Case{"before the first frame", 0, false}, Case{"in the background", 3, true},
+                         Case{"in the background from the start", 0, true}}) {
+        SCOPED_TRACE(c.when);
+        gametest::TestPlatform fresh;
+        engine::SceneManager& scenes = fresh.platform().scenes();
+        for (int i = 0; i < c.framesBefore; ++i) scenes.stepFrame();
+        if (c.background) scenes.stopFrames();
+        MyUtil::setInt(SavedKeys::GOLD_NUM, 40);
+        fresh.store().setInt(SavedKeys::KEY_STORE_SCENE_NEED_REFRESH, 0);
+        const uint64_t flushes = fresh.store().flushCount();
+        std::thread host(requestGoldGrant);
+        host.join();
+        EXPECT_EQ(fresh.countLogged("i am called."), 1u);
+        EXPECT_EQ(MyUtil::getInt(SavedKeys::GOLD_NUM, -1), 1000040);
+        EXPECT_EQ(fresh.store().getInt(SavedKeys::KEY_STORE_SCENE_NEED_REFRESH), 1);
+        EXPECT_GT(fresh.store().flushCount(), flushes);
+        scenes.startFrames();
+        scenes.stepFrame();
+        EXPECT_EQ(fresh.countLogged("i am called."), 1u) << "applied twice";
+    }
+}
+
+// A host may grant before its first surface has started the game: the grant
+// is kept, and the start-up applies and saves it, once.
+TEST(GoldGrantBeforeTheGame, IsKeptUntilTheStartUpAppliesIt) {
+    std::thread host([] {
+        requestGoldGrant();
+        requestGoldGrant();
+    });
+    host.join();
+    {
+        gametest::TestPlatform env;
+        GameApp app;
+        ASSERT_TRUE(app.startUp());
+        EXPECT_EQ(env.countLogged("i am called."), 2u);
+        EXPECT_EQ(MyUtil::getInt(SavedKeys::GOLD_NUM, -1), 2000000);
+        EXPECT_EQ(env.store().getInt(SavedKeys::KEY_STORE_SCENE_NEED_REFRESH), 1);
+    }
+    gametest::TestPlatform next;
+    GameApp app;
+    ASSERT_TRUE(app.startUp());
+    EXPECT_EQ(next.countLogged("i am called."), 0u) << "applied once only";
+}
+
+// A grant handed over just before the app leaves is not stranded until it
+// returns: the stop runs it.
+TEST_F(GoldGrant, AGrantHandedOverBeforeTheStopRunsAtTheStop) {
+    engine::sceneManager().stepFrame();
+    requestGoldGrant();
+    EXPECT_FALSE(env.logged("i am called."));
+    engine::sceneManager().stopFrames();
+    EXPECT_EQ(env.countLogged("i am called."), 1u);
+    EXPECT_EQ(MyUtil::getInt(SavedKeys::GOLD_NUM, -1), 1000000);
+}
+
+// Grants arrive from a host thread while the main thread buys and upgrades,
+// and the app goes to the background and back (grants then run at once on
+// the host's thread): every grant must land whole (scripts/tsan.sh runs it
+// under ThreadSanitizer to see both ways are race-free as well).
 TEST_F(GoldGrant, GrantsFromAnotherThreadNeverInterleaveWithPurchases) {
     constexpr int kGrants = 1000;
     auto store = StoreScene::create();
@@ -174,15 +235,26 @@ TEST_F(GoldGrant, GrantsFromAnotherThreadNeverInterleaveWithPurchases) {
     ASSERT_TRUE(upgrade);
 
     std::atomic<bool> done{false};
+    std::atomic<int> rounds{0};
+    engine::sceneManager().stepFrame(); // the game runs: grants are handed over
     std::thread host([&] {
-        for (int i = 0; i < kGrants; ++i) requestGoldGrant();
+        for (int i = 0; i < kGrants; ++i) {
+            // A few grants per round, so they meet every state of the app.
+            while (rounds.load() < i / 10) std::this_thread::yield();
+            requestGoldGrant();
+        }
         done = true;
     });
     int64_t spent = 0;
     int buys = 0;
     // Trade while the grants come in, and for a while after the last one.
-    for (int roundsAfter = 0; roundsAfter < 50; roundsAfter += done ? 1 : 0) {
-        engine::sceneManager().stepFrame(); // the grants queued so far land here
+    engine::SceneManager& scenes = engine::sceneManager();
+    for (int round = 0, roundsAfter = 0; roundsAfter < 50; rounds = ++round, roundsAfter += done ? 1 : 0) {
+        if (round % 4 == 1) scenes.stopFrames();
+        if (round % 4 == 3) scenes.startFrames();
+        scenes.stepFrame(); // the grants queued so far land here
+        // The buttons' work, as a touch runs it: under the main thread's lock.
+        auto mainThread = scenes.holdMainThread();
         const int32_t before = MyUtil::getInt(SavedKeys::GOLD_NUM, 0);
         upgrade->menuUpgradeCallback(nullptr);
         spent += before - MyUtil::getInt(SavedKeys::GOLD_NUM, 0);
@@ -196,7 +268,8 @@ TEST_F(GoldGrant, GrantsFromAnotherThreadNeverInterleaveWithPurchases) {
         }
     }
     host.join();
-    engine::sceneManager().stepFrame();
+    scenes.startFrames();
+    scenes.stepFrame();
     EXPECT_EQ(env.countLogged("i am called."), static_cast<size_t>(kGrants));
     EXPECT_EQ(static_cast<int64_t>(MyUtil::getInt(SavedKeys::GOLD_NUM, -1)),
               int64_t{kGrants} * kGoldGrant - spent);

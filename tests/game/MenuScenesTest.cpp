@@ -291,6 +291,25 @@ TEST_F(StoreRules, OwnershipNeedsTheWholeItem) {
     EXPECT_FALSE(store->inOwnList(1));
     EXPECT_TRUE(env.logged("ownList-- #11,#3,"));
     EXPECT_TRUE(env.logged("str    -- #1,"));
+
+    // The sign and the comma keep one kind's item from matching inside
+    // another's; kind 0 is owned without being listed, even with no list.
+    struct Case { const char* list; std::vector<int> owned, notOwned; };
+    const Case cases[] = {
+        {"#11,", {0, 11}, {1, 12}},
+        {"#1,", {0, 1}, {11, 10}},
+        {"", {0}, {1, 3}},
+        {"#3,#1,#12,", {0, 1, 3, 12}, {2, 4, 11, 13, 15}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.list);
+        env.store().setText(SavedKeys::OWN_HELI, c.list);
+        for (int kind : c.owned) EXPECT_TRUE(store->inOwnList(kind)) << kind;
+        for (int kind : c.notOwned) EXPECT_FALSE(store->inOwnList(kind)) << kind;
+    }
+    env.store().remove(SavedKeys::OWN_HELI);
+    EXPECT_TRUE(store->inOwnList(0)) << "a fresh install owns kind 0";
+    EXPECT_FALSE(store->inOwnList(5));
 }
 
 TEST_F(StoreRules, PurchasesAppendInOrder) {

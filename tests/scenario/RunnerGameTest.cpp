@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "MyUtil.h"
 #include "PlatformTestSupport.h"
 #include "RunnerTestSupport.h"
 #include "engine/KeyValueStore.h"
@@ -80,6 +81,29 @@ TEST(RunnerGame, GoldGrantsReachTheSavedGold) {
     engine::KeyValueStore saved(dir.file("store.txt"));
     EXPECT_EQ(saved.getInt("GOLD_NUM"), 2000000);
     EXPECT_EQ(saved.getInt("KEY_STORE_SCENE_NEED_REFRESH"), 1);
+}
+
+// A grant while the app is in the background is saved then, not at a
+// foreground that never comes; so is one handed over just before leaving.
+TEST(RunnerGame, GrantsInTheBackgroundAreSavedWithoutAForeground) {
+    struct Case { const char* script; int32_t gold; };
+    const Case cases[] = {
+        {"at 10 background\nat 12 grant-gold\nat 14 quit\n", 1000000},
+        {"at 0 background\nat 0 grant-gold\nat 1 grant-gold\nat 2 quit\n", 2000000},
+        {"at 10 grant-gold\nat 10 background\nat 14 quit\n", 1000000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        TempFolder dir;
+        platformtest::writeFile(dir.file("script.txt"), c.script);
+        const auto r = runnertest::runRotorfall(headless(dir, {"--script", dir.file("script.txt")}));
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_NE(r.out.find("i am called.\n"), std::string::npos) << r.out;
+        engine::KeyValueStore saved(dir.file("store.txt"));
+        EXPECT_EQ(saved.getInt("GOLD_NUM"), c.gold);
+        EXPECT_EQ(saved.getText("GOLD_NUM_checksum"), MyUtil::calChecksum(c.gold, "GOLD_NUM"));
+        EXPECT_EQ(saved.getInt("KEY_STORE_SCENE_NEED_REFRESH"), 1);
+    }
 }
 
 TEST(RunnerGame, DefaultSaveFollowsXdgDataHome) {

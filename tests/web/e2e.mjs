@@ -328,6 +328,29 @@ async function gamepadDrivesThePlayer() {
   await ctx.close();
 }
 
+// Rapid fire in the page: no more than three copies of one effect sound at
+// once (the engine's cap, as on the desktop), into the master's compressor.
+async function effectsAreCapped() {
+  const { ctx, p } = await battlePage();
+  await p.waitForTimeout(1000); // the effects decode after the first key or click
+  let most = 0, total = 0;
+  for (let i = 0; i < 16; ++i) {
+    await p.keyboard.press("Space");
+    await p.waitForTimeout(25);
+    const copies = await p.evaluate(() => {
+      const a = Module.rfAudio, byBuffer = new Map();
+      for (const v of a.voices) if (v) byBuffer.set(v.buffer, (byBuffer.get(v.buffer) || 0) + 1);
+      return [...byBuffer.values()];
+    });
+    most = Math.max(most, ...copies, 0);
+    total = Math.max(total, copies.reduce((x, y) => x + y, 0));
+  }
+  const limiter = await p.evaluate(() => Module.rfAudio.limiter.threshold.value);
+  check(total > 0 && most <= 3, `rapid fire sounds, at most three copies of one effect at once (${most}, ${total} voices)`);
+  check(Math.abs(limiter + 2) < 0.01, `the master's compressor holds the peaks under -2 dB (${limiter.toFixed(2)})`);
+  await ctx.close();
+}
+
 // WEBGL_lose_context takes the context away and gives it back: the world
 // steps on meanwhile, and afterwards the battle is drawn again, its pictures
 // uploaded afresh.
@@ -501,6 +524,7 @@ try {
   }
   await keysMatchTheScreen();
   await gamepadDrivesThePlayer();
+  await effectsAreCapped();
   await lostContextComesBack();
 } catch (e) {
   failures.push(String(e && e.stack || e));

@@ -7,6 +7,7 @@
 // step, in the order actions were run. Touch events are delivered between
 // frames. While stopped (the app is in the background) stepFrame() does
 // nothing: no update, no action, no task; everything stays where it stood.
+// Tasks handed over before a stop run at the stop.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -49,8 +50,9 @@ public:
     void setShowStats(bool on) { mShowStats = on; }
     bool showStats() const { return mShowStats; }
 
-    void stopFrames() { mStopped = true; }
-    void startFrames() { mStopped = false; }
+    // On the main thread. The stop first runs the tasks already handed over.
+    void stopFrames();
+    void startFrames();
     bool isStopped() const { return mStopped; }
 
     // Advances the world one frame (does nothing while stopped).
@@ -65,6 +67,19 @@ public:
 
     // Thread-safe: `task` runs on the main thread at the next frame, step (2).
     void runOnMainThread(std::function<void()> task);
+    // Thread-safe. While frames are being stepped, as runOnMainThread. While
+    // none will come (stopped in the background, or none stepped yet) the
+    // task runs at once on the calling thread, holding the main thread's
+    // lock: a host's call must not wait for a foreground that may never come
+    // (a background process is killed freely), nor run beside a frame.
+    void runOnMainThreadOrNow(std::function<void()> task);
+
+    // The main thread's lock, held through every frame step, touch, stop and
+    // start. Main-thread work outside those (the application's start-up)
+    // holds it too, so a task run at once never meets it half done.
+    std::unique_lock<std::recursive_mutex> holdMainThread() {
+        return std::unique_lock<std::recursive_mutex>(mMainWork);
+    }
 
     // Called by Node; not for game code.
     void addAction(Node* target, Action* action);
@@ -101,6 +116,9 @@ private:
     std::vector<Node*> mUpdates; // null entries are removed after the pass
     bool mInUpdatePass = false;
 
+    void runTasks();
+
+    std::recursive_mutex mMainWork;
     std::mutex mTaskLock;
     std::vector<std::function<void()>> mTasks, mTasksRunning;
 

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Builds the engine, the game, the runner and their tests with
+# ThreadSanitizer in build-tsan/ and runs the tests where a second thread is
+# at work: the host's gold grant (handed over while the game runs, applied at
+# once in the background), main-thread tasks, and the runner's grant thread.
+#   scripts/tsan.sh [-- CTEST_ARGS...]   (default: -R 'Grant|Task|Background')
+# The asset tree comes from the native build in build/ (generated if missing).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+ctest_args=(-R 'Grant|Task|Background')
+if [[ "${1:-}" == "--" ]]; then
+  shift
+  ctest_args=("$@")
+fi
+
+scripts/deps.sh
+jobs=$(nproc 2>/dev/null || echo 4)
+
+echo "== build: the native asset tree" >&2
+cmake -S . -B build -G "Unix Makefiles" >/dev/null
+cmake --build build -j "$jobs" --target assets >/dev/null
+
+echo "== build-tsan: configure and build" >&2
+tsan="-fsanitize=thread -fno-omit-frame-pointer"
+cmake -S . -B build-tsan -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_C_FLAGS="$tsan" -DCMAKE_CXX_FLAGS="$tsan" \
+  -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread -DCMAKE_SHARED_LINKER_FLAGS=-fsanitize=thread \
+  -DROTORFALL_ASSETS=OFF -DROTORFALL_ASSET_DIR="$PWD/build/assets" \
+  -DROTORFALL_BENCH=OFF -DROTORFALL_DESKTOP=OFF -DROTORFALL_JNI=OFF >/dev/null
+cmake --build build-tsan -j "$jobs" --target engine_tests game_tests scenario_tests rotorfall >/dev/null
+
+echo "== build-tsan: tests" >&2
+# A report fails the test (exit code 66), also in the spawned runner.
+export TSAN_OPTIONS="halt_on_error=1:exitcode=66:second_deadlock_stack=1"
+ctest --test-dir build-tsan --output-on-failure -j "$jobs" "${ctest_args[@]}"
