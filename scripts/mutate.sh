@@ -37,13 +37,22 @@ cp "$list" "$work/mutants.txt"
 list=$work/mutants.txt
 
 # --- the scratch copy --------------------------------------------------------
-# tar keeps the sources' times, so only what changed since the last run
-# rebuilds. Files a list mutates are touched afterwards: an interrupted run may
-# have left objects built from a mutant behind them.
-(cd "$root" && tar --exclude='./build*' --exclude='./.git' -cf - .) | (cd "$src" && tar -xf -)
-# Files removed or moved in the tree since the last run go from the copy too.
-comm -13 <(cd "$root" && find . -path './build*' -prune -o -path ./.git -prune -o -type f -print | sort) \
-  <(cd "$src" && find . -type f | sort) | (cd "$src" && xargs -r -d '\n' rm -f --)
+# Only files whose content differs are copied (with a fresh time), so the
+# incremental build sees every change and rebuilds nothing else; files gone
+# from the tree go from the copy too. Files a list mutates are touched as
+# well: an interrupted run may have left objects built from a mutant.
+stage=$work/stage
+rm -rf "$stage" && mkdir -p "$stage"
+(cd "$root" && tar --exclude='./build*' --exclude='./.git' -cf - .) | (cd "$stage" && tar -xf -)
+(cd "$stage" && find . -type f) | while IFS= read -r f; do
+  if ! cmp -s "$stage/$f" "$src/$f"; then
+    mkdir -p "$(dirname "$src/$f")"
+    cp "$stage/$f" "$src/$f"
+  fi
+done
+comm -13 <(cd "$stage" && find . -type f | sort) <(cd "$src" && find . -type f | sort) |
+  (cd "$src" && xargs -r -d '\n' rm -f --)
+rm -rf "$stage"
 mapfile -t mutated_files < <(grep -v '^\s*#' "$list" | grep '@@' | sed 's/ *@@.*//' | sort -u)
 for f in "${mutated_files[@]}"; do [[ -f "$src/$f" ]] && touch "$src/$f"; done
 

@@ -175,6 +175,8 @@ TEST_F(LevelSelect, EndArrowsOnlyClick) {
     EXPECT_EQ(first->curPage(), 0);
     EXPECT_EQ(items(*first).front()->getLevel(), 1);
     auto last = open(1000);
+    EXPECT_TRUE(env.logged("g_passLevelCount:1000"));
+    EXPECT_EQ(g_passLevelCount, 160) << "the count every later level button reads";
     EXPECT_EQ(last->curPage(), last->pageCount() - 1);
     last->nextPageBack(nullptr);
     EXPECT_EQ(last->curPage(), 13);
