@@ -26,16 +26,7 @@ JniHost& jniHost() {
     return host;
 }
 
-JNIEnv* JniHost::environment() const {
-    JavaVM* vm = loadedJavaVm();
-    if (!vm) return nullptr;
-    void* env = nullptr;
-    const jint got = vm->GetEnv(&env, JNI_VERSION_1_6);
-    if (got == JNI_OK) return static_cast<JNIEnv*>(env);
-    if (got == JNI_EDETACHED && vm->AttachCurrentThread(&env, nullptr) == JNI_OK)
-        return static_cast<JNIEnv*>(env);
-    return nullptr;
-}
+JNIEnv* JniHost::environment() const { return threadEnvironment(loadedJavaVm()); }
 
 bool JniHost::bind(JNIEnv* env) {
     if (mClass) return true;

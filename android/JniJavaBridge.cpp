@@ -15,15 +15,17 @@ void clearPending(JNIEnv* env) {
 JavaVM* loadedJavaVm() { return gVm; }
 void setLoadedJavaVm(JavaVM* vm) { gVm = vm; }
 
-JNIEnv* JniJavaBridge::environment() {
-    if (!mVm) return nullptr;
+JNIEnv* threadEnvironment(JavaVM* vm) {
+    if (!vm) return nullptr;
     void* env = nullptr;
-    const jint got = mVm->GetEnv(&env, JNI_VERSION_1_6);
+    const jint got = vm->GetEnv(&env, JNI_VERSION_1_6);
     if (got == JNI_OK) return static_cast<JNIEnv*>(env);
-    if (got == JNI_EDETACHED && mVm->AttachCurrentThread(&env, nullptr) == JNI_OK)
+    if (got == JNI_EDETACHED && vm->AttachCurrentThread(&env, nullptr) == JNI_OK)
         return static_cast<JNIEnv*>(env);
     return nullptr;
 }
+
+JNIEnv* JniJavaBridge::environment() { return threadEnvironment(mVm); }
 
 bool JniJavaBridge::getStaticMethodInfo(engine::StaticMethodInfo& info,
                                         const std::string& classPath, const std::string& method,

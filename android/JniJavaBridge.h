@@ -25,6 +25,10 @@ private:
     JavaVM* mVm;
 };
 
+// The calling thread's environment in `vm`, attaching the thread when it is
+// new to the VM (the game's main thread usually is); null without a VM.
+JNIEnv* threadEnvironment(JavaVM* vm);
+
 // The VM the module was loaded into (set by JNI_OnLoad), or null.
 JavaVM* loadedJavaVm();
 void setLoadedJavaVm(JavaVM* vm);

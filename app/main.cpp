@@ -3,6 +3,7 @@
 // options ask for.
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,12 +19,7 @@
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     frontend::Options options;
-    std::string error;
-    if (!frontend::parseOptions(args, options, error)) {
-        std::fprintf(stderr, "rotorfall: %s\n%s", error.c_str(), frontend::usage());
-        return 2;
-    }
-    if (frontend::answerHelpOrVersion(options)) return 0;
+    if (const std::optional<int> done = frontend::takeOptions(args, options)) return *done;
 
     runner::RunnerHooks hooks;
     hooks.makeApp = [] { return std::unique_ptr<engine::Application>(new GameApp()); };

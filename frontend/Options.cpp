@@ -46,6 +46,16 @@ bool answerHelpOrVersion(const Options& options) {
     return false;
 }
 
+std::optional<int> takeOptions(const std::vector<std::string>& args, Options& options) {
+    std::string error;
+    if (!parseOptions(args, options, error)) {
+        std::fprintf(stderr, "rotorfall: %s\n%s", error.c_str(), usage());
+        return 2;
+    }
+    if (answerHelpOrVersion(options)) return 0;
+    return std::nullopt;
+}
+
 bool parseOptions(const std::vector<std::string>& args, Options& out, std::string& error) {
     out = {};
     bool windowOnly = false;

@@ -34,6 +34,10 @@ const char* usage();
 // Answers --help (the usage on stderr) or --version (on stdout): true when
 // one was asked for and the program is done.
 bool answerHelpOrVersion(const Options& options);
+// What every program does with its command line first: parses it into
+// `options`; a bad option (the reason and the usage on stderr) ends the run
+// with 2, --help or --version with 0. Empty: go on and run.
+std::optional<int> takeOptions(const std::vector<std::string>& args, Options& options);
 
 // $XDG_DATA_HOME/rotorfall/store.txt, else ~/.local/share/rotorfall/store.txt;
 // empty when neither can be found.

@@ -50,20 +50,7 @@ bool back() {
     return env->CallStaticBooleanMethod(host, env->GetStaticMethodID(host, "back", "()Z")) == JNI_TRUE;
 }
 
-std::vector<std::string> takeSounds() {
-    JNIEnv* env = jvmEnv();
-    jclass host = cls("org/lumora/cpp/AppActivity");
-    auto array = static_cast<jobjectArray>(env->CallStaticObjectMethod(
-        host, env->GetStaticMethodID(host, "takeSounds", "()[Ljava/lang/String;")));
-    std::vector<std::string> out;
-    for (jsize i = 0; i < env->GetArrayLength(array); ++i) {
-        auto s = static_cast<jstring>(env->GetObjectArrayElement(array, i));
-        const char* chars = env->GetStringUTFChars(s, nullptr);
-        out.emplace_back(chars);
-        env->ReleaseStringUTFChars(s, chars);
-    }
-    return out;
-}
+std::vector<std::string> takeSounds() { return callStringArray("org/lumora/cpp/AppActivity", "takeSounds"); }
 
 engine::Node* running() { return engine::sceneManager().runningScene(); }
 

@@ -45,19 +45,7 @@ jclass hostClass() {
     return cls;
 }
 
-std::vector<std::string> takeHostCalls() {
-    jclass cls = hostClass();
-    jmethodID take = gEnv->GetStaticMethodID(cls, "takeCalls", "()[Ljava/lang/String;");
-    auto array = static_cast<jobjectArray>(gEnv->CallStaticObjectMethod(cls, take));
-    std::vector<std::string> calls;
-    for (jsize i = 0; i < gEnv->GetArrayLength(array); ++i) {
-        auto s = static_cast<jstring>(gEnv->GetObjectArrayElement(array, i));
-        const char* chars = gEnv->GetStringUTFChars(s, nullptr);
-        calls.emplace_back(chars);
-        gEnv->ReleaseStringUTFChars(s, chars);
-    }
-    return calls;
-}
+std::vector<std::string> takeHostCalls() { return callStringArray("org/lumora/cpp/AppActivity", "takeCalls"); }
 
 // The visible, enabled button showing `image`, searched depth first.
 engine::MenuItem* findButton(engine::Node* node, const std::string& image) {

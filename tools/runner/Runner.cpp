@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <optional>
 
 #include "HeadlessBackend.h"
 #include "HostBridge.h"
@@ -73,12 +74,7 @@ int playHeadless(const frontend::Options& options, const RunnerHooks& hooks, fro
 
 int runRunner(const std::vector<std::string>& args, const RunnerHooks& hooks) {
     frontend::Options options;
-    std::string error;
-    if (!frontend::parseOptions(args, options, error)) {
-        std::fprintf(stderr, "rotorfall: %s\n%s", error.c_str(), frontend::usage());
-        return 2;
-    }
-    if (frontend::answerHelpOrVersion(options)) return 0;
+    if (const std::optional<int> done = frontend::takeOptions(args, options)) return *done;
     if (!options.headless) {
         std::fprintf(stderr, "rotorfall: this build has no window; run with --headless\n");
         return 1;
