@@ -45,7 +45,6 @@ JNIEXPORT void JNICALL Java_org_lumora_cpp_AppActivity_nativeInit(JNIEnv* env, j
     engine::setAssetReader([](const std::string& name, std::string& bytes) {
         return rotorfall::jniHost().readAsset(name, bytes);
     });
-    engine::setAssetRoot("");
     androidhost::Config config;
     config.filesFolder = text(env, filesFolder);
     const std::string lang = text(env, language);

@@ -1,14 +1,9 @@
 // The check that an asset tree is there at all, made before anything runs.
 #include <dirent.h>
 
-#include <cstdint>
-
-#include <fstream>
-#include <sstream>
-
+#include "FileBytes.h"
 #include "PictureCheck.h"
 #include "engine/Assets.h"
-#include "stb_image.h"
 
 namespace engine {
 
@@ -31,16 +26,6 @@ Folder folderState(const std::string& path) {
     return state;
 }
 
-bool readFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream all;
-    all << in.rdbuf();
-    if (in.bad()) return false;
-    out = std::move(all).str();
-    return true;
-}
-
 } // namespace
 
 std::string assetTreeProblem(const std::string& root, const std::string& keyPicture) {
@@ -54,15 +39,10 @@ std::string assetTreeProblem(const std::string& root, const std::string& keyPict
         case Folder::Empty: return where + " (the folder is empty; it needs " + keyPicture + ")";
         case Folder::Filled: break;
         }
-        if (!readFile(root + "/" + keyPicture, bytes)) return where + " (" + keyPicture + " is missing)";
+        if (!readFileBytes(root + "/" + keyPicture, bytes)) return where + " (" + keyPicture + " is missing)";
     }
-    int w = 0, h = 0, channels = 0;
-    std::string why = "not a picture";
-    if (bytes.size() > static_cast<size_t>(INT32_MAX) ||
-        !stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()), &w,
-                               &h, &channels) ||
-        w <= 0 || h <= 0 || !pictureIsWhole(bytes, why))
-        return where + " (" + keyPicture + " cannot be used: " + why + ")";
+    const PictureFacts picture = inspectPicture(bytes);
+    if (!picture.whole) return where + " (" + keyPicture + " cannot be used: " + picture.why + ")";
     return {};
 }
 

@@ -12,6 +12,8 @@
 #include <set>
 #include <sstream>
 
+#include "FileBytes.h"
+
 namespace engine {
 
 namespace {
@@ -90,8 +92,12 @@ bool readAsset(const std::string& name, std::string& out) {
         }
         return true;
     }
-    if (!assetExists(name)) return false;
-    std::ifstream in(assetPath(name), std::ios::binary);
+    return assetExists(name) && readFileBytes(assetPath(name), out);
+}
+
+bool readFileBytes(const std::string& path, std::string& out) {
+    out.clear();
+    std::ifstream in(path, std::ios::binary);
     if (!in) return false;
     std::ostringstream buffer;
     buffer << in.rdbuf();

@@ -15,7 +15,6 @@
 #include "PictureCheck.h"
 #include "engine/Assets.h"
 #include "engine/Platform.h"
-#include "stb_image.h"
 
 namespace engine {
 
@@ -29,26 +28,22 @@ Texture* TextureCache::texture(const std::string& file) {
     // Sizes come from the header; the pixels are the drawing backend's
     // business. The file's structure is checked here, once, so that no
     // backend meets a picture it cannot decode.
-    std::string bytes, why;
-    int w = 0, h = 0, channels = 0;
+    std::string bytes;
     const bool read = !file.empty() && readAsset(file, bytes);
-    const bool header = read && bytes.size() <= static_cast<size_t>(INT32_MAX) &&
-                        stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
-                                              static_cast<int>(bytes.size()), &w, &h, &channels) &&
-                        w > 0 && h > 0;
-    if (!read) why.clear();
-    else if (!header) why = "not a picture";
-    if (!header || !pictureIsWhole(bytes, why)) {
-        reportMissingAsset(file, why);
-        Texture* stand = placeholder(file, header ? Size(static_cast<float>(w), static_cast<float>(h)) : Size());
+    const PictureFacts picture = read ? inspectPicture(bytes) : PictureFacts{};
+    if (!picture.whole) {
+        reportMissingAsset(file, read ? picture.why : std::string());
+        const Size size = picture.header ? Size(static_cast<float>(picture.width), static_cast<float>(picture.height))
+                                         : Size();
+        Texture* stand = placeholder(file, size);
         mTextures.emplace(file, stand);
         return stand;
     }
     RefPtr<Texture> t(new Texture());
     t->mPath = file;
     t->mFilePath = assetPath(file);
-    t->mWidth = w;
-    t->mHeight = h;
+    t->mWidth = picture.width;
+    t->mHeight = picture.height;
     Texture* raw = t.get();
     mTextures.emplace(file, std::move(t));
     return raw;

@@ -4,24 +4,16 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <zlib.h>
+
+#include "stb_image.h"
 
 namespace engine {
 
 namespace {
 
 uint32_t crc32(const unsigned char* data, size_t n) {
-    static const std::array<uint32_t, 256> table = [] {
-        std::array<uint32_t, 256> t{};
-        for (uint32_t i = 0; i < 256; ++i) {
-            uint32_t c = i;
-            for (int k = 0; k < 8; ++k) c = (c & 1u) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            t[i] = c;
-        }
-        return t;
-    }();
-    uint32_t c = 0xFFFFFFFFu;
-    for (size_t i = 0; i < n; ++i) c = table[(c ^ data[i]) & 0xFFu] ^ (c >> 8);
-    return c ^ 0xFFFFFFFFu;
+    return static_cast<uint32_t>(::crc32_z(0UL, data, n));
 }
 
 uint32_t bigEndian32(const unsigned char* p) {
@@ -81,6 +73,20 @@ bool pictureIsWhole(const std::string& bytes, std::string& why) {
     if (n >= 8 && std::memcmp(p, kPng, 8) == 0) return pngIsWhole(p, n, why);
     if (n >= 2 && p[0] == 0xFF && p[1] == 0xD8) return jpegIsWhole(p, n, why);
     return true;
+}
+
+PictureFacts inspectPicture(const std::string& bytes) {
+    PictureFacts f;
+    f.header = bytes.size() <= static_cast<size_t>(INT32_MAX) &&
+               stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()),
+                                     &f.width, &f.height, &f.channels) &&
+               f.width > 0 && f.height > 0;
+    if (!f.header) {
+        f.why = "not a picture";
+        return f;
+    }
+    f.whole = pictureIsWhole(bytes, f.why);
+    return f;
 }
 
 } // namespace engine
