@@ -2,7 +2,13 @@
 
 #include <algorithm>
 
+#include "engine/SoundMix.h"
+
 namespace engine::android {
+
+// The engine's bus gains, so the phone's mix sits as the desktop's and the
+// page's do; the host's own mixer holds the voices.
+HostAudio::HostAudio(SoundHost& host) : mHost(host) { mHost.setMusicVolume(mix::kMusicGain); }
 
 void HostAudio::playMusic(const std::string& file, bool loop) {
     mMusic = file;
@@ -17,7 +23,7 @@ void HostAudio::stopMusic() {
 
 void HostAudio::playEffect(const std::string& file) {
     if (mMuted || mEffectsVolume <= 0.0f || file.empty()) return;
-    mHost.playEffect(file, mEffectsVolume);
+    mHost.playEffect(file, mEffectsVolume * mix::kEffectsGain);
 }
 
 void HostAudio::setEffectsVolume(float v) { mEffectsVolume = std::clamp(v, 0.0f, 1.0f); }
@@ -25,7 +31,7 @@ void HostAudio::setEffectsVolume(float v) { mEffectsVolume = std::clamp(v, 0.0f,
 void HostAudio::setMuted(bool muted) {
     if (muted == mMuted) return;
     mMuted = muted;
-    mHost.setMusicVolume(muted ? 0.0f : 1.0f);
+    mHost.setMusicVolume(muted ? 0.0f : mix::kMusicGain);
 }
 
 } // namespace engine::android

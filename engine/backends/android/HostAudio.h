@@ -1,7 +1,7 @@
 // Sound on a host that plays it itself (an Android activity: SoundPool for
 // the effects, MediaPlayer for the music): the engine's requests become calls
-// on the host, by asset name. The host reads the files from its own packed
-// assets; nothing is decoded here.
+// on the host, by asset name, at the engine's bus gains. The host reads the
+// files from its own packed assets; nothing is decoded here.
 #pragma once
 #include <string>
 
@@ -22,7 +22,7 @@ public:
 
 class HostAudio final : public Audio {
 public:
-    explicit HostAudio(SoundHost& host) : mHost(host) {}
+    explicit HostAudio(SoundHost& host);
     void playMusic(const std::string& file, bool loop) override;
     void stopMusic() override;
     void playEffect(const std::string& file) override;
