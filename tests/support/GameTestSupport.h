@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include "RecordingAudio.h"
+#include "RecordingJavaHost.h"
 #include "engine/Engine.h"
 
 namespace gametest {
