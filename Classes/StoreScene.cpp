@@ -121,7 +121,7 @@ void StoreScene::buildKindButtons(const MenuScreen::Measures& screen, const Menu
 
 void StoreScene::readSelection() {
     mSelectIndex = MyUtil::getInt(SavedKeys::SELECT_HELI, 0);
-    // A selection outside the hangar (an edited file) shows the first kind.
+    // Deliberate: a selection outside the hangar (an edited file) shows the first kind.
     if (mSelectIndex < 0 || mSelectIndex >= kKindCount) mSelectIndex = 0;
     mCurrentIndex = mSelectIndex;
 
