@@ -16,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include "PlatformTestSupport.h"
+#include "RecordingAudio.h"
+#include "RecordingJavaHost.h"
 #include "engine/Engine.h"
 
 namespace gametest {
