@@ -3,10 +3,12 @@
 
 #include <cmath>
 
+#include "engine/Actions.h"
 #include "engine/Assets.h"
 #include "engine/Canvas.h"
 #include "engine/FrameCache.h"
 #include "engine/Platform.h"
+#include "engine/SceneManager.h"
 
 namespace engine {
 
@@ -24,6 +26,18 @@ RefPtr<SpriteFrame> SpriteFrame::create(Texture* texture, Rect rect, std::string
 }
 
 Sprite::Sprite() = default;
+Sprite::~Sprite() = default;
+
+void Sprite::loopFrames(const std::vector<RefPtr<SpriteFrame>>& frames, float delay) {
+    if (mFrameLoop >= 0) {
+        RefPtr<PlayFrames> once = PlayFrames::create(FrameAnimation::create(frames, delay).get());
+        runAction(RepeatForever::create(once.get()).get());
+        return;
+    }
+    if (!mLoopAnimation || !mLoopAnimation->sameAs(frames, delay))
+        mLoopAnimation = FrameAnimation::create(frames, delay);
+    sceneManager().addFrameLoop(this, mLoopAnimation.get());
+}
 
 RefPtr<Sprite> Sprite::create(const std::string& file) {
     RefPtr<Sprite> s(new Sprite());
