@@ -235,6 +235,15 @@ private:
     std::vector<uint32_t> mHitCandidates;
     std::vector<SpriteMissle*> mSteerable;
     size_t mSteerableNext = 0;
+    // The grid and the steerable list serve every enemy list of a frame while
+    // the player's missiles stay where they were (same frame, same stamp).
+    struct ListsShare {
+        uint64_t frame = UINT64_MAX;
+        uint32_t stamp = 0;
+        size_t pool = 0;
+        bool steerable = false, grid = false;
+    };
+    ListsShare mListsShare;
     // Inside the frame function tokens before this index are known to be in
     // use (see addToken); outside it every search starts at the first token.
     size_t mTokenSearchFrom = 0;

@@ -192,6 +192,7 @@ void SceneManager::compactActions() {
 }
 
 void SceneManager::drawFrame(Canvas& canvas) {
+    canvas.setCullArea(mVisibleSize);
     canvas.beginFrame(mVisibleSize);
     if (mRunning) mRunning->visit(canvas, Affine{}, 1.0f);
     canvas.endFrame();

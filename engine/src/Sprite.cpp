@@ -81,6 +81,7 @@ void Sprite::draw(Canvas& canvas, const Affine& world, float opacity) {
     const float w = mContentSize.width, h = mContentSize.height;
     const Vec2 corners[4] = {world.apply({0, 0}), world.apply({w, 0}), world.apply({w, h}),
                              world.apply({0, h})};
+    if (canvas.whollyOutside(corners)) return;
     const Color4B tint{mColor.r, mColor.g, mColor.b,
                        static_cast<uint8_t>(std::lround(255.0f * opacity))};
     canvas.drawImage(mFrame->texture(), mFrame->rect(), corners, tint, mFlipX);
