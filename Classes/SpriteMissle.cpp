@@ -28,7 +28,8 @@ void SpriteMissle::boom(const MyUtil::FrameList& frames) {
         boomCallBack();
     } else {
         constexpr float kBoomDelay = 0.03f;
-        if (!mBoomAction || mBoomAction->scheduled || !mBoomAnimation->sameAs(frames, kBoomDelay)) {
+        // Every action was stopped above, so the one made before is free.
+        if (!mBoomAction || !mBoomAnimation->sameAs(frames, kBoomDelay)) {
             mBoomAnimation = engine::FrameAnimation::create(frames, kBoomDelay);
             auto done = engine::CallBack::create([this] { boomCallBack(); });
             mBoomAction = engine::Sequence::create(

@@ -36,15 +36,15 @@ FlatBattle::FlatBattle(const BattleStage& stage) {
     mWidth = view.visibleSize().width;
     mHeight = view.visibleSize().height;
     mScale = view.scale();
-    mInsetX = static_cast<float>(battle.mHitInsetX);
-    mInsetY = static_cast<float>(battle.mHitInsetY);
+    mInsetX = static_cast<float>(battle.record().mHitInsetX);
+    mInsetY = static_cast<float>(battle.record().mHitInsetY);
     const SpriteHelicopter& player = view.player();
     mPlayerX = player.getPositionX();
     mPlayerY = player.getPositionY();
     mPlayerHalfW = player.getContentSize().width * mScale / 2;
     mPlayerHalfH = player.getContentSize().height * mScale / 2;
     mVolley = std::max(1, player.mMissleNumber);
-    mMagnet = static_cast<float>(battle.mTokenAutoMoveMinDis);
+    mMagnet = static_cast<float>(battle.record().mTokenAutoMoveMinDis);
 
     auto addEnemy = [this](const SpriteHelicopter* e) {
         if (!e->isVisible() || !MyUtil::inScreen(e, {mWidth, mHeight})) return;

@@ -277,8 +277,8 @@ int SceneManager::actionCount(const Node* target) const {
 
 // --- Looping frame animations ----------------------------------------------------
 
-void SceneManager::addFrameLoop(Sprite* sprite, const FrameAnimation* animation) {
-    removeFrameLoop(sprite);
+bool SceneManager::addFrameLoop(Sprite* sprite, FrameAnimation* animation) {
+    if (sprite->mFrameLoop >= 0) return false;
     sprite->mFrameLoop = static_cast<int32_t>(mLoops.size());
     sprite->mScheduler = this;
     mLoops.push_back(FrameLoop{sprite, animation, 0, -1, 0});
@@ -287,6 +287,7 @@ void SceneManager::addFrameLoop(Sprite* sprite, const FrameAnimation* animation)
         sprite->setFrame(animation->frames()[0].get());
         mLoops.back().shown = 0;
     }
+    return true;
 }
 
 void SceneManager::removeFrameLoop(Node* node) {
@@ -294,7 +295,7 @@ void SceneManager::removeFrameLoop(Node* node) {
     if (at < 0 || static_cast<size_t>(at) >= mLoops.size() || mLoops[static_cast<size_t>(at)].sprite != node) return;
     node->mFrameLoop = -1;
     if (static_cast<size_t>(at) + 1 != mLoops.size()) {
-        mLoops[static_cast<size_t>(at)] = mLoops.back();
+        mLoops[static_cast<size_t>(at)] = std::move(mLoops.back());
         mLoops[static_cast<size_t>(at)].sprite->mFrameLoop = at;
     }
     mLoops.pop_back();

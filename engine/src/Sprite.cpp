@@ -29,14 +29,14 @@ Sprite::Sprite() = default;
 Sprite::~Sprite() = default;
 
 void Sprite::loopFrames(const std::vector<RefPtr<SpriteFrame>>& frames, float delay) {
-    if (mFrameLoop >= 0) {
-        RefPtr<PlayFrames> once = PlayFrames::create(FrameAnimation::create(frames, delay).get());
-        runAction(RepeatForever::create(once.get()).get());
+    RefPtr<FrameAnimation> animation = mLoopAnimation && mLoopAnimation->sameAs(frames, delay)
+                                           ? mLoopAnimation
+                                           : FrameAnimation::create(frames, delay);
+    if (!sceneManager().addFrameLoop(this, animation.get())) {
+        runAction(RepeatForever::create(PlayFrames::create(animation.get()).get()).get());
         return;
     }
-    if (!mLoopAnimation || !mLoopAnimation->sameAs(frames, delay))
-        mLoopAnimation = FrameAnimation::create(frames, delay);
-    sceneManager().addFrameLoop(this, mLoopAnimation.get());
+    mLoopAnimation = std::move(animation);
 }
 
 RefPtr<Sprite> Sprite::create(const std::string& file) {

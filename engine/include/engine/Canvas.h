@@ -48,10 +48,4 @@ private:
     Size mCullArea{0, 0};
 };
 
-// Draws nothing; the headless backend's canvas.
-class NullCanvas final : public Canvas {
-public:
-    void drawTriangles(Texture*, const Vertex*, int) override {}
-};
-
 } // namespace engine

@@ -83,7 +83,9 @@ public:
         return std::unique_lock<std::recursive_mutex>(mMainWork);
     }
 
-    // Called by Node; not for game code.
+private:
+    // A node registers its actions and its update here (Node.cpp).
+    friend class Node;
     void addAction(Node* target, Action* action);
     void removeActions(Node* target);
     void removeAction(Action* action);
@@ -91,7 +93,6 @@ public:
     void scheduleUpdate(Node* node);
     void unscheduleUpdate(Node* node);
 
-private:
     // Actions live in slots that never move while they run: a slot freed at
     // the end of an action pass is reused by a later action. The running
     // order is a list through the slots (nextRun/prevRun); the entries of one
@@ -113,13 +114,14 @@ private:
     // not matter, as each shows only its own sprite's frame.
     struct FrameLoop {
         Sprite* sprite;
-        const FrameAnimation* animation; // held by the sprite
+        RefPtr<FrameAnimation> animation;
         uint32_t elapsedFrames;
         int32_t shown;
         int64_t loop;
     };
     friend class Sprite;
-    void addFrameLoop(Sprite* sprite, const FrameAnimation* animation);
+    // False when the sprite runs one already.
+    bool addFrameLoop(Sprite* sprite, FrameAnimation* animation);
     void removeFrameLoop(Node* node);
     void stepFrameLoops();
     void collectTouchTargets(Node* node);
