@@ -243,11 +243,12 @@ void GameScene::updateEnemyList(SpriteHelicopter* const* list, int count) {
     // launched, so one collection serves them all, as does one grid.
     const uint64_t frame = engine::sceneManager().frameCount();
     ListsShare& share = mListsShare;
-    if (share.frame != frame || share.stamp != mPlayer->mMissleStamp || share.pool != missles.size())
-        share = ListsShare{frame, mPlayer->mMissleStamp, missles.size(), false, false};
+    if (share.frame != frame || share.stamp != mPlayer->mMissleStamp || share.pool != missles.size() ||
+        !share.inFrame)
+        share = ListsShare{frame, mPlayer->mMissleStamp, missles.size(), mInFrameUpdate, false, false};
     if (engaged && !share.steerable) {
         collectSteerable(missles);
-        share.steerable = true;
+        share.steerable = share.inFrame;
     }
 
     for (int i = 0; i < count; ++i) {
@@ -267,7 +268,7 @@ void GameScene::updateEnemyList(SpriteHelicopter* const* list, int count) {
             if (i == 0 && !share.grid) {
                 hideMisslesOffScreen(missles);
                 mMissleGrid.build(missles, kMissleCell * s);
-                share.grid = true;
+                share.grid = share.inFrame;
             }
             if (e->isVisible() && !e->mCrashed) hitEnemyWithMissles(e, missles);
         }
