@@ -22,7 +22,7 @@ public class AppActivity {
     }
 
     public static native void addGold();
-    public static native void nativeInit(String filesFolder, String language, long seed);
+    public static native boolean nativeInit(String filesFolder, String language, long seed);
     public static native void nativeSurfaceCreated(int width, int height, float density);
     public static native void nativeSurfaceChanged(int width, int height);
     public static native void nativeDrawFrame(long nanos);
