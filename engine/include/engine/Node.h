@@ -164,7 +164,6 @@ protected:
     Color3B mColor;
     bool mVisible = true;
     bool mRunning = false;
-    bool mUpdateScheduled = false;
     bool mHasTouch = false;
     int mLocalOrder = 0;
     uint32_t mArrival = 0; // tie-break for equal orders
@@ -175,7 +174,11 @@ protected:
     mutable bool mChildrenUnsorted = false;
     bool mPlacePending = false; // added or reordered, not yet in its place in the parent's list
     TouchListener mTouch;
+
+private:
+    // The scene manager's bookkeeping of this node (it alone writes them).
     SceneManager* mScheduler = nullptr; // where this node's actions/update are registered
+    bool mUpdateScheduled = false;
     int mActionEntries = 0;             // live action entries of this node there
     int32_t mFirstActionEntry = -1;     // its chain of entries there (valid while mActionEntries > 0)
     int32_t mLastActionEntry = -1;

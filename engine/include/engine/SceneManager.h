@@ -81,7 +81,9 @@ public:
         return std::unique_lock<std::recursive_mutex>(mMainWork);
     }
 
-    // Called by Node; not for game code.
+private:
+    // A node registers its actions and its update here (Node.cpp).
+    friend class Node;
     void addAction(Node* target, Action* action);
     void removeActions(Node* target);
     void removeAction(Action* action);
@@ -89,7 +91,6 @@ public:
     void scheduleUpdate(Node* node);
     void unscheduleUpdate(Node* node);
 
-private:
     // Entries of one target are chained through nextOfTarget (indexes into
     // mActions, in running order), so stopping a node's actions costs only
     // that node's entries. Dead entries stay in place until the list is
