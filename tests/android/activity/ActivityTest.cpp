@@ -247,7 +247,7 @@ TEST(Activity, LiftingTheFirstOfTwoFingersDoesNotMoveTheHelicopter) {
     phone.launch();
     phone.frames(31);
     toBattle(phone);
-    SpriteHelicopter* player = battle()->mPlayer;
+    SpriteHelicopter* player = battle()->record().mPlayer;
     ASSERT_NE(player, nullptr);
     const engine::Vec2 start = player->getPosition();
     const engine::Vec2 a = phone.toWindow(start);
