@@ -11,8 +11,8 @@ arm=0
 [[ "${1:-}" == "--arm" ]] && arm=1
 
 PACKAGES=(
-  # build
-  cmake make g++ pkg-config
+  # build, and the compiler cache the scripts use
+  cmake make g++ pkg-config ccache
   # engine: fonts, frame sheets, pictures
   libfreetype-dev libtinyxml2-dev libstb-dev
   # the save file's checksum (crc32)
