@@ -131,6 +131,7 @@ private:
 class PlayFrames : public Action {
 public:
     static RefPtr<PlayFrames> create(FrameAnimation* animation);
+    static RefPtr<PlayFrames> create(const RefPtr<FrameAnimation>& animation) { return create(animation.get()); }
     void start(Node* target) override;
     void advanceTo(double t) override;
     double duration() const override;
@@ -145,6 +146,8 @@ private:
 class RepeatForever : public Action {
 public:
     static RefPtr<RepeatForever> create(Action* inner);
+    template <class T>
+    static RefPtr<RepeatForever> create(const RefPtr<T>& inner) { return create(inner.get()); }
     void start(Node* target) override;
     void advanceTo(double t) override;
     double duration() const override { return -1; }
@@ -158,7 +161,7 @@ private:
 class Sequence : public Action {
 public:
     // Null entries are skipped.
-    static RefPtr<Sequence> create(std::initializer_list<Action*> actions);
+    static RefPtr<Sequence> create(std::initializer_list<RefPtr<Action>> actions);
     static RefPtr<Sequence> create(const std::vector<RefPtr<Action>>& actions);
     void start(Node* target) override;
     void advanceTo(double t) override;

@@ -41,9 +41,14 @@ public:
     void createView(const std::string& title);
     const std::string& viewTitle() const { return mViewTitle; }
 
+    // Both keep the scene (a handle may be given, a temporary too).
     void runWithScene(Scene* scene);
+    template <class T>
+    void runWithScene(const RefPtr<T>& scene) { runWithScene(scene.get()); }
     // Takes effect at the start of the next frame (see above).
     void replaceScene(Scene* scene);
+    template <class T>
+    void replaceScene(const RefPtr<T>& scene) { replaceScene(scene.get()); }
     Scene* runningScene() const { return mRunning.get(); }
     Scene* pendingScene() const { return mNext.get(); }
 
