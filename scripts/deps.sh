@@ -25,6 +25,8 @@ PACKAGES=(
   libcairo2-dev libmp3lame-dev libmpg123-dev fonts-comic-neue fonts-wqy-microhei imagemagick
   # window tests without a display
   xvfb xauth
+  # the window title test reads the window tree
+  x11-utils
   # the Android bridge against a JVM; its OpenGL ES canvas on an offscreen EGL context (Mesa);
   # the Android log library for Linux
   openjdk-17-jdk-headless libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri android-liblog-dev
