@@ -34,6 +34,8 @@ PACKAGES=(
   clang-14 libclang-rt-14-dev
   # the install test: menu entry and metainfo validators, the Debian package
   desktop-file-utils appstream dpkg-dev
+  # scripts/package.sh holds the package to lintian
+  lintian
   # the browser build and its test in headless Chromium
   emscripten chromium nodejs xz-utils
 )

@@ -150,9 +150,12 @@ TEST(PauseMenuWindow, TheWindowIsCalledRotorfall) {
                              dir.file("config") + "' '" + ROTORFALL_RUNNER + "' --assets '" + ROTORFALL_ASSET_DIR +
                              "' --seed 1 --save '" + dir.file("store.txt") + "' --script '" + dir.file("play.txt") +
                              "' >/dev/null 2>&1";
-    const std::string inside = game + " & until [ -e '" + dir.file("ready.png") + "' ] || ! kill -0 $! 2>/dev/null; " +
-                               "do sleep 0.05; done; xwininfo -root -tree > '" + dir.file("tree.txt") + "'; wait";
-    std::string command = "sh -c \"" + inside + "\"";
+    // The game in the background; once its picture is there (or it ended),
+    // the tree of windows is read, and the game is waited for.
+    platformtest::writeFile(dir.file("look.sh"), game + " &\n"
+                            "until [ -e '" + dir.file("ready.png") + "' ] || ! kill -0 $! 2>/dev/null; do sleep 0.05; done\n"
+                            "xwininfo -root -tree > '" + dir.file("tree.txt") + "'\nwait\n");
+    std::string command = "sh '" + dir.file("look.sh") + "'";
     if (!std::getenv("DISPLAY")) command = "xvfb-run -a -s '-screen 0 1280x720x24' " + command;
     ASSERT_EQ(std::system(command.c_str()), 0);
     const std::string tree = platformtest::readFile(dir.file("tree.txt"));
