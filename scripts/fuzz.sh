@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Fuzzes the readers of outside input (store file, the store on disk, runner script, frame
-# sheet, bitmap font) with libFuzzer, all at once, each for SECONDS.
+# sheet, bitmap font, picture check and decoder) with libFuzzer, all at once, each for SECONDS.
 #   scripts/fuzz.sh [SECONDS] [TARGET...]     default 300 s, every target
 # Built with clang in build-fuzz/ (ASan + UBSan + coverage on the engine and
 # game code too, so the readers are guided, not just the harness). New inputs
@@ -14,9 +14,11 @@ cd "$(dirname "$0")/.."
 seconds="${1:-300}"
 [[ $# -gt 0 ]] && shift
 targets=("$@")
-[[ ${#targets[@]} -eq 0 ]] && targets=(StoreParse StoreFiles ScriptParse FrameSheetParse BitmapFontParse)
+[[ ${#targets[@]} -eq 0 ]] && targets=(StoreParse StoreFiles ScriptParse FrameSheetParse BitmapFontParse PictureCheck)
 declare -A corpus=([StoreParse]=store [StoreFiles]=storefiles [ScriptParse]=script [FrameSheetParse]=sheet
-                   [BitmapFontParse]=font)
+                   [BitmapFontParse]=font [PictureCheck]=picture)
+# Pictures need room for their tables and some pixel data.
+declare -A max_len=([PictureCheck]=16384)
 
 scripts/deps.sh
 dir=build-fuzz
@@ -35,7 +37,7 @@ pids=()
 for t in "${targets[@]}"; do
   c="${corpus[$t]:?unknown target $t}"
   mkdir -p "$dir/corpus/$c"
-  "$dir/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=8192 \
+  "$dir/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len="${max_len[$t]:-8192}" \
     -print_final_stats=1 -artifact_prefix="$dir/crashes/$t-" \
     "$dir/corpus/$c" "fuzz/corpus/$c" >"$dir/$t.log" 2>&1 &
   pids+=($!)
@@ -46,7 +48,8 @@ for i in "${!targets[@]}"; do
   t="${targets[$i]}"
   if wait "${pids[$i]}"; then
     runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$dir/$t.log" | grep -o '[0-9]*$' || echo '?')
-    echo "fuzz $t: ${seconds} s, $runs runs, no crash"
+    cov=$(grep -o 'cov: [0-9]*' "$dir/$t.log" | tail -1 | grep -o '[0-9]*$' || echo '?')
+    echo "fuzz $t: ${seconds} s, $runs runs, coverage $cov edges, no crash"
   else
     echo "fuzz $t: FAILED, see $dir/$t.log and $dir/crashes/" >&2
     tail -n 40 "$dir/$t.log" >&2
