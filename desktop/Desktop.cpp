@@ -10,6 +10,7 @@
 #include "SdlWindow.h"
 #include "Startup.h"
 #include "engine/Platform.h"
+#include "engine/RegistryJavaBridge.h"
 
 namespace desktop {
 

@@ -11,8 +11,8 @@ arm=0
 [[ "${1:-}" == "--arm" ]] && arm=1
 
 PACKAGES=(
-  # build
-  cmake make g++ pkg-config
+  # build, and the compiler cache the scripts use
+  cmake make g++ pkg-config ccache
   # engine: fonts, frame sheets, pictures (read by libpng and libjpeg-turbo; stb writes the
   # asset generator's pictures)
   libfreetype-dev libtinyxml2-dev libpng-dev libjpeg62-turbo-dev libstb-dev

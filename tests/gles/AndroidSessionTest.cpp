@@ -17,6 +17,7 @@
 #include "Letterbox.h"
 #include "OffscreenGles.h"
 #include "PlatformTestSupport.h"
+#include "RecordingAudio.h"
 #include "ScreenButtons.h"
 #include "engine/Assets.h"
 #include "engine/Menu.h"

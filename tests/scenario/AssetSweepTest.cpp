@@ -79,7 +79,7 @@ public:
         }
         if (now == Screen::Battle) {
             auto* battle = static_cast<GameScene*>(engine::sceneManager().runningScene()->getChildren().front().get());
-            if (battle->mBg1->shownImage()) background = battle->mBg1->shownImage();
+            if (battle->record().mBg1->shownImage()) background = battle->record().mBg1->shownImage();
             battled = true;
             battleFrames += 10;
             battlePresses += input.press(kBattleButtons[mBattlePress++ % std::size(kBattleButtons)]);

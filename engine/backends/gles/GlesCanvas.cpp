@@ -2,6 +2,7 @@
 
 #include <GLES2/gl2.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdio>
 
@@ -231,11 +232,12 @@ void GlesCanvas::drawTriangles(Texture* texture, const Vertex* vertices, int cou
 void GlesCanvas::flush() {
     if (mBatch.empty()) return;
     const size_t bytes = mBatch.size() * sizeof(Vertex);
-    if (bytes > mBufferBytes) {
-        // Grown to the largest batch seen, then only overwritten.
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), nullptr, GL_STREAM_DRAW);
-        mBufferBytes = bytes;
-    }
+    // A fresh store for every batch (the size of the largest batch seen): the
+    // draw of the previous batch may still read the old one, and overwriting a
+    // store in use stalls a tiled GPU until that draw is done. Given a new
+    // store, the driver keeps the old one until its draws have run.
+    mBufferBytes = std::max(mBufferBytes, bytes);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mBufferBytes), nullptr, GL_STREAM_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), mBatch.data());
     glBindTexture(GL_TEXTURE_2D, mBatchTexture);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(mBatch.size()));

@@ -72,7 +72,7 @@ private:
     backends::Letterbox mBox;
     std::vector<Vertex> mBatch;          // capacity kept between frames
     unsigned mBatchTexture = 0;
-    size_t mBufferBytes = 0;             // size of the GL buffer's store
+    size_t mBufferBytes = 0;             // size of the GL buffer's store (specified anew per batch)
     Pictures mPictures; // every picture this canvas made, freed with it (GL still current)
     Stats mStats, mLast;
 };

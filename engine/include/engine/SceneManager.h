@@ -39,9 +39,14 @@ public:
     void createView(const std::string& title);
     const std::string& viewTitle() const { return mViewTitle; }
 
+    // Both keep the scene (a handle may be given, a temporary too).
     void runWithScene(Scene* scene);
+    template <class T>
+    void runWithScene(const RefPtr<T>& scene) { runWithScene(scene.get()); }
     // Takes effect at the start of the next frame (see above).
     void replaceScene(Scene* scene);
+    template <class T>
+    void replaceScene(const RefPtr<T>& scene) { replaceScene(scene.get()); }
     Scene* runningScene() const { return mRunning.get(); }
     Scene* pendingScene() const { return mNext.get(); }
 
@@ -83,7 +88,9 @@ public:
         return std::unique_lock<std::recursive_mutex>(mMainWork);
     }
 
-    // Called by Node; not for game code.
+private:
+    // A node registers its actions and its update here (Node.cpp).
+    friend class Node;
     void addAction(Node* target, Action* action);
     void removeActions(Node* target);
     void removeAction(Action* action);
@@ -91,7 +98,6 @@ public:
     void scheduleUpdate(Node* node);
     void unscheduleUpdate(Node* node);
 
-private:
     // Entries of one target are chained through nextOfTarget (indexes into
     // mActions, in running order), so stopping a node's actions costs only
     // that node's entries. Dead entries stay in place until the list is
