@@ -220,7 +220,7 @@ TEST_F(PhoneSession, NonFiniteAndHugeTouchesNeitherMoveThePlayerAwayNorPressButt
         frames(1);
         session->touch(TouchPhase::Moved, c.x, c.y);
         frames(1);
-        const engine::Vec2 after = battle->mPlayer->getPosition();
+        const engine::Vec2 after = battle->record().mPlayer->getPosition();
         ASSERT_TRUE(std::isfinite(after.x) && std::isfinite(after.y));
         EXPECT_GE(after.x, 0.0f);
         EXPECT_LE(after.x, world.width);
@@ -231,12 +231,12 @@ TEST_F(PhoneSession, NonFiniteAndHugeTouchesNeitherMoveThePlayerAwayNorPressButt
         const float ly = std::isfinite(c.y) ? std::clamp(c.y, 0.0f, static_cast<float>(kH)) + 20 : 340;
         session->touch(TouchPhase::Moved, lx, ly);
         frames(1);
-        const engine::Vec2 later = battle->mPlayer->getPosition();
+        const engine::Vec2 later = battle->record().mPlayer->getPosition();
         EXPECT_EQ(!(later == after), c.dragGoesOn) << "(" << after.x << ", " << after.y << ") then (" << later.x << ", "
                                                 << later.y << ")";
         session->touch(TouchPhase::Ended, 820, 340);
         frames(1);
-        for (SpriteHelicopter* h : battle->mEnemyWave1) {
+        for (SpriteHelicopter* h : battle->record().mEnemyWave1) {
             if (!h) continue;
             EXPECT_TRUE(std::isfinite(h->getPosition().x) && std::isfinite(h->getPosition().y));
         }
