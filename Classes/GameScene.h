@@ -27,16 +27,87 @@
 #include "engine/ProgressOverlay.h"
 #include "engine/Sprite.h"
 
-class GameScene : public engine::Layer {
-public:
-    static constexpr int kLayerTag = 1;
+// The battle's record: every number the battle keeps and the nodes it
+// shows, shared by the loop, the controls, the waves and the pickups. Only
+// the battle writes it; everything else reads it through GameScene::record().
+struct BattleRecord {
     static constexpr int kWave1Slots = 16;
     static constexpr int kWave2Slots = 20;
     static constexpr int kBossGuardSlots = 8;
+
+    engine::TextLabel* mLevel2TipLabel = nullptr;
+    engine::TextLabel* mLevel5TipLabel = nullptr;
+    int32_t mLevel2TipFrames = 0;
+    int32_t mLevel5TipFrames = 0;
+    engine::Sprite* mBg1 = nullptr;
+    engine::Sprite* mBg2 = nullptr;
+    float mScale = 0;
+    bool mShieldCooling = false;
+    float mShieldInset = 0;
+    float mShieldScale = 0;
+    engine::ProgressOverlay* mShieldCDTimer = nullptr;
+    bool mBigFire1Cooling = false;
+    engine::ProgressOverlay* mBigFire1CDTimer = nullptr;
+    bool mBigFire2Cooling = false;
+    engine::ProgressOverlay* mBigFire2CDTimer = nullptr;
+    bool mBigFire3Cooling = false;
+    engine::ProgressOverlay* mBigFire3CDTimer = nullptr;
+    int32_t mScore = 0;
+    engine::TextLabel* mScoreLabel = nullptr;
+    int32_t mBulletNum = 0;
+    engine::TextLabel* mBulletLabel = nullptr;
+    int32_t mGold = 0;
+    engine::TextLabel* mGoldLabel = nullptr;
+    engine::Sprite* mGoldIcon = nullptr;
+    SpriteHelicopter* mPlayer = nullptr;
+    int32_t mEnemyIndex = 0;
+    int32_t mBossIndex = 0;
+    SpriteHelicopter* mEnemyWave1[kWave1Slots] = {};
+    SpriteHelicopter* mEnemyWave2[kWave2Slots] = {};
+    SpriteHelicopter* mBoss = nullptr;
+    SpriteHelicopter* mBossGuards[kBossGuardSlots] = {};
+    int32_t mBossFireFrames = 0;
+    int32_t mSpeedUnit = 0;
+    int32_t mVisibleWidth = 0;
+    int32_t mVisibleHeight = 0;
+    engine::Size mVisibleSize;
+    std::vector<engine::RefPtr<SpriteToken>> mTokenList;
+    int32_t mHitInsetX = 0;
+    int32_t mHitInsetY = 0;
+    int32_t mEnemyDiveX = 0;
+    int32_t mTokenAutoMoveMinDis = 0;
+    float mTokenMoveTime = 0;
+    float mTokenMinX = 0;
+    float mTokenMaxX = 0;
+    int32_t mManLevel = 0;
+    int32_t mSelectHeli = 0;
+    int32_t mBossRounds = 0;
+    int32_t mBossRound = 0;
+    MyUtil::FrameList mManDieFrames;
+    MyUtil::FrameList mBoomFrames;
+    MyUtil::FrameList mRedMissleFrames;
+    MyUtil::FrameList mBlueMissleFrames;
+    int32_t mHitSoundMute = 0;
+    bool mPlayHitSound = false;
+
+    // The HUD menu (fire, shield, big fire 1 or its lock, big fire 2, big fire 3
+    // or its lock, in that order); the autopilot finds its buttons here.
+    engine::Menu* mHudMenu = nullptr;
+};
+
+class GameScene : public engine::Layer, private BattleRecord {
+public:
+    static constexpr int kLayerTag = 1;
+    using BattleRecord::kWave1Slots;
+    using BattleRecord::kWave2Slots;
+    using BattleRecord::kBossGuardSlots;
     // A parked escort waits at this height until the boss calls it.
     static constexpr float kParkedY = 100000;
     // Frames a locked button's hint stays up.
     static constexpr int kTipFrames = 180;
+
+    // The battle's numbers and nodes, to read; the battle alone changes them.
+    const BattleRecord& record() const { return *this; }
 
     // An empty scene holding a new battle layer under tag 1.
     static engine::RefPtr<engine::Scene> createScene();
@@ -93,7 +164,7 @@ public:
     void initEnemyHeli(SpriteHelicopter* heli, _heliInfo record, _heliRes set, bool isBoss);
     void updateEnemyListAndBossAfterBossDown(bool firstTime);
     void bossDown();
-    void updateEnemyList(SpriteHelicopter** list, int count);
+    void updateEnemyList(SpriteHelicopter* const* list, int count);
     // Launches and parks escorts, then steps the ones in play.
     void updateBossGuards();
 
@@ -124,69 +195,15 @@ public:
     void aimMissleToSprite(const MissleList& missles, SpriteHelicopter* shooter,
                            SpriteHelicopter* target);
 
-    // --- The battle's record ------------------------------------------------
-    engine::TextLabel* mLevel2TipLabel = nullptr;
-    engine::TextLabel* mLevel5TipLabel = nullptr;
-    int32_t mLevel2TipFrames = 0;
-    int32_t mLevel5TipFrames = 0;
-    engine::Sprite* mBg1 = nullptr;
-    engine::Sprite* mBg2 = nullptr;
-    float mScale = 0;
-    bool mShieldCooling = false;
-    float mShieldInset = 0;
-    float mShieldScale = 0;
-    engine::ProgressOverlay* mShieldCDTimer = nullptr;
-    bool mBigFire1Cooling = false;
-    engine::ProgressOverlay* mBigFire1CDTimer = nullptr;
-    bool mBigFire2Cooling = false;
-    engine::ProgressOverlay* mBigFire2CDTimer = nullptr;
-    bool mBigFire3Cooling = false;
-    engine::ProgressOverlay* mBigFire3CDTimer = nullptr;
-    int32_t mScore = 0;
-    engine::TextLabel* mScoreLabel = nullptr;
-    int32_t mBulletNum = 0;
-    engine::TextLabel* mBulletLabel = nullptr;
-    int32_t mGold = 0;
-    int64_t mGrantsAtStart = 0; // host grants applied before this battle began
-    engine::TextLabel* mGoldLabel = nullptr;
-    engine::Sprite* mGoldIcon = nullptr;
-    SpriteHelicopter* mPlayer = nullptr;
-    int32_t mEnemyIndex = 0;
-    int32_t mBossIndex = 0;
-    SpriteHelicopter* mEnemyWave1[kWave1Slots] = {};
-    SpriteHelicopter* mEnemyWave2[kWave2Slots] = {};
-    SpriteHelicopter* mBoss = nullptr;
-    SpriteHelicopter* mBossGuards[kBossGuardSlots] = {};
-    int32_t mBossFireFrames = 0;
-    int32_t mSpeedUnit = 0;
-    int32_t mVisibleWidth = 0;
-    int32_t mVisibleHeight = 0;
-    engine::Size mVisibleSize;
-    std::vector<engine::RefPtr<SpriteToken>> mTokenList;
-    int32_t mHitInsetX = 0;
-    int32_t mHitInsetY = 0;
-    int32_t mEnemyDiveX = 0;
-    int32_t mTokenAutoMoveMinDis = 0;
-    float mTokenMoveTime = 0;
-    float mTokenMinX = 0;
-    float mTokenMaxX = 0;
-    int32_t mManLevel = 0;
-    int32_t mSelectHeli = 0;
-    int32_t mBossRounds = 0;
-    int32_t mBossRound = 0;
-    MyUtil::FrameList mManDieFrames;
-    MyUtil::FrameList mBoomFrames;
-    MyUtil::FrameList mRedMissleFrames;
-    MyUtil::FrameList mBlueMissleFrames;
-    int32_t mHitSoundMute = 0;
-    bool mPlayHitSound = false;
-
-    // The HUD menu (fire, shield, big fire 1 or its lock, big fire 2, big fire 3
-    // or its lock, in that order); the autopilot finds its buttons here.
-    engine::Menu* mHudMenu = nullptr;
-
 protected:
     GameScene() = default;
+
+private:
+    // The tests' way to set a state no game call reaches (a chosen score,
+    // gold, enemy or boss index, scale); defined in tests/support only.
+    friend class BattleTestHook;
+
+    int64_t mGrantsAtStart = 0; // host grants applied before this battle began
 
 private:
     void buildBackground();

@@ -85,7 +85,7 @@ void GameScene::gameOver() { mPlayer->crash(mManDieFrames, nullptr); }
 
 void GameScene::endBattle() {
     mBattleOver = true;
-    // The battle's gold, plus the host's grants that came while it ran (they
+    // Deliberate: the battle's gold, plus the host's grants that came while it ran (they
     // are in the store, which this write replaces), held at the top.
     const int64_t granted = (goldGrantsApplied() - mGrantsAtStart) * kGoldGrant;
     MyUtil::setInt(SavedKeys::GOLD_NUM, static_cast<int32_t>(std::min<int64_t>(

@@ -230,7 +230,7 @@ void GameScene::diveAtPlayer(SpriteHelicopter* e, float duration) {
     e->mSpeedX = 0;
 }
 
-void GameScene::updateEnemyList(SpriteHelicopter** list, int count) {
+void GameScene::updateEnemyList(SpriteHelicopter* const* list, int count) {
     const float s = mScale;
     // While the boss is on screen the player's shots act only on it and its escorts.
     bool engaged = !(MyUtil::inScreen(mBoss, mVisibleSize) && list != mBossGuards);

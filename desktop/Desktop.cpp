@@ -17,6 +17,7 @@
 #include "Startup.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"
+#include "engine/RegistryJavaBridge.h"
 
 namespace desktop {
 

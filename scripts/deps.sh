@@ -11,10 +11,11 @@ arm=0
 [[ "${1:-}" == "--arm" ]] && arm=1
 
 PACKAGES=(
-  # build
-  cmake make g++ pkg-config
-  # engine: fonts, frame sheets, pictures
-  libfreetype-dev libtinyxml2-dev libstb-dev
+  # build, and the compiler cache the scripts use
+  cmake make g++ pkg-config ccache
+  # engine: fonts, frame sheets, pictures (read by libpng and libjpeg-turbo; stb writes the
+  # asset generator's pictures)
+  libfreetype-dev libtinyxml2-dev libpng-dev libjpeg62-turbo-dev libstb-dev
   # the save file's checksum (crc32)
   zlib1g-dev
   # tests and benchmarks
@@ -50,7 +51,8 @@ if [[ $arm -eq 1 ]]; then
   PACKAGES+=(qemu-user g++-aarch64-linux-gnu g++-arm-linux-gnueabihf)
   for a in "${ARM_ARCHES[@]}"; do
     PACKAGES+=("libc6:$a" "libstdc++6:$a" "libfreetype-dev:$a" "libtinyxml2-dev:$a"
-               "libgtest-dev:$a" "libgmock-dev:$a" "zlib1g-dev:$a")
+               "libgtest-dev:$a" "libgmock-dev:$a" "zlib1g-dev:$a"
+               "libpng-dev:$a" "libjpeg62-turbo-dev:$a")
   done
 fi
 new_arches=()

@@ -8,10 +8,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
+source scripts/lib/common.sh
+jobs=$(rotorfall_jobs)
 dir=build-package
 cmake -S . -B "$dir" -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=Release \
   -DROTORFALL_TESTS=OFF -DROTORFALL_BENCH=OFF -DROTORFALL_JNI=OFF >/dev/null
-cmake --build "$dir" -j "$(nproc 2>/dev/null || echo 4)"
+cmake --build "$dir" -j "$jobs"
 (cd "$dir" && cpack -G DEB >/dev/null)
 deb=$(ls -t "$dir"/rotorfall_*.deb | head -n 1)
 cp "$deb" .

@@ -11,6 +11,7 @@
 #include "Startup.h"
 #include "WebAudio.h"
 #include "WebHost.h"
+#include "engine/RegistryJavaBridge.h"
 
 namespace web {
 

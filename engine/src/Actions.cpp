@@ -150,11 +150,11 @@ void RepeatForever::stop() {
 
 // --- Sequence -----------------------------------------------------------------
 
-RefPtr<Sequence> Sequence::create(std::initializer_list<Action*> actions) {
+RefPtr<Sequence> Sequence::create(std::initializer_list<RefPtr<Action>> actions) {
     RefPtr<Sequence> s(new Sequence());
     s->mActions.reserve(actions.size());
-    for (Action* a : actions)
-        if (a) s->mActions.push_back(adopt(a));
+    for (const RefPtr<Action>& a : actions)
+        if (a) s->mActions.push_back(adopt(a.get()));
     return s;
 }
 

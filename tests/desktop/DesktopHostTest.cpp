@@ -10,7 +10,7 @@
 #include "ScreenButtons.h"
 #include "StoreScene.h"
 #include "TextPainter.h"
-#include "engine/JavaBridge.h"
+#include "engine/RegistryJavaBridge.h"
 
 namespace desktoptest {
 namespace {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "MasterVolume.h"
-#include "engine/Audio.h"
+#include "RecordingAudio.h"
 #include "engine/KeyValueStore.h"
 
 namespace {

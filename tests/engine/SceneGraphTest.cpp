@@ -137,6 +137,27 @@ TEST_F(SceneGraphTest, ReplacingTheSceneReleasesAllOfTheOldOneOnTheNextFrame) {
     scenes().dispatchTouch(TouchPhase::Ended, {5, 5});
 }
 
+TEST_F(SceneGraphTest, TemporaryHandlesGivenToKeepingCallsAreKept) {
+    const int baseline = Node::liveNodeCount();
+    Scene* scene = runScene();
+    int fired = 0;
+    scene->addChild(Node::create());
+    scene->addChild(Layer::create(), 4);
+    scene->addChild(Sprite::create(picture("k.png", 4, 4)), 2, 9);
+    scene->runAction(Sequence::create({Delay::create(0.05f), CallBack::create([&] { ++fired; })}));
+    scene->runAction(RepeatForever::create(Delay::create(1.0f)));
+    ASSERT_EQ(scene->getChildren().size(), 3u);
+    EXPECT_EQ(Node::liveNodeCount(), baseline + 4); // the scene and its three children
+    EXPECT_EQ(scene->getChildByTag(9)->getLocalOrder(), 2);
+    EXPECT_EQ(scene->getChildren().back()->getLocalOrder(), 4);
+    EXPECT_EQ(scene->runningActionCount(), 2);
+    step(3); // the delay of 0.05 s ends on the third frame
+    EXPECT_EQ(fired, 1);
+    scenes().replaceScene(Scene::create());
+    step();
+    EXPECT_EQ(Node::liveNodeCount(), baseline + 1); // the old scene went with all it kept
+}
+
 TEST_F(SceneGraphTest, RemovingAChildStopsItsSubtreesActionsAndUpdates) {
     Scene* scene = runScene();
     struct Ticker : Node {

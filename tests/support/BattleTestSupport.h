@@ -1,13 +1,20 @@
-// A real battle for tests: the saved keys a battle starts from, the battle
-// scene created and running, and frames stepped one by one.
+// A real battle for tests, built through the front door: the saved keys a
+// battle starts from, the battle scene created and running, frames stepped
+// one by one; enemies held where a test wants them, pickups dropped and
+// volleys fired through the game's own calls. A test reads the battle
+// through record() and changes it only through the game's calls or the
+// handful of setters below (BattleTestHook).
 //
 //   class MyTest : public battletest::BattleTest {};
 //   GameScene* battle = startBattle({.mission = 1, .level = 4});
+//   holdEnemy(battle->record().mEnemyWave1[0], {500, 300}, 3);
 //   stepFrames(60);
 #pragma once
 #include <cstdint>
 #include <string>
+#include <utility>
 
+#include "BattleTestHook.h"
 #include "GameScene.h"
 #include "GameTestSupport.h"
 #include "MyUtil.h"
@@ -52,10 +59,49 @@ protected:
 
     // The player cannot be shot down during a long test (a life pickup only
     // tops it up to its full life).
-    void makePlayerTough() { battle->mPlayer->mLife = battle->mPlayer->mMaxLife = 1000000000; }
+    void makePlayerTough() { battle->record().mPlayer->mLife = battle->record().mPlayer->mMaxLife = 1000000000; }
 
     // Keeps the per-frame function from running, so a test drives the pieces.
     void freezeLoop() { battle->unscheduleUpdate(); }
+
+    // An enemy (or the boss, or an escort) held still at `at`, shown and
+    // whole, not diving, with `life` as its life and full life.
+    static SpriteHelicopter* holdEnemy(SpriteHelicopter* heli, engine::Vec2 at, int32_t life) {
+        heli->stopAllActions();
+        heli->setPosition(at);
+        heli->setVisible(true);
+        heli->mCrashed = false;
+        heli->mDive = false;
+        heli->mSpeedX = 0;
+        heli->mSpeedY = 0;
+        heli->mLife = heli->mMaxLife = life;
+        return heli;
+    }
+
+    // A pickup dropped at (x, y) as a shot-down enemy drops it; the token the
+    // battle used for it (a free one of its pool, or a new one).
+    SpriteToken* dropToken(float x, float y, SpriteToken::TokenType type) {
+        battle->addToken(x, y, type);
+        SpriteToken* dropped = nullptr;
+        for (const auto& t : battle->record().mTokenList)
+            if (t->isVisible() && t->getPosition() == engine::Vec2(x, y)) dropped = t.get();
+        EXPECT_NE(dropped, nullptr);
+        return dropped;
+    }
+
+    // The fire button pressed once: the player's volley, as a player fires it.
+    void fireVolley() { battle->menuFireCallback(nullptr); }
+
+    // States no game call reaches in a few steps (see BattleTestHook).
+    void setScore(int32_t score) { BattleTestHook::setScore(*battle, score); }
+    void setGold(int32_t gold) { BattleTestHook::setGold(*battle, gold); }
+    void setEnemyIndex(int32_t index) { BattleTestHook::setEnemyIndex(*battle, index); }
+    void setBossIndex(int32_t index) { BattleTestHook::setBossIndex(*battle, index); }
+    void setBossRound(int32_t round) { BattleTestHook::setBossRound(*battle, round); }
+    void setScale(float scale) { BattleTestHook::setScale(*battle, scale); }
+    void setBlueMissleFrames(MyUtil::FrameList frames) {
+        BattleTestHook::setBlueMissleFrames(*battle, std::move(frames));
+    }
 
     static int visibleCount(SpriteHelicopter* const* list, int count) {
         int n = 0;

@@ -30,18 +30,25 @@
 
 namespace engine {
 
+template <class T>
+struct ActionStorage;
+// The pool behind ActionStorage (ActionPool.cpp); reached only through it.
+class ActionStoragePool {
+    template <class T>
+    friend struct ActionStorage;
+    static void* take(std::size_t bytes);
+    static void give(void* p, std::size_t bytes) noexcept;
+};
 // Storage for the lists inside actions and animations, recycled with them
 // (ActionPool.cpp), so making one reaches the heap only while the pool grows.
-void* takeActionStorage(std::size_t bytes);
-void giveActionStorage(void* p, std::size_t bytes) noexcept;
 template <class T>
 struct ActionStorage {
     using value_type = T;
     ActionStorage() = default;
     template <class U>
     ActionStorage(const ActionStorage<U>&) {}
-    T* allocate(std::size_t n) { return static_cast<T*>(takeActionStorage(n * sizeof(T))); }
-    void deallocate(T* p, std::size_t n) noexcept { giveActionStorage(p, n * sizeof(T)); }
+    T* allocate(std::size_t n) { return static_cast<T*>(ActionStoragePool::take(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t n) noexcept { ActionStoragePool::give(p, n * sizeof(T)); }
     friend bool operator==(const ActionStorage&, const ActionStorage&) { return true; }
 };
 
@@ -84,23 +91,28 @@ public:
     Node* target() const { return mTarget; }
     virtual void stop() { mDone = true; }
 
-    // Frame bookkeeping used by the scene manager.
-    uint32_t elapsedFrames = 0;
-    bool scheduled = false; // registered with the scene manager right now
-    int32_t entryIndex = -1; // its place in the scene manager's list while scheduled
-
 protected:
     // `child` as a part of a sequence or repeat (a copy when it already is one).
     static RefPtr<Action> adopt(Action* child);
     Node* mTarget = nullptr;
     bool mDone = false;
     bool mComposed = false; // already part of a sequence or repeat
+
+private:
+    // The scene manager's frame bookkeeping (it alone writes them; a node
+    // reads whether an action it is given already runs elsewhere).
+    friend class Node;
+    friend class SceneManager;
+    uint32_t elapsedFrames = 0;
+    bool scheduled = false; // registered with the scene manager right now
+    int32_t entryIndex = -1; // its place in the scene manager's list while scheduled
 };
 
 // Plays a frame animation once on a sprite.
 class PlayFrames : public Action {
 public:
     static RefPtr<PlayFrames> create(FrameAnimation* animation);
+    static RefPtr<PlayFrames> create(const RefPtr<FrameAnimation>& animation) { return create(animation.get()); }
     void start(Node* target) override;
     void advanceTo(double t) override;
     double duration() const override;
@@ -115,6 +127,8 @@ private:
 class RepeatForever : public Action {
 public:
     static RefPtr<RepeatForever> create(Action* inner);
+    template <class T>
+    static RefPtr<RepeatForever> create(const RefPtr<T>& inner) { return create(inner.get()); }
     void start(Node* target) override;
     void advanceTo(double t) override;
     double duration() const override { return -1; }
@@ -128,7 +142,7 @@ private:
 class Sequence : public Action {
 public:
     // Null entries are skipped.
-    static RefPtr<Sequence> create(std::initializer_list<Action*> actions);
+    static RefPtr<Sequence> create(std::initializer_list<RefPtr<Action>> actions);
     static RefPtr<Sequence> create(const std::vector<RefPtr<Action>>& actions);
     void start(Node* target) override;
     void advanceTo(double t) override;

@@ -29,10 +29,4 @@ public:
     void fillQuad(const Vec2 corners[4], Color4B color);
 };
 
-// Draws nothing; the headless backend's canvas.
-class NullCanvas final : public Canvas {
-public:
-    void drawTriangles(Texture*, const Vertex*, int) override {}
-};
-
 } // namespace engine

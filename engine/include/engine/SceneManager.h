@@ -39,9 +39,14 @@ public:
     void createView(const std::string& title);
     const std::string& viewTitle() const { return mViewTitle; }
 
+    // Both keep the scene (a handle may be given, a temporary too).
     void runWithScene(Scene* scene);
+    template <class T>
+    void runWithScene(const RefPtr<T>& scene) { runWithScene(scene.get()); }
     // Takes effect at the start of the next frame (see above).
     void replaceScene(Scene* scene);
+    template <class T>
+    void replaceScene(const RefPtr<T>& scene) { replaceScene(scene.get()); }
     Scene* runningScene() const { return mRunning.get(); }
     Scene* pendingScene() const { return mNext.get(); }
 
@@ -63,6 +68,8 @@ public:
     void drawFrame(Canvas& canvas);
 
     // Touch input from the backend or the runner (points, bottom-left origin).
+    // A location that is NaN or infinite begins nothing and ends a touch in
+    // progress where it last was.
     void dispatchTouch(TouchPhase phase, Vec2 location);
 
     // Thread-safe: `task` runs on the main thread at the next frame, step (2).
@@ -81,7 +88,9 @@ public:
         return std::unique_lock<std::recursive_mutex>(mMainWork);
     }
 
-    // Called by Node; not for game code.
+private:
+    // A node registers its actions and its update here (Node.cpp).
+    friend class Node;
     void addAction(Node* target, Action* action);
     void removeActions(Node* target);
     void removeAction(Action* action);
@@ -89,7 +98,6 @@ public:
     void scheduleUpdate(Node* node);
     void unscheduleUpdate(Node* node);
 
-private:
     // Entries of one target are chained through nextOfTarget (indexes into
     // mActions, in running order), so stopping a node's actions costs only
     // that node's entries. Dead entries stay in place until the list is

@@ -41,6 +41,9 @@ private:
 class SpriteFrame : public RefCounted {
 public:
     static RefPtr<SpriteFrame> create(Texture* texture, Rect rect, std::string name = {});
+    static RefPtr<SpriteFrame> create(const RefPtr<Texture>& texture, Rect rect, std::string name = {}) {
+        return create(texture.get(), rect, std::move(name));
+    }
     Texture* texture() const { return mTexture.get(); }
     Rect rect() const { return mRect; }
     const std::string& name() const { return mName; }
@@ -57,6 +60,7 @@ public:
     // placeholder (see TextureCache::texture); only a null frame gives null.
     static RefPtr<Sprite> create(const std::string& file);
     static RefPtr<Sprite> createWithFrame(SpriteFrame* frame);
+    static RefPtr<Sprite> createWithFrame(const RefPtr<SpriteFrame>& frame) { return createWithFrame(frame.get()); }
     static RefPtr<Sprite> createWithFrameName(const std::string& frameName);
 
     // Set-up of a sprite made by a subclass's own factory.
@@ -65,6 +69,7 @@ public:
 
     // Shows another frame; the content size becomes the frame's size.
     void setFrame(SpriteFrame* frame);
+    void setFrame(const RefPtr<SpriteFrame>& frame) { setFrame(frame.get()); }
     SpriteFrame* getFrame() const { return mFrame.get(); }
 
     void setFlippedX(bool f) { mFlipX = f; }

@@ -1,5 +1,4 @@
-// The recording audio backend: plays nothing, remembers every request.
-#include "engine/Audio.h"
+#include "RecordingAudio.h"
 
 #include "engine/Platform.h"
 

@@ -1,5 +1,5 @@
-// The registry bridge and the recording host used on the desktop and in tests.
-#include "engine/JavaBridge.h"
+// The bridge of the programs without a Java VM: methods registered as functions.
+#include "engine/RegistryJavaBridge.h"
 
 namespace engine {
 
@@ -50,21 +50,6 @@ void RegistryJavaBridge::callStaticVoid(const StaticMethodInfo& info) {
 void RegistryJavaBridge::callStaticVoid(const StaticMethodInfo& info, int32_t a, int32_t b,
                                         int32_t c, int32_t d) {
     if (const Method* fn = findHandle(mMethods, info); fn && *fn) (*fn)({a, b, c, d});
-}
-
-void RecordingJavaHost::attach(RegistryJavaBridge& bridge, const std::string& classPath,
-                               const std::vector<std::pair<std::string, std::string>>& methods) {
-    for (const auto& [name, signature] : methods) {
-        bridge.registerMethod(classPath, name, signature,
-                              [this, name = name](const std::vector<int32_t>& args) {
-                                  std::string call = name + "(";
-                                  for (size_t i = 0; i < args.size(); ++i) {
-                                      if (i) call += ',';
-                                      call += std::to_string(args[i]);
-                                  }
-                                  mCalls.push_back(call + ")");
-                              });
-    }
 }
 
 } // namespace engine
