@@ -133,6 +133,12 @@ public:
     void resetGame();
     // Starts the player's crash; the hidden helicopter ends the battle.
     void gameOver();
+    // Ends the battle now, as its own end does (results saved, result screen
+    // opened): the player left it. Does nothing once the battle is over.
+    void leaveBattle() {
+        if (!mBattleOver) endBattle();
+    }
+    bool battleOver() const { return mBattleOver; }
 
     // --- The player and the controls --------------------------------------
     SpriteHelicopter* createPlayerHeli(int heliIndex, int level);

@@ -3,6 +3,7 @@
 #include "engine/SceneManager.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/Actions.h"
 #include "engine/Canvas.h"
@@ -348,6 +349,13 @@ void SceneManager::collectTouchTargets(Node* node) {
 
 void SceneManager::dispatchTouch(TouchPhase phase, Vec2 location) {
     std::lock_guard<std::recursive_mutex> work(mMainWork);
+    if (!std::isfinite(location.x) || !std::isfinite(location.y)) {
+        // A host's NaN or infinity: no touch begins there, and one in
+        // progress ends where it last was.
+        if (phase == TouchPhase::Began) return;
+        phase = TouchPhase::Ended;
+        location = mTouch.location;
+    }
     switch (phase) {
     case TouchPhase::Began: {
         mTouchClaimed.clear();

@@ -70,6 +70,8 @@ public:
     void drawFrame(Canvas& canvas);
 
     // Touch input from the backend or the runner (points, bottom-left origin).
+    // A location that is NaN or infinite begins nothing and ends a touch in
+    // progress where it last was.
     void dispatchTouch(TouchPhase phase, Vec2 location);
 
     // Thread-safe: `task` runs on the main thread at the next frame, step (2).
