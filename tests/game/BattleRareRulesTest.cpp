@@ -378,4 +378,55 @@ TEST(MissleReuse, FreeOnceAWholeUnscaledWidthPastAnEdgeAtEveryScale) {
     }
 }
 
+// --- Steps and margins at other battle scales -------------------------------------------
+
+// The battle's steps and margins follow its scale s: a wave enemy flies u =
+// (int)(4 s) points a frame, the player's shots 6 s, and a shot is put away
+// (hidden) once it is more than twice its scaled width w s past an edge:
+// the player's after its step, the boss's before it.
+TEST(BattleScale, StepsAndOffScreenMarginsFollowTheScale) {
+    struct Case {
+        engine::Size visible;
+        float scale;
+        int u;
+    };
+    const Case cases[] = {{{853, 480}, 0.75f, 3},
+                          {{1136, 640}, 1.0f, 4},
+                          {{1280, 720}, 1.125f, 4}, // 4.5 truncates
+                          {{1704, 960}, 1.5f, 6}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(sizeName(c.visible));
+        gametest::TestPlatform env(optionsFor(c.visible));
+        RunningBattle battle = startBattle(0, 0);
+        BattleView view = battle.view();
+        const float s = c.scale, W = c.visible.width, H = c.visible.height;
+        ASSERT_EQ(view.scale(), s);
+        const MyUtil::FrameList blue = missleFrames("blue_missle"), red = missleFrames("red_missle11");
+        // Above and below the screen, where nothing can be hit; each placed
+        // by its own width (the frame of a shot is drawn at random).
+        const auto shot = [&](const SpriteHelicopter& from, const MyUtil::FrameList& frames, float y,
+                              float (*x)(float W, float ws, float s)) {
+            SpriteMissle* m = Arrange::launch(from, frames, 0, y, 1, false);
+            Arrange::put(m, x(W, m->getContentSize().width * s, s), y);
+            return m;
+        };
+        SpriteMissle* probe = shot(view.player(), blue, H + 50, [](float, float, float) { return 0.0f; });
+        SpriteMissle* shotIn = shot(view.player(), blue, H + 50,
+                                    [](float W, float ws, float s) { return W + 2 * ws - 6 * s - 1; });
+        SpriteMissle* shotOut = shot(view.player(), blue, H + 50,
+                                     [](float W, float ws, float s) { return W + 2 * ws - 6 * s + 1; });
+        SpriteMissle* bossIn = shot(view.boss(), red, -50, [](float, float ws, float) { return -2 * ws + 1; });
+        SpriteMissle* bossOut = shot(view.boss(), red, -50, [](float, float ws, float) { return -2 * ws - 1; });
+        const float enemyX = view.wave1()[0]->getPositionX();
+
+        stepFrames(1);
+        EXPECT_EQ(view.wave1()[0]->getPositionX(), enemyX - c.u);
+        EXPECT_EQ(probe->getPositionX(), 6 * s);
+        EXPECT_TRUE(shotIn->isVisible());
+        EXPECT_FALSE(shotOut->isVisible());
+        EXPECT_TRUE(bossIn->isVisible());
+        EXPECT_FALSE(bossOut->isVisible());
+    }
+}
+
 } // namespace
