@@ -165,8 +165,9 @@ TEST_F(GoldGrant, WhileTheGameRunsARequestedGrantWaitsForTheNextFrame) {
 }
 
 // No frame may ever come (a background app is killed freely): the grant is
-// applied and saved at once, and nothing is left to run at the foreground.
-TEST(GoldGrantWithoutFrames, IsAppliedAndSavedAtOnceFromTheHostsThread) {
+// applied and saved in the background, without waiting for a frame, and
+// nothing is left to run at the foreground.
+TEST(GoldGrantWithoutFrames, IsAppliedAndSavedWithoutWaitingForAFrame) {
     struct Case { const char* when; int framesBefore; bool background; };
     for (const Case c : {Case{"before the first frame", 0, false}, Case{"in the background", 3, true},
                          Case{"in the background from the start", 0, true}}) {
@@ -180,6 +181,8 @@ TEST(GoldGrantWithoutFrames, IsAppliedAndSavedAtOnceFromTheHostsThread) {
         const uint64_t flushes = fresh.store().flushCount();
         std::thread host(requestGoldGrant);
         host.join();
+        scenes.waitForHandedOverTasks();
+        auto mainThread = scenes.holdMainThread();
         EXPECT_EQ(fresh.countLogged("i am called."), 1u);
         EXPECT_EQ(MyUtil::getInt(SavedKeys::GOLD_NUM, -1), 1000040);
         EXPECT_EQ(fresh.store().getInt(SavedKeys::KEY_STORE_SCENE_NEED_REFRESH), 1);
@@ -187,6 +190,37 @@ TEST(GoldGrantWithoutFrames, IsAppliedAndSavedAtOnceFromTheHostsThread) {
         scenes.startFrames();
         scenes.stepFrame();
         EXPECT_EQ(fresh.countLogged("i am called."), 1u) << "applied twice";
+    }
+}
+
+// The host's call only hands the grant over: it returns while the main
+// thread is busy (a long frame holds its lock), and a burst of grants is
+// applied at once, capped, and saved once for all of them.
+TEST(GoldGrantWithoutFrames, ABurstNeverWaitsForTheGameAndIsSavedOnce) {
+    struct Case { const char* label; int32_t start; int grants; int32_t expected; };
+    for (const Case c : {Case{"a burst", 7, 500, 500000007}, Case{"a burst past the top", 5, 3000, 2147483647}}) {
+        SCOPED_TRACE(c.label);
+        gametest::TestPlatform fresh;
+        engine::SceneManager& scenes = fresh.platform().scenes();
+        scenes.stepFrame();
+        scenes.stopFrames(); // in the background: the worker applies them
+        MyUtil::setInt(SavedKeys::GOLD_NUM, c.start);
+        const uint64_t flushes = fresh.store().flushCount();
+        {
+            auto busy = scenes.holdMainThread();
+            std::vector<std::thread> hosts;
+            for (int t = 0; t < 4; ++t)
+                hosts.emplace_back([&] {
+                    for (int i = 0; i < c.grants / 4; ++i) requestGoldGrant();
+                });
+            for (std::thread& h : hosts) h.join(); // every call came back though the game was busy
+            EXPECT_EQ(fresh.countLogged("i am called."), 0u);
+        }
+        scenes.waitForHandedOverTasks();
+        auto mainThread = scenes.holdMainThread();
+        EXPECT_EQ(fresh.countLogged("i am called."), static_cast<size_t>(c.grants));
+        EXPECT_EQ(MyUtil::getInt(SavedKeys::GOLD_NUM, -1), c.expected);
+        EXPECT_EQ(fresh.store().flushCount() - flushes, 1u) << "one save for the whole burst";
     }
 }
 
