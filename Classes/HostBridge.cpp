@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <atomic>
 #include <limits>
-#include <mutex>
 
 #include "MyUtil.h"
 #include "SavedKeys.h"
@@ -79,14 +78,18 @@ std::atomic<int64_t> gPendingGrants{0};
 // The scene manager (its instance number) holding the task that will apply
 // them, 0 when none does. One that ended before running it holds nothing.
 std::atomic<uint64_t> gApplyHandedTo{0};
-// Held only to see whether the game has its store yet, never for the work.
-std::mutex gStartLock;
+
+// Up to this many grants applied together are logged one line each, as
+// single calls are; a bigger burst is said in one line ("i am called. (N
+// grants at once)"): a storm's thousands of lines would stall its frame.
+constexpr int64_t kGrantsLoggedOneByOne = 16;
 
 // GOLD_NUM += count grants, held at 2147483647, and one flush for them all.
 void applyGrants(int64_t count) {
     if (count <= 0) return;
     gGrantsApplied += count;
-    for (int64_t i = 0; i < count; ++i) engine::log("i am called.");
+    if (count > kGrantsLoggedOneByOne) engine::log("i am called. (%lld grants at once)", static_cast<long long>(count));
+    else for (int64_t i = 0; i < count; ++i) engine::log("i am called.");
     const int64_t sum = static_cast<int64_t>(MyUtil::getInt(SavedKeys::GOLD_NUM, 0)) +
                         std::min<int64_t>(count, std::numeric_limits<int32_t>::max()) * kGoldGrant;
     // A grant never wraps the balance into the negative: it stops at the top.
@@ -110,8 +113,9 @@ void applyPendingGoldGrants() {
 
 void requestGoldGrant() {
     gPendingGrants.fetch_add(1);
-    std::lock_guard<std::mutex> hold(gStartLock);
-    // Before the game has its store the count waits for the start-up.
+    // Before the game has its store the count waits for the start-up, which
+    // installs the store first and then takes the count: a grant counted
+    // before that is seen by one or the other.
     if (!engine::Platform::installed()) return;
     engine::SceneManager& scenes = engine::sceneManager();
     if (gApplyHandedTo.exchange(scenes.instance()) != scenes.instance())
@@ -119,7 +123,6 @@ void requestGoldGrant() {
 }
 
 void applyEarlyGoldGrants() {
-    std::lock_guard<std::mutex> hold(gStartLock);
     // A task handed to an earlier game that ended before running it is gone
     // with that game: whatever is still counted is applied here.
     applyPendingGoldGrants();

@@ -38,7 +38,8 @@ void addGoldNow();
 // applies what is pending before it returns. Before the game has a store at
 // all, the grants are kept for applyEarlyGoldGrants.
 void requestGoldGrant();
-// Every grant counted so far, applied at once with one flush (main thread).
+// Every grant counted so far, applied at once with one flush (main thread);
+// "i am called." once per grant, or one line for a burst of more than 16.
 void applyPendingGoldGrants();
 // The grants kept from before the game had a store, applied (start-up).
 void applyEarlyGoldGrants();

@@ -13,6 +13,8 @@ constexpr bool kHasThreads = true;
 void SceneManager::framesFlowing(bool flowing) {
     std::lock_guard<std::mutex> lock(mTaskLock);
     mFramesFlowing = flowing;
+    // Made here, at the first frame or stop, so no host's call pays for it.
+    if (kHasThreads && !mWorker.joinable() && !mWorkerQuits) mWorker = std::thread([this] { runBackgroundTasks(); });
     if (!flowing) mTaskWake.notify_all(); // tasks handed over from now on are the worker's
 }
 
@@ -29,7 +31,7 @@ void SceneManager::runOnMainThreadOrInBackground(std::function<void()> task) {
     std::lock_guard<std::mutex> lock(mTaskLock);
     mTasks.push_back(std::move(task));
     ++mTasksHanded;
-    if (!mWorker.joinable()) mWorker = std::thread([this] { runBackgroundTasks(); });
+    if (!mWorker.joinable() && !mWorkerQuits) mWorker = std::thread([this] { runBackgroundTasks(); });
     mTaskWake.notify_all();
 }
 

@@ -2,6 +2,7 @@
 // with their log lines, and the gold grant with its hand-over to the main
 // thread.
 #include <atomic>
+#include <cstdio>
 #include <limits>
 #include <memory>
 #include <string>
@@ -187,9 +188,11 @@ TEST(GoldGrantWithoutFrames, IsAppliedAndSavedWithoutWaitingForAFrame) {
         EXPECT_EQ(MyUtil::getInt(SavedKeys::GOLD_NUM, -1), 1000040);
         EXPECT_EQ(fresh.store().getInt(SavedKeys::KEY_STORE_SCENE_NEED_REFRESH), 1);
         EXPECT_GT(fresh.store().flushCount(), flushes);
+        const uint64_t saved = fresh.store().flushCount();
         scenes.startFrames();
         scenes.stepFrame();
-        EXPECT_EQ(fresh.countLogged("i am called."), 1u) << "applied twice";
+        EXPECT_EQ(MyUtil::getInt(SavedKeys::GOLD_NUM, -1), 1000040) << "applied twice";
+        EXPECT_EQ(fresh.store().flushCount(), saved);
     }
 }
 
@@ -214,11 +217,14 @@ TEST(GoldGrantWithoutFrames, ABurstNeverWaitsForTheGameAndIsSavedOnce) {
                     for (int i = 0; i < c.grants / 4; ++i) requestGoldGrant();
                 });
             for (std::thread& h : hosts) h.join(); // every call came back though the game was busy
-            EXPECT_EQ(fresh.countLogged("i am called."), 0u);
+            EXPECT_EQ(fresh.store().getInt(SavedKeys::GOLD_NUM), c.start) << "applied beside the busy game";
+            EXPECT_FALSE(fresh.logged("i am called."));
         }
         scenes.waitForHandedOverTasks();
         auto mainThread = scenes.holdMainThread();
-        EXPECT_EQ(fresh.countLogged("i am called."), static_cast<size_t>(c.grants));
+        // More than 16 at once: one line says how many.
+        EXPECT_TRUE(fresh.logged("i am called. (" + std::to_string(c.grants) + " grants at once)"));
+        EXPECT_EQ(fresh.countLogged("i am called."), 0u);
         EXPECT_EQ(MyUtil::getInt(SavedKeys::GOLD_NUM, -1), c.expected);
         EXPECT_EQ(fresh.store().flushCount() - flushes, 1u) << "one save for the whole burst";
     }
@@ -251,10 +257,26 @@ TEST(GoldGrantBeforeTheGame, IsKeptUntilTheStartUpAppliesIt) {
 TEST_F(GoldGrant, AGrantHandedOverBeforeTheStopRunsAtTheStop) {
     engine::sceneManager().stepFrame();
     requestGoldGrant();
-    EXPECT_FALSE(env.logged("i am called."));
+    EXPECT_FALSE(env.store().hasKey(SavedKeys::GOLD_NUM));
     engine::sceneManager().stopFrames();
-    EXPECT_EQ(env.countLogged("i am called."), 1u);
     EXPECT_EQ(MyUtil::getInt(SavedKeys::GOLD_NUM, -1), 1000000);
+}
+
+// The host's pause stops the frames: a grant handed over before it is on
+// disk when the pause returns, since Android may end a paused app at once.
+TEST(GoldGrantAtThePause, IsOnDiskWhenTheStopReturns) {
+    engine::PlatformOptions options = gametest::TestPlatform::defaultOptions();
+    options.storePath = gametest::TestPlatform::freshStorePath("grant-at-pause");
+    gametest::TestPlatform env(options);
+    engine::SceneManager& scenes = env.platform().scenes();
+    scenes.stepFrame(); // the game runs: the grant waits for a frame or the stop
+    std::thread host(requestGoldGrant);
+    host.join();
+    scenes.stopFrames();
+    const engine::KeyValueStore onDisk(options.storePath);
+    EXPECT_EQ(onDisk.getInt(SavedKeys::GOLD_NUM), 1000000);
+    EXPECT_EQ(onDisk.getText(std::string(SavedKeys::GOLD_NUM) + SavedKeys::CHECKSUM_SUFFIX),
+              MyUtil::calChecksum(1000000, SavedKeys::GOLD_NUM));
 }
 
 // Grants arrive from a host thread while the main thread buys and upgrades,
@@ -304,7 +326,13 @@ TEST_F(GoldGrant, GrantsFromAnotherThreadNeverInterleaveWithPurchases) {
     host.join();
     scenes.startFrames();
     scenes.stepFrame();
-    EXPECT_EQ(env.countLogged("i am called."), static_cast<size_t>(kGrants));
+    size_t logged = 0; // one line a grant, or one line for a burst of more than 16
+    for (const std::string& line : env.logLines()) {
+        long long many = 0;
+        if (line == "i am called.") ++logged;
+        else if (std::sscanf(line.c_str(), "i am called. (%lld grants at once)", &many) == 1) logged += static_cast<size_t>(many);
+    }
+    EXPECT_EQ(logged, static_cast<size_t>(kGrants));
     EXPECT_EQ(static_cast<int64_t>(MyUtil::getInt(SavedKeys::GOLD_NUM, -1)),
               int64_t{kGrants} * kGoldGrant - spent);
     EXPECT_GT(spent, 0);
