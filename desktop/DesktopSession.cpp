@@ -56,6 +56,10 @@ void DesktopSession::backgroundChanged(bool background) {
 }
 
 void DesktopSession::beforeStep(uint64_t frame) {
+    if (const std::string news = mSaveWatch.poll(); !news.empty()) {
+        mParts.host.notify(news);
+        SDL_SetWindowTitle(mParts.window.window(), mSaveWatch.title(mParts.platform.scenes().viewTitle()).c_str());
+    }
     auto& shots = mParts.screenshots;
     for (; mNextShot < shots.size() && shots[mNextShot].frame <= frame; ++mNextShot) {
         if (!shots[mNextShot].key.empty()) {

@@ -18,6 +18,8 @@
 #include "Options.h"
 #include "SdlCanvas.h"
 #include "SdlWindow.h"
+#include "SaveWatch.h"
+#include "engine/Platform.h"
 #include "Session.h"
 #include "TextPainter.h"
 
@@ -77,6 +79,7 @@ private:
     bool mMinimized = false;
     MoveInput mMove;
     frontend::KeyHints mHints;
+    frontend::SaveWatch mSaveWatch{mParts.platform.store()}; // saving that stops or works again, told
     uint64_t mVolumeChanges = 0, mVolumeShownUntil = 0;
     std::vector<SDL_GameController*> mPads;
 };
