@@ -51,9 +51,9 @@ bool EntryScene::init() {
         y = static_cast<float>(y + 1.1 * bh);
     }
     // The three title pictures hang from the top-left corner, each under the
-    // previous one; the third starts where the second ends. On a narrow
-    // screen (4:3, 5:4) they would reach under the button column: there the
-    // group shrinks until it ends one margin left of the column.
+    // previous one; the third starts where the second ends.
+    // Deliberate: on a narrow screen (4:3, 5:4) they would reach under the
+    // button column; there the group shrinks until it ends one margin left of it.
     auto icon1 = engine::Sprite::create("entry_icon1.png");
     auto icon2 = engine::Sprite::create("entry_icon2.png");
     auto icon3 = engine::Sprite::create("entry_icon3.png");
@@ -92,7 +92,7 @@ void EntryScene::reportRank() {
     const int32_t gold = MyUtil::getInt(SavedKeys::GOLD_NUM, 0);
     const int32_t heli = MyUtil::getInt(SavedKeys::SELECT_HELI, 0);
     const int32_t level = MyUtil::getInt(SavedKeys::levelOf(heli), SavedKeys::defaultLevelOf(heli));
-    // A forged level at the top of the range must not overflow the display.
+    // Deliberate: a forged level at the top of the range must not overflow the display.
     const int32_t shown = level < INT32_MAX ? level + 1 : level;
     engine::log("mManLevel %d", shown);
     showRank(best, total, gold, shown);

@@ -15,13 +15,13 @@ namespace {
 const char* const kFont = "fonts/Marker Felt.ttf";
 const engine::Color4B kOutline{0, 0, 0, 120};
 
-// Saved numbers that index the tables are kept inside them: a value edited
+// Deliberate: saved numbers that index the tables are kept inside them: a value edited
 // together with its checksum must not send the battle outside an array.
 int32_t clampToRange(int32_t v, int32_t lo, int32_t hi, int32_t fallback) {
     return (v < lo || v > hi) ? fallback : v;
 }
 
-// Highest start mission whose enemy and boss indexes (2 x mission, growing by
+// Deliberate: the highest start mission whose enemy and boss indexes (2 x mission, growing by
 // a few per stage) stay far from overflow over any battle.
 constexpr int32_t kMaxStartMission = 100000000;
 
@@ -343,6 +343,7 @@ void GameScene::resetGame() {
 }
 
 int32_t GameScene::addSaturating(int32_t value, int32_t amount) {
+    // Deliberate: held at the 32-bit ends rather than wrapping round.
     int64_t sum = static_cast<int64_t>(value) + amount;
     if (sum > INT32_MAX) return INT32_MAX;
     if (sum < INT32_MIN) return INT32_MIN;

@@ -32,6 +32,14 @@ int32_t damageOfPiercingHit(const SpriteMissle* m) {
 void GameScene::update(float dt) {
     (void)dt;
     if (mBattleOver) return;
+    // Enemy lists of this frame's update pass may share what they bucket.
+    struct FrameScope {
+        bool& on;
+        explicit FrameScope(bool& flag) : on(flag) { on = true; }
+        ~FrameScope() { on = false; }
+        FrameScope(const FrameScope&) = delete;
+        FrameScope& operator=(const FrameScope&) = delete;
+    } scope(mInFrameUpdate);
 
     // The player and its missiles.
     mPlayer->updateHeliAndMissle();
@@ -85,7 +93,7 @@ void GameScene::gameOver() { mPlayer->crash(mManDieFrames, nullptr); }
 
 void GameScene::endBattle() {
     mBattleOver = true;
-    // The battle's gold, plus the host's grants that came while it ran (they
+    // Deliberate: the battle's gold, plus the host's grants that came while it ran (they
     // are in the store, which this write replaces), held at the top.
     const int64_t granted = (goldGrantsApplied() - mGrantsAtStart) * kGoldGrant;
     MyUtil::setInt(SavedKeys::GOLD_NUM, static_cast<int32_t>(std::min<int64_t>(

@@ -18,7 +18,7 @@ int32_t add32(int32_t a, int32_t b) {
 }
 
 // Truncation toward zero of a sum formed in double precision; values beyond
-// the 32-bit range saturate instead of being undefined.
+// the 32-bit range saturate instead of being undefined (deliberate).
 int32_t trunc32(double v) {
     if (std::isnan(v)) return 0;
     if (v >= 2147483647.0) return std::numeric_limits<int32_t>::max();
@@ -86,7 +86,7 @@ _heliInfo scaledBoss(int index, int cycle, int row, int playerMisslePower) {
 } // namespace
 
 _heliInfo HeliCatalog::getHeliInfo(int index, bool isBoss, int playerMisslePower) {
-    // Indexes only grow from 0 in play; a negative one would read before the
+    // Deliberate: indexes only grow from 0 in play; a negative one would read before the
     // table, so it counts as the first row.
     if (index < 0) index = 0;
     const int cycle = index / HELI_INFO_ROWS;

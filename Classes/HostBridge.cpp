@@ -20,14 +20,6 @@ const std::vector<std::pair<std::string, std::string>>& hostActivityMethods() {
     return methods;
 }
 
-void attachRecordingHost(engine::RegistryJavaBridge& bridge, engine::RecordingJavaHost& host,
-                         const std::vector<std::string>& without) {
-    std::vector<std::pair<std::string, std::string>> offered;
-    for (const auto& m : hostActivityMethods())
-        if (std::find(without.begin(), without.end(), m.first) == without.end()) offered.push_back(m);
-    host.attach(bridge, kHostActivityClass, offered);
-}
-
 namespace {
 
 // Looks the method up and logs the outcome; true when it may be called.

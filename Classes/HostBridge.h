@@ -10,8 +10,6 @@
 #include <utility>
 #include <vector>
 
-#include "engine/JavaBridge.h"
-
 // Leaderboard: best score, total score, gold and the displayed level.
 void showRank(int32_t best, int32_t total, int32_t gold, int32_t level);
 void showAds2();    // advertising banner on
@@ -51,9 +49,3 @@ int64_t goldGrantsApplied();
 // The host class and its methods (name, JNI signature), as the game calls them.
 extern const char* const kHostActivityClass;
 const std::vector<std::pair<std::string, std::string>>& hostActivityMethods();
-
-// Registers `host` on `bridge` for every host method except those named in
-// `without` (a host that lacks them), so tests and headless runs have a host
-// that answers and records the calls.
-void attachRecordingHost(engine::RegistryJavaBridge& bridge, engine::RecordingJavaHost& host,
-                         const std::vector<std::string>& without = {});

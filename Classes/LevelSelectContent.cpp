@@ -13,6 +13,15 @@ engine::RefPtr<LevelSelectContent> LevelSelectContent::create() {
 
 bool LevelSelectContent::init() { return Layer::init(); }
 
+float LevelSelectContent::tileScaleFor(float tileHeight, float k, float rowPitch) {
+    // Deliberate: the buttons grow with the width, the rows with the height,
+    // so on a screen wide for its height (about 1.95:1 with 96-point tiles)
+    // one row's buttons would reach into the next. From that shape on they
+    // keep the size at which the rows just meet; the grid's points stay.
+    if (tileHeight * k > rowPitch) return rowPitch / tileHeight;
+    return k;
+}
+
 void LevelSelectContent::initAllLevels(int page) {
     removeAllChildren();
     auto menu = engine::Menu::create();
@@ -21,11 +30,6 @@ void LevelSelectContent::initAllLevels(int page) {
 
     const float W = GameUtils::getVisibleWidth(), H = GameUtils::getVisibleHeight();
     const float k = W / 791;       // button scale
-    // The buttons grow with the width, the rows with the height: wider than
-    // 16:9 the buttons of one column would reach into each other, so there
-    // they keep the size a 16:9 screen of that height gives them (the grid's
-    // points do not move).
-    const float tileScale = std::min(W, H * 16 / 9) / 791;
     const float d = k * 113;       // column pitch
     const float b = H / 565 * 134; // row pitch
     // Whole points, truncated toward zero, as every step below. The start is
@@ -34,6 +38,7 @@ void LevelSelectContent::initAllLevels(int page) {
     const int x0 = static_cast<int>(W * 0.5 - d * 1.5);
     int y = static_cast<int>(H * 0.5 + b);
     int x = x0;
+    float tileScale = k;
 
     const int first = page * kLevelsPerPage;
     for (int i = first; i < first + kLevelsPerPage; ++i) {
@@ -43,6 +48,7 @@ void LevelSelectContent::initAllLevels(int page) {
             y = static_cast<int>(y - b);
         }
         auto item = LevelSelectItem::create(i + 1);
+        if (i == first) tileScale = tileScaleFor(item->getContentSize().height, k, b);
         item->setScale(tileScale);
         if (i == first) mGridLeft = static_cast<float>(x0) - item->getContentSize().width * tileScale / 2;
         mLevelMenu->addItem(item.get());

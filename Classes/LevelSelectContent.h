@@ -20,6 +20,10 @@ public:
     engine::Menu* levelMenu() const { return mLevelMenu; }
     // The left edge of the grid's first column on the last page built.
     float gridLeft() const { return mGridLeft; }
+    // The buttons' scale: k (the width over 791) while a button `tileHeight`
+    // high at that scale fits the row pitch, the scale that fills the pitch
+    // past it.
+    static float tileScaleFor(float tileHeight, float k, float rowPitch);
 
 protected:
     LevelSelectContent() = default;

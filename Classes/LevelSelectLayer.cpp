@@ -56,7 +56,7 @@ void LevelSelectLayer::initAllLevels() {
     g_passLevelCount = n;
     engine::log("g_passLevelCount:%d", n);
     if (n > LevelSelectContent::kLevelCount) g_passLevelCount = LevelSelectContent::kLevelCount;
-    // A negative count (an edited file) would open a page before the first.
+    // Deliberate: a negative count (an edited file) would open a page before the first.
     if (g_passLevelCount < 0) g_passLevelCount = 0;
 
     auto content = LevelSelectContent::create();
@@ -84,9 +84,10 @@ void LevelSelectLayer::initNavigation() {
     const auto [next, nextButton] = pageMenu("nextPage.png", "nextPagePre.png", &LevelSelectLayer::nextPageBack);
     mPrePageMenu = pre;
     mNextPageMenu = next;
-    // The 100-point offsets are not scaled. On a small, narrow screen the
-    // buttons would reach over the grid's outer columns: there they and their
-    // offsets shrink together until they end at the grid's edge.
+    // The 100-point offsets are not scaled.
+    // Deliberate: on a small, narrow screen the buttons would reach over the
+    // grid's outer columns; there they and their offsets shrink together
+    // until they end at the grid's edge.
     float fit = 1;
     if (preButton) {
         const float reach = 100 + preButton->getContentSize().width / 2;

@@ -31,7 +31,7 @@ MenuScreen::Measures MenuScreen::addDimmedBackground(engine::Node* layer) {
 
 engine::RefPtr<engine::MenuItem> MenuScreen::localizedButton(const std::string& base, float s,
                                                              engine::MenuCallback callback) {
-    // Each name is logged as it is made: the pressed one first, so the log
+    // Deliberate: each name is logged as it is made, the pressed one first, so the log
     // reads the same whatever order a compiler evaluates arguments in.
     const std::string selected = MyUtil::getLocalizedImage(base + "_sel");
     const std::string normal = MyUtil::getLocalizedImage(base);
@@ -72,7 +72,7 @@ MenuScreen::Balance MenuScreen::addBalance(engine::Node* layer, float s, int32_t
                       static_cast<float>(visible.height - 1.1 * size.height * s));
     layer->addChild(icon.get(), 5);
     auto label = engine::TextLabel::create(std::to_string(gold), "fonts/Marker Felt.ttf", 24);
-    // The result screen shows it on the bare sky, white on white clouds: a
+    // Deliberate: the result screen shows it on the bare sky, white on white clouds: a
     // hard shadow (which leaves its size, and so its place, as it is) keeps
     // it readable there.
     label->enableShadow({0, 0, 0, 255}, {2, -2});

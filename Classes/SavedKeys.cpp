@@ -15,6 +15,7 @@ int32_t SavedKeys::defaultLevelOf(int heli) {
 
 int32_t SavedKeys::tableLevelOf(int heli) {
     const int32_t level = MyUtil::getInt(levelOf(heli), defaultLevelOf(heli));
+    // Deliberate: held below as well as above, so a negative level reads as 0.
     return std::clamp<int32_t>(level, 0, MAX_PLAYER_LEVEL);
 }
 

@@ -109,7 +109,7 @@ SpriteHelicopter::~SpriteHelicopter() = default;
 
 void SpriteHelicopter::launchShield() {
     engine::audio().playEffect("skill3.mp3");
-    // A shield relaunched while still on would otherwise stack a second
+    // Deliberate: a shield relaunched while still on would otherwise stack a second
     // endless animation on the same sprite.
     mShield->stopAllActions();
     MyUtil::playAnimDoReverse(mShield.get(), mShieldAnimFrames, 0.15f, true);
@@ -169,6 +169,7 @@ void SpriteHelicopter::updateHeliOnly() {
 
 void SpriteHelicopter::updateHeliAndMissle() {
     updateHeliOnly();
+    ++mMissleStamp;
     const float visibleWidth = GameUtils::getVisibleWidth();
     for (const RefPtr<SpriteMissle>& m : mMissleList) {
         if (!m->isVisible()) continue;
@@ -195,7 +196,7 @@ void SpriteHelicopter::drawBarFrame(DrawingNode* back, DrawingNode* frame) const
 
 void SpriteHelicopter::updateLifeBar() {
     if (!mLifeBarBack) return;
-    // mMaxLife <= 0 would divide by zero; such a helicopter has no bar to show.
+    // Deliberate: mMaxLife <= 0 would divide by zero; such a helicopter has no bar to show.
     if (mLife <= 0 || mLife == mMaxLife || mMaxLife <= 0) {
         setNodesVisible({mLifeBarBack.get(), mLifeBarFrame.get(), mLifeBarFill.get()}, false);
         return;
@@ -244,7 +245,7 @@ void SpriteHelicopter::updateBossEnergyBar() {
 
 void SpriteHelicopter::onMissleHit(int damage, const MyUtil::FrameList& crashFrames,
                                    const CrashCall& afterCrash, bool playHitSound) {
-    // Saturating: a helicopter rammed for many frames must not wrap around to
+    // Deliberate, saturating: a helicopter rammed for many frames must not wrap around to
     // a huge positive life.
     const int64_t life = static_cast<int64_t>(mLife) - damage;
     mLife = static_cast<int32_t>(std::clamp<int64_t>(life, INT32_MIN, INT32_MAX));
@@ -303,10 +304,11 @@ float SpriteHelicopter::volleyCentreY() const {
 SpriteMissle* SpriteHelicopter::addMissle(SpriteMissle* reuse, const MyUtil::FrameList& frames,
                                           float x, float y, int damage, bool canAim,
                                           bool penetrate) {
-    // No frame to show: launching would leave an invisible, unanimated shot.
+    // Deliberate: with no frame to show, launching would leave an invisible, unanimated shot.
     if (frames.empty()) return nullptr;
     engine::SpriteFrame* shown = frames[engine::randomBits() % frames.size()].get();
 
+    ++mMissleStamp;
     SpriteMissle* m = reuse;
     if (m != nullptr) {
         m->setPosition(x, y);
@@ -437,7 +439,7 @@ const BossLook& bossLook(int bossNumber) {
         {{"bbf111.png", "bbf112.png", "bbf113.png", "bbf114.png"}, "bbf111.png"},
     };
     int k = bossNumber % 7;
-    if (k < 0) k += 7; // a negative boss number still picks one of the seven
+    if (k < 0) k += 7; // deliberate: a negative boss number still picks one of the seven
     return looks[k];
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 
 #include "EntryScene.h"
 #include "GameUtils.h"
@@ -45,14 +46,16 @@ bool StoreScene::init() {
     if (!Layer::init()) return false;
     const MenuScreen::Measures screen = MenuScreen::addDimmedBackground(this);
     mScale = screen.scale;
-    const engine::RefPtr<engine::MenuItem> back = buildButtons(screen);
+    const engine::RefPtr<engine::MenuItem> back = buildBackButton();
+    buildArrows(screen, back.get());
     const MenuScreen::Frame frame = buildFrame(back.get());
-    placeKindButtons(screen, frame);
     readSelection();
-    buildStatsPanel(screen, frame);
     buildPreview(screen, frame);
     buildPrice(screen);
     buildBalance(back.get());
+    buildStatsPanel(screen, frame);
+    buildKindButtons(screen, frame);
+    keepClearOfStats(screen, frame);
     buildMenu(back.get());
 
     updateUI();
@@ -61,36 +64,31 @@ bool StoreScene::init() {
     return true;
 }
 
-engine::RefPtr<engine::MenuItem> StoreScene::buildButtons(const MenuScreen::Measures& screen) {
+engine::RefPtr<engine::MenuItem> StoreScene::buildBackButton() {
+    return MenuScreen::backButton(mScale, [this](engine::MenuItem* sender) { menuBackCallback(sender); });
+}
+
+void StoreScene::buildArrows(const MenuScreen::Measures& screen, engine::MenuItem* back) {
     const float W = screen.width, H = screen.height, m = screen.margin, s = mScale;
     // The arrows' pictures are the same in every language.
-    const auto button = [this, s](const std::string& normal, const std::string& selected,
-                                  void (StoreScene::*handler)(engine::MenuItem*)) {
+    const auto arrow = [this, s](const std::string& normal, const std::string& selected,
+                                 void (StoreScene::*handler)(engine::MenuItem*)) {
         auto item = engine::MenuItem::createWithImages(
             normal, selected, [this, handler](engine::MenuItem* sender) { (this->*handler)(sender); });
         item->setScale(s);
         return item;
     };
-    auto back = MenuScreen::backButton(s, [this](engine::MenuItem* sender) { menuBackCallback(sender); });
-    auto last = button("last.png", "last_sel.png", &StoreScene::menuLastHeliCallback);
-    auto next = button("next.png", "next_sel.png", &StoreScene::menuNextHeliCallback);
-    auto buyButton = MenuScreen::localizedButton("btn_buy", s, [this](engine::MenuItem* b) { menuBuyCallback(b); });
-    auto select = MenuScreen::localizedButton("btn_select", s, [this](engine::MenuItem* b) { menuSelectCallback(b); });
-    auto upgrade =
-        MenuScreen::localizedButton("btn_upgrade", s, [this](engine::MenuItem* b) { menuUpgradeCallback(b); });
-    // The menu made by buildMenu holds them from then on.
-    mButtons = {last, next, buyButton, select, upgrade};
+    auto last = arrow("last.png", "last_sel.png", &StoreScene::menuLastHeliCallback);
+    auto next = arrow("next.png", "next_sel.png", &StoreScene::menuNextHeliCallback);
     mLastButton = last.get();
     mNextButton = next.get();
-    mBuyButton = buyButton.get();
-    mSelectButton = select.get();
-    mUpgradeButton = upgrade.get();
+    // The menu made by buildMenu holds them from then on.
+    mButtons = {last, next};
 
     const float arrowY = (H - back->getContentSize().height * s) / 2;
     mLastButton->setPosition(mLastButton->getContentSize().width * s / 2 + m, arrowY);
     const float nextW = mNextButton->getContentSize().width * s;
     mNextButton->setPosition(W - (nextW / 2 + m), arrowY);
-    return back;
 }
 
 MenuScreen::Frame StoreScene::buildFrame(engine::MenuItem* back) {
@@ -99,8 +97,17 @@ MenuScreen::Frame StoreScene::buildFrame(engine::MenuItem* back) {
     return MenuScreen::addFrame(this, mNextButton->getContentSize().width * s, back->getContentSize().height * s);
 }
 
-void StoreScene::placeKindButtons(const MenuScreen::Measures& screen, const MenuScreen::Frame& frame) {
+void StoreScene::buildKindButtons(const MenuScreen::Measures& screen, const MenuScreen::Frame& frame) {
     const float W = screen.width, m = screen.margin, s = mScale;
+    auto buyButton = MenuScreen::localizedButton("btn_buy", s, [this](engine::MenuItem* b) { menuBuyCallback(b); });
+    auto select = MenuScreen::localizedButton("btn_select", s, [this](engine::MenuItem* b) { menuSelectCallback(b); });
+    auto upgrade =
+        MenuScreen::localizedButton("btn_upgrade", s, [this](engine::MenuItem* b) { menuUpgradeCallback(b); });
+    mBuyButton = buyButton.get();
+    mSelectButton = select.get();
+    mUpgradeButton = upgrade.get();
+    mButtons.insert(mButtons.end(), {buyButton, select, upgrade});
+
     const float frameBottom = frame.bottom();
     const float buyW = mBuyButton->getContentSize().width * s, buyH = mBuyButton->getContentSize().height * s;
     mBuyButton->setPosition(W / 2 + buyW + 2 * m, buyH / 2 + frameBottom + m);
@@ -114,7 +121,7 @@ void StoreScene::placeKindButtons(const MenuScreen::Measures& screen, const Menu
 
 void StoreScene::readSelection() {
     mSelectIndex = MyUtil::getInt(SavedKeys::SELECT_HELI, 0);
-    // A selection outside the hangar (an edited file) shows the first kind.
+    // Deliberate: a selection outside the hangar (an edited file) shows the first kind.
     if (mSelectIndex < 0 || mSelectIndex >= kKindCount) mSelectIndex = 0;
     mCurrentIndex = mSelectIndex;
 
@@ -130,14 +137,15 @@ void StoreScene::buildPreview(const MenuScreen::Measures& screen, const MenuScre
     auto preview = engine::Sprite::createWithFrameName(mCurrentImage);
     mPreview = preview.get();
     mPreview->setPosition(frame.x + frame.width / 4 - screen.margin, frame.y);
-    fitPreview(frame.width);
+    const float width = mPreview->getContentSize().width;
+    if (width > frame.width / 2) mPreview->setScale(frame.width / 2 / width);
     addChild(mPreview, 0);
 }
 
 void StoreScene::fitPreview(float frameW) {
-    // A preview wider than half the frame shrinks to that width. On a
-    // narrow screen (4:3, 5:4) it would still reach under the stats values:
-    // there it shrinks until it ends a margin right of them.
+    // A preview wider than half the frame shrinks to that width.
+    // Deliberate: on a narrow screen (4:3, 5:4) it would still reach under
+    // the stats values; there it shrinks until it ends a margin right of them.
     const float m = GameUtils::getVisibleHeight() / 40;
     const float clear = 2 * (mPreview->getPositionX() - statsRight() - m);
     const float widest = std::max(0.0f, std::min(frameW / 2, clear));
@@ -146,45 +154,57 @@ void StoreScene::fitPreview(float frameW) {
 }
 
 void StoreScene::buildPrice(const MenuScreen::Measures& screen) {
-    const float m = screen.margin, s = mScale;
     auto priceLabel = engine::TextLabel::create("100", kFont, 22);
     mPriceLabel = priceLabel.get();
-    mPriceLabel->setScale(s);
-    float priceY = mPreview->getPositionY() - mPreview->getContentSize().height * mPreview->getScale() / 2 - 2 * m;
-    // The preview keeps its own size, so on a low screen the price would
-    // drop onto the buy button: there it stays just above the button.
-    const float buttonsTop = std::max(mBuyButton->getPositionY() + mBuyButton->getContentSize().height * s / 2,
-                                      mSelectButton->getPositionY() + mSelectButton->getContentSize().height * s / 2);
-    const float lowest = buttonsTop + mPriceLabel->getContentSize().height * s / 2;
-    if (priceY < lowest) priceY = lowest;
-    mPriceLabel->setPosition(mPreview->getPositionX(), priceY);
+    mPriceLabel->setScale(mScale);
     addChild(mPriceLabel, 0);
 
     auto priceIcon = engine::Sprite::create("ic_gold.png");
     mPriceIcon = priceIcon.get();
-    mPriceIcon->setScale(s);
+    mPriceIcon->setScale(mScale);
+    addChild(mPriceIcon, 0);
+
+    auto notEnough = engine::TextLabel::create("Not enough crystal.", kFont, 16);
+    mNotEnoughLabel = notEnough.get();
+    // Deliberate: under the price it falls on the buy button, so it is drawn
+    // above the buttons, outlined and shadowed so it reads on them.
+    mNotEnoughLabel->enableOutline({0, 0, 0, 120}, 1);
+    mNotEnoughLabel->enableShadow({0, 0, 0, 255}, {2, -2});
+    mNotEnoughLabel->setScale(mScale);
+    mNotEnoughLabel->setVisible(false);
+    addChild(mNotEnoughLabel, 2);
+
+    placeUnderPreview(screen.margin, -std::numeric_limits<float>::infinity());
+}
+
+float StoreScene::priceYUnderPreview(float m) const {
+    return mPreview->getPositionY() - mPreview->getContentSize().height * mPreview->getScale() / 2 - 2 * m;
+}
+
+void StoreScene::placeUnderPreview(float m, float lowest) {
+    const float s = mScale;
+    mPriceLabel->setPosition(mPreview->getPositionX(), std::max(priceYUnderPreview(m), lowest));
     mPriceIcon->setPosition(mPriceLabel->getPositionX() + mPriceLabel->getContentSize().width * s / 2 +
                                 mPriceIcon->getContentSize().width * s / 2,
                             mPriceLabel->getPositionY());
-    addChild(mPriceIcon, 0);
-
-    // Under the price it falls on the buy button: drawn above the buttons,
-    // outlined and shadowed so it reads on them.
-    auto notEnough = engine::TextLabel::create("Not enough crystal.", kFont, 16);
-    mNotEnoughLabel = notEnough.get();
-    mNotEnoughLabel->enableOutline({0, 0, 0, 120}, 1);
-    mNotEnoughLabel->enableShadow({0, 0, 0, 255}, {2, -2});
-    mNotEnoughLabel->setScale(s);
     mNotEnoughLabel->setPosition(mPriceLabel->getPositionX(),
                                  mPriceLabel->getPositionY() - mPriceLabel->getContentSize().height * s);
-    // On a narrow screen it would reach into the values' column: it keeps
-    // its left edge a margin right of that column.
+}
+
+void StoreScene::keepClearOfStats(const MenuScreen::Measures& screen, const MenuScreen::Frame& frame) {
+    const float m = screen.margin, s = mScale;
+    fitPreview(frame.width);
+    // Deliberate: the preview keeps its own size, so on a low screen the
+    // price would drop onto the buy button; there it stays just above it.
+    const float buttonsTop = std::max(mBuyButton->getPositionY() + mBuyButton->getContentSize().height * s / 2,
+                                      mSelectButton->getPositionY() + mSelectButton->getContentSize().height * s / 2);
+    placeUnderPreview(m, buttonsTop + mPriceLabel->getContentSize().height * s / 2);
+    // Deliberate: on a narrow screen the message would reach into the
+    // values' column; it keeps its left edge a margin right of that column.
     const float valuesRight = statsRight() + m;
     const float messageHalf = mNotEnoughLabel->getContentSize().width * s / 2;
     if (mNotEnoughLabel->getPositionX() - messageHalf < valuesRight)
         mNotEnoughLabel->setPositionX(valuesRight + messageHalf);
-    mNotEnoughLabel->setVisible(false);
-    addChild(mNotEnoughLabel, 2);
 }
 
 void StoreScene::buildBalance(engine::MenuItem* back) {

@@ -59,15 +59,24 @@ protected:
     void fitPreview(float frameW);
 
     // The build steps of init, in order.
-    engine::RefPtr<engine::MenuItem> buildButtons(const MenuScreen::Measures& screen); // the back button
+    engine::RefPtr<engine::MenuItem> buildBackButton();
+    void buildArrows(const MenuScreen::Measures& screen, engine::MenuItem* back);
     MenuScreen::Frame buildFrame(engine::MenuItem* back);
-    void placeKindButtons(const MenuScreen::Measures& screen, const MenuScreen::Frame& frame);
     void readSelection();
-    void buildStatsPanel(const MenuScreen::Measures& screen, const MenuScreen::Frame& frame);
     void buildPreview(const MenuScreen::Measures& screen, const MenuScreen::Frame& frame);
     void buildPrice(const MenuScreen::Measures& screen);
     void buildBalance(engine::MenuItem* back);
+    void buildStatsPanel(const MenuScreen::Measures& screen, const MenuScreen::Frame& frame);
+    void buildKindButtons(const MenuScreen::Measures& screen, const MenuScreen::Frame& frame);
+    // Once the stats and the buttons stand: the preview, the price and the
+    // failed-purchase message move clear of them where they would meet.
+    void keepClearOfStats(const MenuScreen::Measures& screen, const MenuScreen::Frame& frame);
     void buildMenu(engine::MenuItem* back);
+
+    // The price two margins under the preview, its icon beside it and the
+    // failed-purchase message under it; the price no lower than `lowest`.
+    void placeUnderPreview(float m, float lowest);
+    float priceYUnderPreview(float m) const;
 
     int32_t mCurrentIndex = 0;
     int32_t mSelectIndex = 0;

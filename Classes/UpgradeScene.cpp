@@ -22,7 +22,7 @@ const char* const kFont = "fonts/Marker Felt.ttf";
 // Upgrade presses in this run of the program (main thread only).
 int gUpgradePresses = 0;
 
-// A kind outside the hangar (an edited file) must not index past the tables.
+// Deliberate: a kind outside the hangar (an edited file) must not index past the tables.
 int32_t validKind(int32_t kind) {
     return kind >= 0 && kind < PLAYER_APPERANCE_COUNT ? kind : 0;
 }
@@ -75,9 +75,10 @@ void UpgradeScene::buildPanels(const MenuScreen::Measures& screen, const MenuScr
     auto nextPanel = engine::Sprite::create(MyUtil::getLocalizedImage("level_data_next"));
     const float m = screen.margin;
     // Each panel and its values 45 points past its right edge take half the
-    // frame, two margins in from its start. On a narrow screen (4:3, 5:4)
-    // that half is too small at the screen's scale: there both panels and
-    // their values shrink until the next values end a margin inside the frame.
+    // frame, two margins in from its start.
+    // Deliberate: on a narrow screen (4:3, 5:4) that half is too small at the
+    // screen's scale; there both panels and their values shrink until the
+    // next values end a margin inside the frame.
     const float half = frame.width / 2 - 3 * m;
     const float needed = currentPanel->getContentSize().width + 45;
     mPanelScale = needed * mScale > half ? half / needed : mScale;
@@ -185,8 +186,8 @@ void UpgradeScene::updateUI() {
         mNextPanel->setVisible(false);
         for (int k = 0; k < 8; ++k) mNextValues[k]->setVisible(k == 3);
         mNextValues[3]->setText("Top level reached.");
-        // In the row it has after the step to the top level, also when the
-        // screen opens there.
+        // Deliberate: in the row it has after the step to the top level, also
+        // when the screen opens there.
         mNextValues[3]->setPosition(mNextPanel->getPositionX(),
                                     static_cast<float>(top - 14 * s - 3 * 32.5 * s));
         return;
@@ -216,6 +217,7 @@ void UpgradeScene::menuUpgradeCallback(engine::MenuItem*) {
     engine::audio().playEffect("upgrade.mp3");
     gold -= mUpgradePrice;
     MyUtil::setInt(SavedKeys::GOLD_NUM, gold);
+    // Deliberate: the step starts from the level shown, not from a forged one.
     const int32_t level = SavedKeys::tableLevelOf(mHeliIndex);
     MyUtil::setInt(SavedKeys::levelOf(mHeliIndex), level + 1);
     engine::store().flush();

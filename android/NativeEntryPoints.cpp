@@ -36,13 +36,14 @@ extern "C" {
 // The files folder the store lives in, the device's language ("zh" for any
 // Chinese one) and a seed for the battle's randomness. Once per process: an
 // activity made again finds the game where it was.
-JNIEXPORT void JNICALL Java_org_lumora_cpp_AppActivity_nativeInit(JNIEnv* env, jclass, jstring filesFolder,
-                                                                  jstring language, jlong seed) {
-    if (gSession) return;
+// False when the game cannot run on this host (the activity then says so).
+JNIEXPORT jboolean JNICALL Java_org_lumora_cpp_AppActivity_nativeInit(JNIEnv* env, jclass, jstring filesFolder,
+                                                                      jstring language, jlong seed) {
+    if (gSession) return JNI_TRUE;
     rotorfall::JniHost& host = rotorfall::jniHost();
     if (!host.bind(env)) {
         engine::logTagged("main", "the host activity lacks readAsset or its sound methods");
-        return;
+        return JNI_FALSE;
     }
     engine::setAssetReader([](const std::string& name, std::string& bytes) {
         return rotorfall::jniHost().readAsset(name, bytes);
@@ -64,6 +65,7 @@ JNIEXPORT void JNICALL Java_org_lumora_cpp_AppActivity_nativeInit(JNIEnv* env, j
     gSession = std::make_unique<androidhost::AndroidSession>(
         config, rotorfallModuleInit(), std::make_unique<engine::android::HostAudio>(host),
         rotorfallMakeJavaBridge());
+    return JNI_TRUE;
 }
 
 JNIEXPORT void JNICALL Java_org_lumora_cpp_AppActivity_nativeSurfaceCreated(JNIEnv*, jclass, jint width,

@@ -19,9 +19,8 @@ std::string SaveWatch::poll() {
     return failing ? kStopped : kWorksAgain;
 }
 
-std::string SaveWatch::title(const std::string& base) const {
-    const std::string name = base.empty() ? "Rotorfall" : base;
-    return mFailing ? name + " (saving is off)" : base;
+std::string SaveWatch::title(const std::string& name, const std::string& offWords) const {
+    return mFailing ? name + " (" + offWords + ")" : name;
 }
 
 } // namespace frontend

@@ -19,8 +19,8 @@ public:
     std::string poll();
     // Saving is off or failing right now.
     bool failing() const { return mFailing; }
-    // `base` with " (saving is off)" after it while saving fails.
-    std::string title(const std::string& base) const;
+    // The window's title: `name`, with " (`offWords`)" after it while saving fails.
+    std::string title(const std::string& name, const std::string& offWords) const;
 
 private:
     const engine::KeyValueStore& mStore;

@@ -49,7 +49,7 @@ TEST(SaveWatch, SavingThatStopsAndWorksAgainIsToldOnceEachWay) {
         store.flush();
         testing::internal::GetCapturedStderr();
         EXPECT_EQ(watch.poll(), s.news) << gold;
-        EXPECT_EQ(watch.title("My Game"), s.title) << gold;
+        EXPECT_EQ(watch.title("My Game", "saving is off"), s.title) << gold;
         EXPECT_EQ(watch.poll(), "") << "told once";
     }
 }
@@ -63,5 +63,5 @@ TEST(SaveWatch, SavingOffFromTheStartIsNotNewsButShowsInTheTitle) {
     frontend::SaveWatch watch(store);
     EXPECT_EQ(watch.poll(), "");
     EXPECT_TRUE(watch.failing());
-    EXPECT_EQ(watch.title(""), "Rotorfall (saving is off)");
+    EXPECT_EQ(watch.title("Rotorfall", "saving is off"), "Rotorfall (saving is off)");
 }

@@ -114,7 +114,10 @@ TEST(HostBridge, RecordingHostCanLackMethods) {
     gametest::TestPlatform env;
     auto& bridge = dynamic_cast<engine::RegistryJavaBridge&>(env.platform().javaBridge());
     engine::RecordingJavaHost host;
-    attachRecordingHost(bridge, host, {"showAds2"});
+    std::vector<std::pair<std::string, std::string>> offered;
+    for (const auto& method : hostActivityMethods())
+        if (method.first != "showAds2") offered.push_back(method);
+    host.attach(bridge, kHostActivityClass, offered);
     showAds2();
     hideAds2();
     showRank(5, 6, 7, 8);

@@ -350,3 +350,35 @@ TEST(MenuLayout, LevelGridTruncatesToWholePoints) {
         }
     }
 }
+
+// The buttons keep k = W / 791 while a row of them clears the next (row
+// pitch b = H / 565 * 134); with the 96-point tiles the rows would first
+// meet at W / H = 134 * 791 / (565 * 96) = 1.9542, so at 640 high 1250
+// wide still scales by k and 1251 wide is past it. There the buttons take
+// the height of one row pitch and the rows just meet.
+TEST(MenuLayout, LevelTilesScaleWithTheWidthUntilTheRowsWouldMeet) {
+    const float capped = 640.0f / 565 * 134 / 96.0f;
+    struct Case {
+        engine::Size visible;
+        float scale;
+    };
+    const Case cases[] = {
+        {{1136, 640}, 1136 / 791.0f}, {{1200, 640}, 1200 / 791.0f}, {{1250, 640}, 1250 / 791.0f},
+        {{1251, 640}, capped},        {{1280, 640}, capped},        {{1504, 640}, capped},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(sizeName(c.visible));
+        gametest::TestPlatform env(optionsAt(c.visible));
+        auto layer = LevelSelectLayer::create();
+        ASSERT_TRUE(layer);
+        std::vector<engine::Node*> items;
+        for (const auto& n : layer->content()->levelMenu()->getChildren())
+            if (dynamic_cast<LevelSelectItem*>(n.get())) items.push_back(n.get());
+        ASSERT_EQ(items.size(), 12u);
+        ASSERT_EQ(height(items[0]), 96.0f);
+        for (const engine::Node* item : items) EXPECT_EQ(item->getScale(), c.scale);
+        // One column's buttons never reach into each other.
+        const float rowGap = items[0]->getPositionY() - items[4]->getPositionY();
+        EXPECT_LE(96 * c.scale, rowGap);
+    }
+}

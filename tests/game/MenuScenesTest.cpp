@@ -363,3 +363,56 @@ TEST(UpgradePresses, EveryThirtiethPressSwitchesTheStatisticsOn) {
     EXPECT_EQ(UpgradeScene::pressCount(), 0);
     EXPECT_TRUE(env.audio().effectFrames("upgrade.mp3").empty());
 }
+
+// A fresh store visit, built step by step: the back button's names, the
+// selected kind's read (a first read fails its checksum and writes the
+// default), the sixteen preview names, the balance's read, the stats panel,
+// the buy, select and upgrade buttons, the refresh's level read, then the
+// host's product panel. Its
+// first frame finds the refresh flag unset and re-reads the balance, which
+// now holds a checksum: nothing more is logged.
+TEST_F(StoreRules, AFreshVisitLogsAndDrawsInBuildOrder) {
+    const auto name = [](const std::string& file) { return "ssssssss========:" + file; };
+    const std::vector<std::string> firstRead = {"checksum      ", "checksum verify failed."};
+    std::vector<std::string> expected = {name("btn_back_sel_en.png"), name("btn_back_en.png")};
+    expected.insert(expected.end(), firstRead.begin(), firstRead.end()); // "SELECT_HELI"
+    for (const char* sample :
+         {"man_white_sample.png", "man_green_sample.png", "man_red_sample.png", "man_yellow_sample.png",
+          "man_silver_big_sample.png", "man_red_big_sample.png", "man_big_yellow_sample.png",
+          "man_heli_black_sample.png", "man_heli_smart_green_icon.png", "man_heli_smart_orange_icon.png",
+          "man_heli_smart_blue_icon.png", "man_orange_sample.png", "man_snake_sample.png",
+          "man_hema_sample.png", "car1_5_sample.png", "car2_1_sample.png"})
+        expected.push_back(sample);
+    expected.insert(expected.end(), firstRead.begin(), firstRead.end()); // "GOLD_NUM"
+    expected.push_back(name("level_data_en.png"));
+    for (const char* button : {"btn_buy", "btn_select", "btn_upgrade"}) {
+        expected.push_back(name(std::string(button) + "_sel_en.png"));
+        expected.push_back(name(std::string(button) + "_en.png"));
+    }
+    expected.insert(expected.end(), firstRead.begin(), firstRead.end()); // "level_of_0"
+    expected.insert(expected.end(), {"showProduct function", "function showProduct() was called"});
+
+    engine::RecordingJavaHost host;
+    host.attach(dynamic_cast<engine::RegistryJavaBridge&>(env.platform().javaBridge()), kHostActivityClass,
+                hostActivityMethods());
+    auto scene = StoreScene::createScene();
+    engine::sceneManager().runWithScene(scene.get());
+    engine::sceneManager().stepFrame();
+    EXPECT_EQ(env.logLines(), expected);
+
+    // Drawn by order, then as built: the background, its veil, the preview,
+    // the price and its icon, the stats panel; the frame, the eight values,
+    // the menu; the failed-purchase message over the buttons; the balance.
+    std::vector<std::string> drawn;
+    for (const auto& c : scene->getChildren().front()->getChildren()) {
+        const char* image = c->shownImage();
+        const char* text = c->shownText();
+        drawn.push_back(image ? image : text ? std::string("\"") + text + "\"" : c->kindName());
+    }
+    const std::vector<std::string> expectedDrawn = {
+        "bg1.png", "draw", "man_white_sample.png", "\"0\"", "ic_gold.png", "level_data_en.png", "frame.png",
+        // Level 1: playerHeliInfo row 0.
+        "\"1\"", "\"1\"", "\"150\"", "\"2\"", "\"6\"", "\"3.75 sec\"", "\"75 sec\"", "\"1\"",
+        "menu", "\"Not enough crystal.\"", "ic_gold.png", "\"0\""};
+    EXPECT_EQ(drawn, expectedDrawn);
+}

@@ -26,8 +26,13 @@ struct Shape {
     const char* name;
     double ratio; // width / height
 };
-const Shape kShapes[] = {{"5:4", 5.0 / 4}, {"4:3", 4.0 / 3},   {"16:10", 16.0 / 10}, {"16:9", 16.0 / 9},
-                         {"18:9", 18.0 / 9}, {"19.5:9", 19.5 / 9}, {"20:9", 20.0 / 9},  {"21:9", 21.0 / 9}};
+// "rows meet" is the shape from which the level select's rows of 96-point
+// buttons would reach into each other at the width's scale (134 * 791 /
+// (565 * 96)): at 640 high it rounds to just past it, at 320 to just short.
+const Shape kShapes[] = {{"5:4", 5.0 / 4},    {"4:3", 4.0 / 3},   {"16:10", 16.0 / 10},
+                         {"16:9", 16.0 / 9},  {"15:8", 15.0 / 8}, {"rows meet", 134.0 * 791 / (565 * 96)},
+                         {"18:9", 18.0 / 9},  {"19.5:9", 19.5 / 9}, {"20:9", 20.0 / 9},
+                         {"21:9", 21.0 / 9}};
 const int kHeights[] = {320, 640, 1440};
 
 // The layer a screen builds, kept alive with its scene.

@@ -11,7 +11,7 @@
 namespace assetgen {
 namespace {
 
-// Wide enough to fill a 2.4:1 screen (a 21:9 phone) from one copy.
+// Deliberate: wide enough to fill a 2.4:1 screen (a 21:9 phone) from one copy.
 constexpr int kBgW = 1536, kBgH = 640;
 
 struct Wave { int k; double amp, phase; };
