@@ -32,7 +32,10 @@ EM_JS(void, rf_storage_open, (const char* folder), {
     var leaseThenStart = function(go) {
         var key = "rotorfall-save-lease", me = Math.random().toString(36).slice(2) + Date.now();
         var read = function() { try { return JSON.parse(localStorage.getItem(key) || "null"); } catch (e) { return null; } };
-        var write = function() { localStorage.setItem(key, JSON.stringify({ owner: me, until: Date.now() + 4000 })); };
+        var write = function() {
+            try { localStorage.setItem(key, JSON.stringify({ owner: me, until: Date.now() + 4000 })); return true; }
+            catch (e) { return false; }
+        };
         try { localStorage.getItem(key); } catch (e) { go(); return; } // no storage to share a lease in
         var waiting = false;
         var attempt = function() {
@@ -43,7 +46,7 @@ EM_JS(void, rf_storage_open, (const char* folder), {
                 setTimeout(attempt, 1000);
                 return;
             }
-            write();
+            if (!write()) { go(); return; } // a lease cannot be kept here: play, as before
             setTimeout(function() {
                 var now = read();
                 if (!now || now.owner !== me) { setTimeout(attempt, 1000); return; }
