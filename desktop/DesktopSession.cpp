@@ -8,6 +8,7 @@
 #include "BattleExit.h"
 #include "PauseMenuView.h"
 #include "ScreenButtons.h"
+#include "ShellText.h"
 #include "engine/Assets.h"
 #include "engine/Menu.h"
 #include "engine/Platform.h"
@@ -67,6 +68,11 @@ void DesktopSession::backgroundChanged(bool background) {
 }
 
 void DesktopSession::beforeStep(uint64_t frame) {
+    if (const std::string news = mSaveWatch.poll(); !news.empty()) {
+        mParts.host.notify(news);
+        const std::string title = mSaveWatch.title("Rotorfall", frontend::text(frontend::Text::SavingOff, mLanguage));
+        SDL_SetWindowTitle(mParts.window.window(), title.c_str());
+    }
     if (mLeavePending) {
         mLeavePending = false;
         frontend::leaveBattle(mParts.platform.scenes().runningScene());

@@ -111,6 +111,10 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
                 error = "option --save needs a file name";
                 return false;
             }
+            if (out.savePath.back() == '/') { // a folder's name: the game would make it and then fail every save
+                error = "option --save needs a file name, not a folder ('" + out.savePath + "')";
+                return false;
+            }
         } else if (a == "--lang") {
             if (!value(out.language)) return false;
         } else if (a == "--script") {
