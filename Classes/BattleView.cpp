@@ -10,18 +10,18 @@ const GameScene* BattleView::find(engine::Node* scene) {
 
 bool BattleView::cooling(Button b) const {
     switch (b) {
-    case Button::Shield: return mBattle.mShieldCooling;
-    case Button::BigFire1: return mBattle.mBigFire1Cooling;
-    case Button::BigFire2: return mBattle.mBigFire2Cooling;
-    case Button::BigFire3: return mBattle.mBigFire3Cooling;
+    case Button::Shield: return mBattle.record().mShieldCooling;
+    case Button::BigFire1: return mBattle.record().mBigFire1Cooling;
+    case Button::BigFire2: return mBattle.record().mBigFire2Cooling;
+    case Button::BigFire3: return mBattle.record().mBigFire3Cooling;
     case Button::Fire: break;
     }
     return false;
 }
 
 bool BattleView::buttonCentre(Button b, engine::Vec2& at) const {
-    if (!mBattle.mHudMenu) return false;
-    const auto& items = mBattle.mHudMenu->getChildren();
+    if (!mBattle.record().mHudMenu) return false;
+    const auto& items = mBattle.record().mHudMenu->getChildren();
     const auto index = static_cast<size_t>(b);
     if (index >= items.size()) return false;
     at = items[index]->worldPosition();

@@ -36,16 +36,16 @@ public:
     // The battle running in `scene` (a scene the scene manager runs), or null.
     static const GameScene* find(engine::Node* scene);
 
-    const SpriteHelicopter& player() const { return *mBattle.mPlayer; }
-    const SpriteHelicopter& boss() const { return *mBattle.mBoss; }
-    Group wave1() const { return {mBattle.mEnemyWave1, GameScene::kWave1Slots}; }
-    Group wave2() const { return {mBattle.mEnemyWave2, GameScene::kWave2Slots}; }
-    Group bossGuards() const { return {mBattle.mBossGuards, GameScene::kBossGuardSlots}; }
-    const std::vector<engine::RefPtr<SpriteToken>>& tokens() const { return mBattle.mTokenList; }
+    const SpriteHelicopter& player() const { return *mBattle.record().mPlayer; }
+    const SpriteHelicopter& boss() const { return *mBattle.record().mBoss; }
+    Group wave1() const { return {mBattle.record().mEnemyWave1, GameScene::kWave1Slots}; }
+    Group wave2() const { return {mBattle.record().mEnemyWave2, GameScene::kWave2Slots}; }
+    Group bossGuards() const { return {mBattle.record().mBossGuards, GameScene::kBossGuardSlots}; }
+    const std::vector<engine::RefPtr<SpriteToken>>& tokens() const { return mBattle.record().mTokenList; }
 
-    engine::Size visibleSize() const { return mBattle.mVisibleSize; }
-    float scale() const { return mBattle.mScale; }
-    int manLevel() const { return mBattle.mManLevel; }
+    engine::Size visibleSize() const { return mBattle.record().mVisibleSize; }
+    float scale() const { return mBattle.record().mScale; }
+    int manLevel() const { return mBattle.record().mManLevel; }
     bool cooling(Button b) const;
     // Where the button's centre is on screen; false when the HUD lacks it.
     bool buttonCentre(Button b, engine::Vec2& at) const;

@@ -27,98 +27,14 @@
 #include "engine/ProgressOverlay.h"
 #include "engine/Sprite.h"
 
-class GameScene : public engine::Layer {
-public:
-    static constexpr int kLayerTag = 1;
+// The battle's record: every number the battle keeps and the nodes it
+// shows, shared by the loop, the controls, the waves and the pickups. Only
+// the battle writes it; everything else reads it through GameScene::record().
+struct BattleRecord {
     static constexpr int kWave1Slots = 16;
     static constexpr int kWave2Slots = 20;
     static constexpr int kBossGuardSlots = 8;
-    // A parked escort waits at this height until the boss calls it.
-    static constexpr float kParkedY = 100000;
-    // Frames a locked button's hint stays up.
-    static constexpr int kTipFrames = 180;
 
-    // An empty scene holding a new battle layer under tag 1.
-    static engine::RefPtr<engine::Scene> createScene();
-    // A new battle layer, set up; null when the layer's own set-up fails.
-    static engine::RefPtr<GameScene> create();
-    ~GameScene() override;
-
-    bool init() override;
-    // The per-frame function; the time argument is not used (fixed steps).
-    void update(float dt) override;
-
-    // --- Catalogue --------------------------------------------------------
-    _heliInfo getHeliInfo(int index, bool isBoss);
-    _heliRes getHeliRes(int id);
-    bool isRealBoss(int payload);
-    bool isRealBoss(SpriteHelicopter* heli);
-    void loadMissleRes();
-    void loadCrashRes();
-    void loadHeliRes();
-    void loadTokenRes();
-
-    void playBgMusicIfNeedBe();
-    void resetGame();
-    // Starts the player's crash; the hidden helicopter ends the battle.
-    void gameOver();
-
-    // --- The player and the controls --------------------------------------
-    SpriteHelicopter* createPlayerHeli(int heliIndex, int level);
-    bool onTouchBegan(const engine::Touch& touch);
-    void onTouchMoved(const engine::Touch& touch);
-    void onTouchEnded(const engine::Touch& touch);
-    void menuFireCallback(engine::MenuItem* sender);
-    void menuBigFireCallback(engine::MenuItem* sender);
-    void menuBigFire2Callback(engine::MenuItem* sender);
-    void menuBigFire3Callback(engine::MenuItem* sender);
-    void menuBigFire2LockedCallback(engine::MenuItem* sender);
-    void menuBigFire3LockedCallback(engine::MenuItem* sender);
-    void menuShieldCallback(engine::MenuItem* sender);
-    void bigFire1CDTimeOut();
-    void bigFire2CDTimeOut();
-    void bigFire3CDTimeOut();
-    void shieldCDTimeOut();
-    void shieldTimeOut();
-
-    // --- Enemies -----------------------------------------------------------
-    SpriteHelicopter* createEnemyHeli(int index, bool isBoss);
-    void updateEnemyHeli(SpriteHelicopter* heli, int index, bool isBoss);
-    void initEnemyHeli(SpriteHelicopter* heli, _heliInfo record, _heliRes set, bool isBoss);
-    void updateEnemyListAndBossAfterBossDown(bool firstTime);
-    void bossDown();
-    void updateEnemyList(SpriteHelicopter** list, int count);
-    // Launches and parks escorts, then steps the ones in play.
-    void updateBossGuards();
-
-    // --- Pickups -----------------------------------------------------------
-    void addToken(float x, float y, SpriteToken::TokenType type);
-    void addGoldToken(float x, float y);
-    void addMissleToken(float x, float y);
-    void addLifeToken(float x, float y);
-    void addTokenAfterEnemyCrash(SpriteHelicopter* enemy);
-    void addTokenAfterEnemyBossCrash();
-    void updateToken();
-    void hitToken(SpriteToken::TokenType type);
-
-    // The drop rules as plain numbers (the scene draws the random values).
-    struct EnemyDrop {
-        int missles;
-        int gold;
-        int life;
-    };
-    // What a shot-down regular enemy drops for the draw r in [0, 1).
-    static EnemyDrop enemyDropFor(double r, bool playerLifeBelowMax);
-    // Gold or missile pickups a destroyed boss scatters (a life pickup aside).
-    static int32_t bossDropCount(int32_t killScore, bool realBoss);
-    // Gold one pickup is worth at an enemy index.
-    static int32_t goldPerToken(int32_t enemyIndex);
-
-    // Steers at most one of `missles` (the shooter's pool) at `target`.
-    void aimMissleToSprite(const MissleList& missles, SpriteHelicopter* shooter,
-                           SpriteHelicopter* target);
-
-    // --- The battle's record ------------------------------------------------
     engine::TextLabel* mLevel2TipLabel = nullptr;
     engine::TextLabel* mLevel5TipLabel = nullptr;
     int32_t mLevel2TipFrames = 0;
@@ -141,7 +57,6 @@ public:
     int32_t mBulletNum = 0;
     engine::TextLabel* mBulletLabel = nullptr;
     int32_t mGold = 0;
-    int64_t mGrantsAtStart = 0; // host grants applied before this battle began
     engine::TextLabel* mGoldLabel = nullptr;
     engine::Sprite* mGoldIcon = nullptr;
     SpriteHelicopter* mPlayer = nullptr;
@@ -178,9 +93,117 @@ public:
     // The HUD menu (fire, shield, big fire 1 or its lock, big fire 2, big fire 3
     // or its lock, in that order); the autopilot finds its buttons here.
     engine::Menu* mHudMenu = nullptr;
+};
+
+class GameScene : public engine::Layer, private BattleRecord {
+public:
+    static constexpr int kLayerTag = 1;
+    using BattleRecord::kWave1Slots;
+    using BattleRecord::kWave2Slots;
+    using BattleRecord::kBossGuardSlots;
+    // A parked escort waits at this height until the boss calls it.
+    static constexpr float kParkedY = 100000;
+    // Frames a locked button's hint stays up.
+    static constexpr int kTipFrames = 180;
+
+    // The battle's numbers and nodes, to read; the battle alone changes them.
+    const BattleRecord& record() const { return *this; }
+
+    // An empty scene holding a new battle layer under tag 1.
+    static engine::RefPtr<engine::Scene> createScene();
+    // A new battle layer, set up; null when the layer's own set-up fails.
+    static engine::RefPtr<GameScene> create();
+    ~GameScene() override;
+
+    bool init() override;
+    // The per-frame function; the time argument is not used (fixed steps).
+    void update(float dt) override;
+
+    // --- Catalogue --------------------------------------------------------
+    _heliInfo getHeliInfo(int index, bool isBoss);
+    _heliRes getHeliRes(int id);
+    bool isRealBoss(int payload);
+    bool isRealBoss(SpriteHelicopter* heli);
+    void loadMissleRes();
+    void loadCrashRes();
+    void loadHeliRes();
+    void loadTokenRes();
+
+    void playBgMusicIfNeedBe();
+    void resetGame();
+    // Starts the player's crash; the hidden helicopter ends the battle.
+    void gameOver();
+    // Ends the battle now, as its own end does (results saved, result screen
+    // opened): the player left it. Does nothing once the battle is over.
+    void leaveBattle() {
+        if (!mBattleOver) endBattle();
+    }
+    bool battleOver() const { return mBattleOver; }
+
+    // --- The player and the controls --------------------------------------
+    SpriteHelicopter* createPlayerHeli(int heliIndex, int level);
+    bool onTouchBegan(const engine::Touch& touch);
+    void onTouchMoved(const engine::Touch& touch);
+    void onTouchEnded(const engine::Touch& touch);
+    void menuFireCallback(engine::MenuItem* sender);
+    void menuBigFireCallback(engine::MenuItem* sender);
+    void menuBigFire2Callback(engine::MenuItem* sender);
+    void menuBigFire3Callback(engine::MenuItem* sender);
+    void menuBigFire2LockedCallback(engine::MenuItem* sender);
+    void menuBigFire3LockedCallback(engine::MenuItem* sender);
+    void menuShieldCallback(engine::MenuItem* sender);
+    void bigFire1CDTimeOut();
+    void bigFire2CDTimeOut();
+    void bigFire3CDTimeOut();
+    void shieldCDTimeOut();
+    void shieldTimeOut();
+
+    // --- Enemies -----------------------------------------------------------
+    SpriteHelicopter* createEnemyHeli(int index, bool isBoss);
+    void updateEnemyHeli(SpriteHelicopter* heli, int index, bool isBoss);
+    void initEnemyHeli(SpriteHelicopter* heli, _heliInfo record, _heliRes set, bool isBoss);
+    void updateEnemyListAndBossAfterBossDown(bool firstTime);
+    void bossDown();
+    void updateEnemyList(SpriteHelicopter* const* list, int count);
+    // Launches and parks escorts, then steps the ones in play.
+    void updateBossGuards();
+
+    // --- Pickups -----------------------------------------------------------
+    void addToken(float x, float y, SpriteToken::TokenType type);
+    void addGoldToken(float x, float y);
+    void addMissleToken(float x, float y);
+    void addLifeToken(float x, float y);
+    void addTokenAfterEnemyCrash(SpriteHelicopter* enemy);
+    void addTokenAfterEnemyBossCrash();
+    void updateToken();
+    void hitToken(SpriteToken::TokenType type);
+
+    // The drop rules as plain numbers (the scene draws the random values).
+    struct EnemyDrop {
+        int missles;
+        int gold;
+        int life;
+    };
+    // What a shot-down regular enemy drops for the draw r in [0, 1).
+    static EnemyDrop enemyDropFor(double r, bool playerLifeBelowMax);
+    // Gold or missile pickups a destroyed boss scatters (a life pickup aside).
+    static int32_t bossDropCount(int32_t killScore, bool realBoss);
+    // Gold one pickup is worth at an enemy index.
+    static int32_t goldPerToken(int32_t enemyIndex);
+
+    // Steers at most one of `missles` (the shooter's pool) at `target`.
+    void aimMissleToSprite(const MissleList& missles, SpriteHelicopter* shooter,
+                           SpriteHelicopter* target);
 
 protected:
     GameScene() = default;
+
+private:
+    // The tests' way to set a state no game call reaches (a chosen score,
+    // gold, enemy or boss index, scale); defined in tests/support only.
+    friend class BattleTestHook;
+
+    int64_t mGrantsAtStart = 0; // host grants applied before this battle began
 
 private:
     void buildBackground();
@@ -235,6 +258,19 @@ private:
     std::vector<uint32_t> mHitCandidates;
     std::vector<SpriteMissle*> mSteerable;
     size_t mSteerableNext = 0;
+    // The grid and the steerable list made in the battle's frame function
+    // serve every enemy list of that frame's update pass while the player's
+    // missiles stay where they were (same frame, same stamp, same pool). A
+    // list run on its own, outside a frame, makes its own.
+    struct ListsShare {
+        uint64_t frame = UINT64_MAX;
+        uint32_t stamp = 0;
+        size_t pool = 0;
+        bool inFrame = false;
+        bool steerable = false, grid = false;
+    };
+    ListsShare mListsShare;
+    bool mInFrameUpdate = false;
     // Inside the frame function tokens before this index are known to be in
     // use (see addToken); outside it every search starts at the first token.
     size_t mTokenSearchFrom = 0;

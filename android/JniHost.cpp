@@ -6,16 +6,10 @@ namespace rotorfall {
 
 namespace {
 
-constexpr const char* kHostClass = "org/lumora/cpp/AppActivity";
-
-void clearPending(JNIEnv* env) {
-    if (env->ExceptionCheck()) env->ExceptionClear();
-}
-
 // A Java string of `text`, or null when the VM is out of memory.
 jstring javaString(JNIEnv* env, const std::string& text) {
     jstring s = env->NewStringUTF(text.c_str());
-    if (!s) clearPending(env);
+    if (!s) logAndClearException(env, "no Java string");
     return s;
 }
 
@@ -30,11 +24,8 @@ JNIEnv* JniHost::environment() const { return threadEnvironment(loadedJavaVm());
 
 bool JniHost::bind(JNIEnv* env) {
     if (mClass) return true;
-    jclass local = env->FindClass(kHostClass);
-    if (!local) {
-        clearPending(env);
-        return false;
-    }
+    jclass local = hostClass(env);
+    if (!local) return false;
     const struct {
         jmethodID* id;
         const char* name;
@@ -43,13 +34,14 @@ bool JniHost::bind(JNIEnv* env) {
         {&mReadAsset, "readAsset", "(Ljava/lang/String;)[B"},
         {&mPlayMusic, "playMusic", "(Ljava/lang/String;Z)V"},
         {&mStopMusic, "stopMusic", "()V"},
-        {&mPlayEffect, "playEffect", "(Ljava/lang/String;F)V"},
+        {&mPlayEffect, "playEffect", "(Ljava/lang/String;FI)V"},
+        {&mStopEffect, "stopEffect", "(I)V"},
         {&mSetMusicVolume, "setMusicVolume", "(F)V"},
     };
     for (const auto& m : methods) {
         *m.id = env->GetStaticMethodID(local, m.name, m.signature);
         if (!*m.id) {
-            clearPending(env);
+            logAndClearException(env, m.name);
             env->DeleteLocalRef(local);
             return false;
         }
@@ -66,8 +58,8 @@ bool JniHost::readAsset(const std::string& name, std::string& bytes) {
     if (!jname) return false;
     auto array = static_cast<jbyteArray>(env->CallStaticObjectMethod(mClass, mReadAsset, jname));
     env->DeleteLocalRef(jname);
-    if (env->ExceptionCheck() || !array) {
-        clearPending(env); // an IOException in the host is a missing asset here
+    // A missing asset is null; an exception is a fault of the host's.
+    if (logAndClearException(env, "readAsset") || !array) {
         if (array) env->DeleteLocalRef(array);
         return false;
     }
@@ -83,7 +75,7 @@ void JniHost::playMusic(const std::string& file, bool loop) {
     if (!env || !mClass) return;
     if (jstring jname = javaString(env, file)) {
         env->CallStaticVoidMethod(mClass, mPlayMusic, jname, loop ? JNI_TRUE : JNI_FALSE);
-        clearPending(env);
+        logAndClearException(env, "playMusic");
         env->DeleteLocalRef(jname);
     }
 }
@@ -92,24 +84,31 @@ void JniHost::stopMusic() {
     JNIEnv* env = environment();
     if (!env || !mClass) return;
     env->CallStaticVoidMethod(mClass, mStopMusic);
-    clearPending(env);
+    logAndClearException(env, "stopMusic");
 }
 
-void JniHost::playEffect(const std::string& file, float volume) {
+void JniHost::playEffect(const std::string& file, float volume, int voice) {
     JNIEnv* env = environment();
     if (!env || !mClass) return;
     if (jstring jname = javaString(env, file)) {
-        env->CallStaticVoidMethod(mClass, mPlayEffect, jname, static_cast<jfloat>(volume));
-        clearPending(env);
+        env->CallStaticVoidMethod(mClass, mPlayEffect, jname, static_cast<jfloat>(volume), static_cast<jint>(voice));
+        logAndClearException(env, "playEffect");
         env->DeleteLocalRef(jname);
     }
+}
+
+void JniHost::stopEffect(int voice) {
+    JNIEnv* env = environment();
+    if (!env || !mClass) return;
+    env->CallStaticVoidMethod(mClass, mStopEffect, static_cast<jint>(voice));
+    logAndClearException(env, "stopEffect");
 }
 
 void JniHost::setMusicVolume(float volume) {
     JNIEnv* env = environment();
     if (!env || !mClass) return;
     env->CallStaticVoidMethod(mClass, mSetMusicVolume, static_cast<jfloat>(volume));
-    clearPending(env);
+    logAndClearException(env, "setMusicVolume");
 }
 
 } // namespace rotorfall

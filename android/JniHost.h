@@ -3,10 +3,12 @@
 //   static byte[] readAsset(String name)            a file of the APK's assets, or null
 //   static void playMusic(String name, boolean loop)
 //   static void stopMusic()
-//   static void playEffect(String name, float volume)
+//   static void playEffect(String name, float volume, int voice)
+//   static void stopEffect(int voice)
 //   static void setMusicVolume(float volume)
-// The class is resolved once, on a thread the host called in on (so with the
-// app's own class loader); calls then work from any thread of the VM.
+// The class is the one JNI_OnLoad resolved (with the app's own class loader);
+// calls then work from any thread of the VM. A callback that throws is logged
+// with its exception's class and message, then cleared.
 #pragma once
 #include <jni.h>
 
@@ -27,14 +29,15 @@ public:
     bool readAsset(const std::string& name, std::string& bytes);
     void playMusic(const std::string& file, bool loop) override;
     void stopMusic() override;
-    void playEffect(const std::string& file, float volume) override;
+    void playEffect(const std::string& file, float volume, int voice) override;
+    void stopEffect(int voice) override;
     void setMusicVolume(float volume) override;
 
 private:
     JNIEnv* environment() const;
     jclass mClass = nullptr; // a global reference
     jmethodID mReadAsset = nullptr, mPlayMusic = nullptr, mStopMusic = nullptr, mPlayEffect = nullptr,
-              mSetMusicVolume = nullptr;
+              mStopEffect = nullptr, mSetMusicVolume = nullptr;
 };
 
 // The one host of the process.

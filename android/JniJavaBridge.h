@@ -19,18 +19,28 @@ public:
                         int32_t d) override;
 
 private:
-    // The calling thread's environment, attaching the thread when it is new
-    // to the VM (the game's main thread usually is).
-    JNIEnv* environment();
     JavaVM* mVm;
 };
 
+// The host activity's class path; the class itself is resolved in JNI_OnLoad.
+constexpr const char* kHostClassPath = "org/lumora/cpp/AppActivity";
+
 // The calling thread's environment in `vm`, attaching the thread when it is
-// new to the VM (the game's main thread usually is); null without a VM.
+// new to the VM (the game's main thread usually is); a thread attached here
+// is detached when it ends. Null without a VM.
 JNIEnv* threadEnvironment(JavaVM* vm);
 
 // The VM the module was loaded into (set by JNI_OnLoad), or null.
 JavaVM* loadedJavaVm();
-void setLoadedJavaVm(JavaVM* vm);
+// Called from JNI_OnLoad, on the thread that loads the module (so with the
+// app's own class loader): keeps the VM and a global reference to the host
+// class, which FindClass on a thread the module attached would not find.
+void setLoadedJavaVm(JavaVM* vm, JNIEnv* env);
+// The host class as a new local reference (the caller deletes it), or null.
+jclass hostClass(JNIEnv* env);
+
+// When a Java exception is pending: logs "<what>: <class>: <message>" under
+// the tag "main" and clears it. True when there was one.
+bool logAndClearException(JNIEnv* env, const char* what);
 
 } // namespace rotorfall

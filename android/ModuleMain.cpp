@@ -16,7 +16,9 @@ extern "C" JNIEXPORT jint JNI_OnLoad(JavaVM* vm, void*) {
     // From the first line on, the log goes where the phone's tools read it.
     engine::android::useAndroidLog();
 #endif
-    rotorfall::setLoadedJavaVm(vm);
+    void* env = nullptr;
+    if (vm->GetEnv(&env, JNI_VERSION_1_6) != JNI_OK) env = nullptr;
+    rotorfall::setLoadedJavaVm(vm, static_cast<JNIEnv*>(env));
     return JNI_VERSION_1_6;
 }
 

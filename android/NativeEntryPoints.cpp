@@ -8,10 +8,12 @@
 #include <string>
 
 #include "AndroidSession.h"
+#include "FilesFolder.h"
 #include "HostAudio.h"
 #include "JniHost.h"
 #include "ModuleMain.h"
 #include "engine/Assets.h"
+#include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 
 namespace {
@@ -34,25 +36,36 @@ extern "C" {
 // The files folder the store lives in, the device's language ("zh" for any
 // Chinese one) and a seed for the battle's randomness. Once per process: an
 // activity made again finds the game where it was.
-JNIEXPORT void JNICALL Java_org_lumora_cpp_AppActivity_nativeInit(JNIEnv* env, jclass, jstring filesFolder,
-                                                                  jstring language, jlong seed) {
-    if (gSession) return;
+// False when the game cannot run on this host (the activity then says so).
+JNIEXPORT jboolean JNICALL Java_org_lumora_cpp_AppActivity_nativeInit(JNIEnv* env, jclass, jstring filesFolder,
+                                                                      jstring language, jlong seed) {
+    if (gSession) return JNI_TRUE;
     rotorfall::JniHost& host = rotorfall::jniHost();
     if (!host.bind(env)) {
         engine::logTagged("main", "the host activity lacks readAsset or its sound methods");
-        return;
+        return JNI_FALSE;
     }
     engine::setAssetReader([](const std::string& name, std::string& bytes) {
         return rotorfall::jniHost().readAsset(name, bytes);
     });
     androidhost::Config config;
     config.filesFolder = text(env, filesFolder);
+    // The store's lines (a damaged file, a failed save) go where the phone's
+    // tools read the log, not to a standard error nobody sees.
+    engine::KeyValueStore::setProblemOutput([](const std::string& line) { engine::logTagged("main", "%s", line.c_str()); });
+    // Without a folder it can write the game still plays, from memory only.
+    const std::string problem = androidhost::filesFolderProblem(config.filesFolder, filesFolder != nullptr);
+    if (!problem.empty()) {
+        engine::logTagged("main", "%s", problem.c_str());
+        config.filesFolder.clear();
+    }
     const std::string lang = text(env, language);
     config.language = lang.rfind("zh", 0) == 0 ? "zh" : lang.empty() ? "en" : lang.substr(0, 2);
     config.seed = static_cast<uint64_t>(seed);
     gSession = std::make_unique<androidhost::AndroidSession>(
         config, rotorfallModuleInit(), std::make_unique<engine::android::HostAudio>(host),
         rotorfallMakeJavaBridge());
+    return JNI_TRUE;
 }
 
 JNIEXPORT void JNICALL Java_org_lumora_cpp_AppActivity_nativeSurfaceCreated(JNIEnv*, jclass, jint width,

@@ -57,7 +57,7 @@ BattleStage::BattleStage(Moment moment)
     const engine::Size v = engine::sceneManager().visibleSize();
     const float W = v.width, H = v.height;
 
-    SpriteHelicopter* player = battle->mPlayer;
+    SpriteHelicopter* player = battle->record().mPlayer;
     player->setPosition(0.12f * W, 0.5f * H);
     player->mLife = kTough;
     player->mMisslePayload = player->mInitMisslePayload = kTough;
@@ -65,22 +65,22 @@ BattleStage::BattleStage(Moment moment)
 
     // Both waves in a grid over the middle of the screen.
     for (int i = 0; i < GameScene::kWave1Slots; ++i)
-        hold(battle->mEnemyWave1[i], W * (0.40f + 0.07f * static_cast<float>(i % 4)),
+        hold(battle->record().mEnemyWave1[i], W * (0.40f + 0.07f * static_cast<float>(i % 4)),
              H * (0.15f + 0.2f * static_cast<float>(i / 4)));
     for (int i = 0; i < GameScene::kWave2Slots; ++i)
-        hold(battle->mEnemyWave2[i], W * (0.68f + 0.05f * static_cast<float>(i % 4)),
+        hold(battle->record().mEnemyWave2[i], W * (0.68f + 0.05f * static_cast<float>(i % 4)),
              H * (0.1f + 0.18f * static_cast<float>(i / 4)));
 
-    SpriteHelicopter* boss = battle->mBoss;
+    SpriteHelicopter* boss = battle->record().mBoss;
     if (moment.phase == Moment::Boss) {
         // The last of wave 2 left of 0.3 W is what brings the boss into play.
-        hold(battle->mEnemyWave2[GameScene::kWave2Slots - 1], 0.28f * W, 0.92f * H);
-        hold(boss, W - boss->getContentSize().width * battle->mScale / 2 - 4, 0.5f * H);
+        hold(battle->record().mEnemyWave2[GameScene::kWave2Slots - 1], 0.28f * W, 0.92f * H);
+        hold(boss, W - boss->getContentSize().width * battle->record().mScale / 2 - 4, 0.5f * H);
         boss->mMoveType = 3;
         // Launch the escorts (they start far right), then bring them in.
         battle->updateBossGuards();
         for (int i = 0; i < GameScene::kBossGuardSlots; ++i)
-            hold(battle->mBossGuards[i], W * (0.55f + 0.04f * static_cast<float>(i % 2)),
+            hold(battle->record().mBossGuards[i], W * (0.55f + 0.04f * static_cast<float>(i % 2)),
                  H * (0.08f + 0.12f * static_cast<float>(i)));
     } else {
         // Waiting beyond the right edge for the waves to pass.
@@ -115,7 +115,7 @@ void BattleStage::addExtraEnemies(int count) {
     mExtraEnemies.reserve(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
         // Alternating the two waves' rows, scattered over the waves' part of the screen.
-        SpriteHelicopter* e = mBattle->createEnemyHeli(mBattle->mEnemyIndex + (i & 1), false);
+        SpriteHelicopter* e = mBattle->createEnemyHeli(mBattle->record().mEnemyIndex + (i & 1), false);
         const double x = (0.40 + 0.55 * nextRandom()) * v.width;
         const double y = (0.08 + 0.84 * nextRandom()) * v.height;
         hold(e, static_cast<float>(x), static_cast<float>(y));
@@ -140,7 +140,7 @@ void BattleStage::hold(SpriteHelicopter* heli, float x, float y) {
 void BattleStage::launchShots(int count) {
     // Single shots over the left quarter of the screen, flying right like the
     // player's: reused from its pool first, as a volley would.
-    SpriteHelicopter* player = mBattle->mPlayer;
+    SpriteHelicopter* player = mBattle->record().mPlayer;
     mFreeMissles.clear();
     for (const auto& m : player->mMissleList) {
         if (static_cast<int>(mFreeMissles.size()) >= count) break;
@@ -151,20 +151,23 @@ void BattleStage::launchShots(int count) {
         SpriteMissle* reuse = i < static_cast<int>(mFreeMissles.size()) ? mFreeMissles[static_cast<size_t>(i)] : nullptr;
         const double x = (0.14 + 0.22 * nextRandom()) * v.width;
         const double y = (0.04 + 0.92 * nextRandom()) * v.height;
-        player->addMissle(reuse, mBattle->mRedMissleFrames, static_cast<float>(x), static_cast<float>(y),
+        player->addMissle(reuse, mBattle->record().mRedMissleFrames, static_cast<float>(x), static_cast<float>(y),
                           player->mMisslePower, false, false);
     }
 }
 
-void BattleStage::keep() {
-    int inFlight = missilesInFlight();
-    if (inFlight < mMoment.missiles) {
+BattleStage::Shortfall BattleStage::shortfall() const {
+    return Shortfall{std::max(0, mMoment.missiles - missilesInFlight()), std::max(0, mMoment.tokens - tokensOnScreen())};
+}
+
+void BattleStage::supply(const Shortfall& need) {
+    if (need.missiles > 0) {
         mBattle->menuFireCallback(nullptr);
-        inFlight += mBattle->mPlayer->mMissleNumber;
-        if (inFlight < mMoment.missiles) launchShots(mMoment.missiles - inFlight);
+        const int left = need.missiles - mBattle->record().mPlayer->mMissleNumber;
+        if (left > 0) launchShots(left);
     }
     const engine::Size v = engine::sceneManager().visibleSize();
-    for (int n = tokensOnScreen(); n < mMoment.tokens; ++n) {
+    for (int n = 0; n < need.tokens; ++n) {
         // Where a shot-down enemy would drop them, away from the player's magnet.
         auto x = static_cast<float>((0.45 + 0.45 * engine::random01()) * v.width);
         auto y = static_cast<float>((0.1 + 0.8 * engine::random01()) * v.height);

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "HostBridge.h"
-#include "engine/JavaBridge.h"
+#include "engine/RegistryJavaBridge.h"
 
 namespace frontend {
 

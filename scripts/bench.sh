@@ -4,6 +4,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
+source scripts/lib/common.sh
+jobs=$(rotorfall_jobs)
 cmake -S . -B build-bench -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=Release -DROTORFALL_TESTS=OFF >/dev/null
-cmake --build build-bench -j "$(nproc 2>/dev/null || echo 4)" --target rotorfall_bench
+cmake --build build-bench -j "$jobs" --target rotorfall_bench
 exec build-bench/bench/rotorfall_bench "$@"

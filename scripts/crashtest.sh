@@ -10,7 +10,9 @@ cd "$(dirname "$0")/.."
 kills="${1:-1000}"
 dir="${2:-build-robust}"
 scripts/deps.sh
+source scripts/lib/common.sh
+jobs=$(rotorfall_jobs)
 cmake -S . -B "$dir" -G "Unix Makefiles" >/dev/null
-cmake --build "$dir" -j "$(nproc 2>/dev/null || echo 4)" --target scenario_tests rotorfall
+cmake --build "$dir" -j "$jobs" --target scenario_tests rotorfall
 ROTORFALL_CRASH_KILLS="$kills" "$dir/tests/scenario_tests" \
   --gtest_filter='StoreKillScenario.*' --gtest_brief=1

@@ -16,7 +16,7 @@
 #
 # The worktree itself is never edited: the scratch copy lives in
 # build-mutate/ (MUTATE_DIR to move it), and its mutated file is put back on
-# any exit. Builds and tests use 4 jobs (MUTATE_JOBS to change); MUTATE_SKIP
+# any exit. Builds and tests use 4 jobs (MUTATE_JOBS to change, ROTORFALL_JOBS caps it); MUTATE_SKIP
 # is a regular expression of further tests to leave out.
 set -euo pipefail
 # The whole script is one block, read before it runs: editing this file or the
@@ -28,7 +28,10 @@ if [[ $# -gt 0 && "$1" != "--" ]]; then list=$(realpath "$1"); shift; fi
 [[ "${1:-}" == "--" ]] && shift
 extra_ctest=("$@")
 work=${MUTATE_DIR:-$root/build-mutate}
+source "$root/scripts/lib/common.sh"
+# ROTORFALL_JOBS caps it as it caps every script.
 jobs=${MUTATE_JOBS:-4}
+[[ -n "${ROTORFALL_JOBS:-}" ]] && jobs=$(( $(rotorfall_jobs) < jobs ? $(rotorfall_jobs) : jobs ))
 src=$work/src
 bld=$work/build
 mkdir -p "$src"

@@ -6,6 +6,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
+source scripts/lib/common.sh
+jobs=$(rotorfall_jobs)
 if [[ "${1:-}" == "--web" ]]; then
   # The browser build, served on this machine only: open the printed address.
   port="${2:-8080}"
@@ -14,5 +16,5 @@ if [[ "${1:-}" == "--web" ]]; then
   exec python3 -m http.server "$port" --bind 127.0.0.1 --directory "$page"
 fi
 cmake -S . -B build -G "Unix Makefiles" >/dev/null
-cmake --build build -j "$(nproc 2>/dev/null || echo 4)" --target rotorfall
+cmake --build build -j "$jobs" --target rotorfall
 exec build/app/rotorfall "$@"

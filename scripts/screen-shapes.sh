@@ -22,7 +22,9 @@ if [[ -z "${DISPLAY:-}" ]]; then
 fi
 
 [[ -f "$build/CMakeCache.txt" ]] || cmake -S . -B "$build" >/dev/null
-cmake --build "$build" -j4 --target rotorfall assets >/dev/null
+source scripts/lib/common.sh
+jobs=$(rotorfall_jobs)
+cmake --build "$build" -j "$jobs" --target rotorfall assets >/dev/null
 game="$build/app/rotorfall"
 shots="$out/shots"
 work_root="$out/work"

@@ -13,11 +13,13 @@ dir="${2:-build-soak}"
 seed="${3:-1}"
 
 scripts/deps.sh
+source scripts/lib/common.sh
+jobs=$(rotorfall_jobs)
 if [[ ! -f "$dir/CMakeCache.txt" ]]; then
   cmake -S . -B "$dir" -G "Unix Makefiles" -DROTORFALL_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DROTORFALL_TESTS=OFF -DROTORFALL_BENCH=OFF >/dev/null
 fi
-cmake --build "$dir" -j "$(nproc 2>/dev/null || echo 4)" --target rotorfall
+cmake --build "$dir" -j "$jobs" --target rotorfall
 runner="$dir/app/rotorfall"
 grep -q 'ROTORFALL_SANITIZE:BOOL=ON' "$dir/CMakeCache.txt" ||
   echo "soak: warning: $dir is not a sanitizer build" >&2

@@ -24,18 +24,27 @@ while [[ $# -gt 0 ]]; do
   shift
 done
 [[ ${#arches[@]} -eq 0 ]] && arches=(arm64 armhf)
+# Without CTEST_ARGS every test but the sweep that removes or cuts each asset
+# file in turn: it asks how the readers take a damaged tree, which the native
+# and sanitizer builds answer, and under qemu it is over half of the stage's
+# time. The readers themselves run here in every other test.
+[[ ${#ctest_args[@]} -eq 0 ]] && ctest_args=(-E '^Shards/AssetSweep\.EveryFileRemovedOrCutInHalf')
 
 scripts/deps.sh --arm
 
-jobs=$(nproc 2>/dev/null || echo 4)
+source scripts/lib/common.sh
+jobs=$(rotorfall_jobs)
 werror=OFF
 [[ "${CI:-}" == "true" ]] && werror=ON # as scripts/test.sh: CI builds fail on a warning
 per_arch=$(( jobs / ${#arches[@]} ))
 [[ $per_arch -lt 1 ]] && per_arch=1
 
 echo "== build: the native asset tree" >&2
-cmake -S . -B build -G "Unix Makefiles" >/dev/null
-cmake --build build -j "$jobs" --target assets >/dev/null
+rotorfall_native_assets "$jobs"
+
+# Every layer's tests but the two the processor cannot change: the include
+# lines against the layer order, and the loudness meter of the sound checks.
+arm_tests="engine_tests;game_tests;frontend_tests;scenario_tests"
 
 triple_of() {
   case "$1" in
@@ -48,10 +57,12 @@ build_and_test() {
   local arch="$1" dir="build-$1"
   local start=$SECONDS
   echo "== $dir: configure and build ($(triple_of "$arch"))"
-  cmake -S . -B "$dir" -G "Unix Makefiles" \
+  # shellcheck disable=SC2046 # the cache's arguments are plain words
+  cmake -S . -B "$dir" -G "Unix Makefiles" $(rotorfall_ccache_args) \
     -DCMAKE_TOOLCHAIN_FILE="cmake/$(triple_of "$arch").cmake" \
     -DROTORFALL_ASSETS=OFF -DROTORFALL_ASSET_DIR="$PWD/build/assets" \
-    -DROTORFALL_BENCH=OFF -DROTORFALL_DESKTOP=OFF -DROTORFALL_JNI=OFF -DROTORFALL_WERROR="$werror" >/dev/null
+    -DROTORFALL_BENCH=OFF -DROTORFALL_DESKTOP=OFF -DROTORFALL_JNI=OFF -DROTORFALL_WERROR="$werror" \
+    -DROTORFALL_TEST_BINARIES="$arm_tests" >/dev/null
   cmake --build "$dir" -j "$per_arch" >/dev/null
   echo "== $dir: tests under $(grep -m1 '^ROTORFALL_QEMU_PROGRAM:' "$dir/CMakeCache.txt" | cut -d= -f2)"
   local status=0

@@ -24,7 +24,8 @@ done
 
 scripts/deps.sh
 
-jobs=$(nproc 2>/dev/null || echo 4)
+source scripts/lib/common.sh
+jobs=$(rotorfall_jobs)
 # Window tests need a display; give them a virtual one when there is none.
 run=()
 if [[ -z "${DISPLAY:-}" ]] && command -v xvfb-run >/dev/null; then
@@ -33,12 +34,15 @@ fi
 
 status=0
 build_and_test() {
-  local dir="$1"; shift
+  local dir="$1" t=$SECONDS; shift
   echo "== $dir: configure and build" >&2
-  cmake -S . -B "$dir" -G "Unix Makefiles" -DROTORFALL_WERROR="$werror" "$@" >/dev/null
+  # shellcheck disable=SC2046 # the cache's arguments are plain words
+  cmake -S . -B "$dir" -G "Unix Makefiles" -DROTORFALL_WERROR="$werror" $(rotorfall_ccache_args) "$@" >/dev/null
   cmake --build "$dir" -j "$jobs"
-  echo "== $dir: tests" >&2
+  echo "== $dir: built in $(( SECONDS - t )) s; tests" >&2
+  t=$SECONDS
   "${run[@]}" ctest --test-dir "$dir" --output-on-failure -j "$jobs" "${ctest_args[@]}" || status=1
+  echo "== $dir: tests ran in $(( SECONDS - t )) s" >&2
 }
 
 # The log's Android output is built against Debian's liblog for Linux and tested.

@@ -15,15 +15,16 @@ if [[ "${1:-}" == "--" ]]; then
 fi
 
 scripts/deps.sh
-jobs=$(nproc 2>/dev/null || echo 4)
+source scripts/lib/common.sh
+jobs=$(rotorfall_jobs)
 
 echo "== build: the native asset tree" >&2
-cmake -S . -B build -G "Unix Makefiles" >/dev/null
-cmake --build build -j "$jobs" --target assets >/dev/null
+rotorfall_native_assets "$jobs"
 
 echo "== build-tsan: configure and build" >&2
 tsan="-fsanitize=thread -fno-omit-frame-pointer"
-cmake -S . -B build-tsan -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+# shellcheck disable=SC2046 # the cache's arguments are plain words
+cmake -S . -B build-tsan -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=RelWithDebInfo $(rotorfall_ccache_args) \
   -DCMAKE_C_FLAGS="$tsan" -DCMAKE_CXX_FLAGS="$tsan" \
   -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread -DCMAKE_SHARED_LINKER_FLAGS=-fsanitize=thread \
   -DROTORFALL_ASSETS=OFF -DROTORFALL_ASSET_DIR="$PWD/build/assets" \

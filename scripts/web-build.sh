@@ -8,15 +8,20 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 web=$(realpath -m "${1:-build-web}")
 native=$(realpath -m "${2:-build}")
-jobs=$(nproc 2>/dev/null || echo 4)
+source scripts/lib/common.sh
+jobs=$(rotorfall_jobs)
 
 for tool in emcc emcmake npm node; do
   command -v "$tool" >/dev/null || { echo "web-build.sh: $tool is missing (scripts/deps.sh installs it)" >&2; exit 1; }
 done
 
 echo "== $native: the asset tree" >&2
-cmake -S . -B "$native" -G "Unix Makefiles" >/dev/null
-cmake --build "$native" -j "$jobs" --target assets >&2
+if [[ "$native" == "$PWD/build" ]]; then
+  rotorfall_native_assets "$jobs"
+else
+  cmake -S . -B "$native" -G "Unix Makefiles" >/dev/null
+  cmake --build "$native" -j "$jobs" --target assets >&2
+fi
 
 scripts/web-deps.sh "$web" >/dev/null
 

@@ -8,6 +8,8 @@
 # Leaves BUILD_DIR/thirdparty/install/{include,lib}; prints that folder.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/lib/common.sh
+jobs=$(rotorfall_jobs)
 build=$(realpath -m "${1:-build-web}")
 top="$build/thirdparty"
 prefix="$top/install"
@@ -81,6 +83,6 @@ emcmake cmake -S "$top/src/freetype" -B "$top/freetype-build" -DCMAKE_BUILD_TYPE
   -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_SHARED_LIBS=OFF \
   -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
   -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON >&2
-cmake --build "$top/freetype-build" -j "$(nproc 2>/dev/null || echo 4)" >&2
+cmake --build "$top/freetype-build" -j "$jobs" >&2
 cmake --install "$top/freetype-build" >&2
 echo "$prefix"

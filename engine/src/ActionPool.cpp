@@ -91,8 +91,8 @@ void release(void* p, std::size_t size) noexcept {
 
 } // namespace
 
-void* takeActionStorage(std::size_t bytes) { return allocate(bytes); }
-void giveActionStorage(void* p, std::size_t bytes) noexcept { release(p, bytes); }
+void* ActionStoragePool::take(std::size_t bytes) { return allocate(bytes); }
+void ActionStoragePool::give(void* p, std::size_t bytes) noexcept { release(p, bytes); }
 void* Action::operator new(std::size_t size) { return allocate(size); }
 void Action::operator delete(void* p, std::size_t size) noexcept { release(p, size); }
 void* FrameAnimation::operator new(std::size_t size) { return allocate(size); }

@@ -8,6 +8,7 @@
 
 #include "engine/Assets.h"
 #include "engine/Random.h"
+#include "engine/RegistryJavaBridge.h"
 
 namespace engine {
 
@@ -26,12 +27,24 @@ std::string languageCode(const std::string& raw) {
     if (code.size() > 2) code.resize(2);
     return code.size() == 2 ? code : "en"; // "C", "POSIX" and nothing: English
 }
+
+// The sound of a Platform given none: plays nothing, keeps its volume.
+class SilentAudio final : public Audio {
+public:
+    void playMusic(const std::string&, bool) override {}
+    void stopMusic() override {}
+    void playEffect(const std::string&) override {}
+    float effectsVolume() const override { return mVolume; }
+    void setEffectsVolume(float v) override { mVolume = v; }
+private:
+    float mVolume = 1.0f;
+};
 } // namespace
 
 Platform::Platform(const PlatformOptions& options, std::unique_ptr<Audio> audio,
                    std::unique_ptr<JavaBridge> bridge)
     : mScenes(std::make_unique<SceneManager>()),
-      mAudio(audio ? std::move(audio) : std::make_unique<RecordingAudio>()),
+      mAudio(audio ? std::move(audio) : std::make_unique<SilentAudio>()),
       mStore(std::make_unique<KeyValueStore>(options.storePath)),
       mBridge(bridge ? std::move(bridge) : std::make_unique<RegistryJavaBridge>()),
       mLanguage(languageCode(options.language)) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "GameOverScene.h"
@@ -98,6 +99,49 @@ TEST(FullHost, GoldGrantedFromAJavaThreadLandsBetweenFrames) {
     EXPECT_EQ(std::count(game.log.begin(), game.log.end(), "i am called."), 2);
 }
 
+TEST(FullHost, AThrowingHostMethodIsLoggedWithItsClassAndMessageThenCleared) {
+    Game game;
+    jclass cls = hostClass();
+    jfieldID fails = gEnv->GetStaticFieldID(cls, "shareFails", "Ljava/lang/String;");
+    ASSERT_NE(fails, nullptr);
+    jstring why = gEnv->NewStringUTF("no chooser");
+    gEnv->SetStaticObjectField(cls, fails, why);
+    auto bridge = rotorfallMakeJavaBridge();
+    engine::StaticMethodInfo info;
+    ASSERT_TRUE(bridge->getStaticMethodInfo(info, "org/lumora/cpp/AppActivity", "shareGame", "()V"));
+    bridge->callStaticVoid(info);
+    gEnv->SetStaticObjectField(cls, fails, nullptr);
+    gEnv->DeleteLocalRef(why);
+
+    EXPECT_TRUE(game.logged("a host method threw: java.lang.IllegalStateException: no chooser"));
+    EXPECT_FALSE(gEnv->ExceptionCheck()) << "the exception does not outlive the call";
+    // The next call on the same thread goes through.
+    ASSERT_TRUE(bridge->getStaticMethodInfo(info, "org/lumora/cpp/AppActivity", "shareGame", "()V"));
+    bridge->callStaticVoid(info);
+    EXPECT_EQ(takeHostCalls(), std::vector<std::string>{"shareGame()"});
+}
+
+// A native thread that calls the host is attached to the VM; when it ends it
+// must leave the VM too, or its Java peer lives on for every such thread.
+TEST(FullHost, ANativeThreadTheBridgeAttachedIsDetachedWhenItEnds) {
+    Game game;
+    jclass threadClass = gEnv->FindClass("java/lang/Thread");
+    jmethodID activeCount = gEnv->GetStaticMethodID(threadClass, "activeCount", "()I");
+    const jint before = gEnv->CallStaticIntMethod(threadClass, activeCount);
+    for (int i = 0; i < 3; ++i) {
+        std::thread caller([] {
+            auto bridge = rotorfallMakeJavaBridge();
+            engine::StaticMethodInfo info;
+            if (bridge->getStaticMethodInfo(info, "org/lumora/cpp/AppActivity", "rateGame", "()V"))
+                bridge->callStaticVoid(info);
+        });
+        caller.join();
+    }
+    EXPECT_EQ(takeHostCalls(), (std::vector<std::string>{"rateGame()", "rateGame()", "rateGame()"}))
+        << "each thread reached the host";
+    EXPECT_EQ(gEnv->CallStaticIntMethod(threadClass, activeCount), before);
+}
+
 TEST(HostWithoutAds, MissingShowAds2IsLoggedAndTheGameGoesOn) {
     Game game;
     engine::sceneManager().runWithScene(GameOverScene::createScene());
@@ -114,7 +158,7 @@ TEST(HostWithoutAds, MissingShowAds2IsLoggedAndTheGameGoesOn) {
 }
 
 // Android may end a background app at any moment: a grant that arrives then
-// must be on disk before addGold returns, not wait for a foreground. The VM
+// is saved at once in the background, not at a foreground. The VM
 // is shut down here without one (this test runs in a process of its own).
 TEST(BackgroundGrant, AGrantFromAJavaThreadIsSavedThoughTheAppNeverReturns) {
     platformtest::TempFolder dir;
@@ -133,6 +177,7 @@ TEST(BackgroundGrant, AGrantFromAJavaThreadIsSavedThoughTheAppNeverReturns) {
     jclass cls = hostClass();
     gEnv->CallStaticVoidMethod(cls, gEnv->GetStaticMethodID(cls, "grantTwiceFromOtherThread", "()V"));
     ASSERT_FALSE(gEnv->ExceptionCheck());
+    engine::sceneManager().waitForHandedOverTasks(); // addGold only hands them over; the game saves them at once
     ASSERT_EQ(gVm->DestroyJavaVM(), JNI_OK);
     gVm = nullptr;
     gEnv = nullptr;

@@ -4,7 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/JavaBridge.h"
+#include "RecordingJavaHost.h"
+#include "engine/RegistryJavaBridge.h"
 
 namespace {
 const char* kHost = "org/lumora/cpp/AppActivity";

@@ -1,13 +1,16 @@
 // Installing a Platform, the asset root and missing-asset reporting, and the
 // recording audio's frame stamps.
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "PlatformTestSupport.h"
+#include "RecordingAudio.h"
 #include "engine/Engine.h"
+#include "engine/RegistryJavaBridge.h"
 
 using platformtest::TempFolder;
 
@@ -34,8 +37,15 @@ TEST(Platform, InstallsItsServicesForItsLifetime) {
         EXPECT_EQ(engine::assetRoot(), ROTORFALL_ASSET_DIR);
         EXPECT_EQ(engine::randomBits(), 1411482639u); // seeded with the options' seed
         EXPECT_EQ(engine::store().path(), "");
-        EXPECT_NE(dynamic_cast<engine::RecordingAudio*>(&engine::audio()), nullptr);
+        // Given no audio the run is silent (not a recorder); given no bridge,
+        // no host method is found.
+        EXPECT_EQ(dynamic_cast<engine::RecordingAudio*>(&engine::audio()), nullptr);
+        engine::audio().playEffect("btn_click3.mp3");
+        engine::audio().setEffectsVolume(0.5f);
+        EXPECT_EQ(engine::audio().effectsVolume(), 0.5f);
         EXPECT_NE(dynamic_cast<engine::RegistryJavaBridge*>(&engine::javaBridge()), nullptr);
+        engine::StaticMethodInfo info;
+        EXPECT_FALSE(engine::javaBridge().getStaticMethodInfo(info, "org/lumora/cpp/AppActivity", "showAds2", "()V"));
     }
     EXPECT_FALSE(engine::Platform::installed());
 }
@@ -63,8 +73,9 @@ TEST(Platform, StoreFileIsReadAtStart) {
 }
 
 TEST(Platform, RecordingAudioStampsRequestsWithTheFrame) {
-    engine::Platform platform(memoryOptions());
-    auto& audio = dynamic_cast<engine::RecordingAudio&>(engine::audio());
+    auto recorder = std::make_unique<engine::RecordingAudio>();
+    engine::RecordingAudio& audio = *recorder;
+    engine::Platform platform(memoryOptions(), std::move(recorder));
     audio.playMusic("bg.mp3", true);
     for (int i = 0; i < 5; ++i) engine::sceneManager().stepFrame();
     audio.playEffect("btn_click3.mp3");

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/Audio.h"
+#include "RecordingAudio.h"
 
 TEST(RecordingAudio, LongRunsKeepTheLatestRequestsInOrder) {
     engine::RecordingAudio audio;

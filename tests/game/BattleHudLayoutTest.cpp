@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "BattleTestHook.h"
 #include "GameScene.h"
 #include "GameTestSupport.h"
 #include "MyUtil.h"
@@ -37,10 +38,10 @@ TEST(BattleHudLayout, ButtonsOverlaysAndHintsSitWhereTheRowRulesPutThem) {
             auto* battle = dynamic_cast<GameScene*>(scene->getChildByTag(GameScene::kLayerTag));
             ASSERT_NE(battle, nullptr);
 
-            const auto& items = battle->mHudMenu->getChildren();
+            const auto& items = battle->record().mHudMenu->getChildren();
             ASSERT_EQ(items.size(), 5u);
-            const float s = battle->mScale;
-            const auto W = static_cast<float>(battle->mVisibleWidth);
+            const float s = battle->record().mScale;
+            const auto W = static_cast<float>(battle->record().mVisibleWidth);
             const float fw = items[0]->getContentSize().width * s;
             const float fh = items[0]->getContentSize().height * s;
             const float sw = items[1]->getContentSize().width * s;
@@ -57,14 +58,15 @@ TEST(BattleHudLayout, ButtonsOverlaysAndHintsSitWhereTheRowRulesPutThem) {
                 EXPECT_EQ(items[i]->getPositionY(), want[i].y) << "button " << i;
             }
             // Each overlay covers its button exactly.
-            const engine::ProgressOverlay* overlays[] = {battle->mShieldCDTimer, battle->mBigFire1CDTimer,
-                                                         battle->mBigFire2CDTimer, battle->mBigFire3CDTimer};
+            const BattleRecord& r = battle->record();
+            const engine::ProgressOverlay* overlays[] = {r.mShieldCDTimer, r.mBigFire1CDTimer, r.mBigFire2CDTimer,
+                                                         r.mBigFire3CDTimer};
             for (size_t i = 0; i < 4; ++i)
                 EXPECT_EQ(overlays[i]->getPosition(), items[i + 1]->getPosition()) << "overlay " << i;
             // Both hints over the middle, one hint height (scaled) above the bottom.
-            const float tipY = battle->mLevel2TipLabel->getContentSize().height * s;
-            EXPECT_EQ(battle->mLevel2TipLabel->getPosition(), engine::Vec2(size.width / 2, tipY));
-            EXPECT_EQ(battle->mLevel5TipLabel->getPosition(), engine::Vec2(size.width / 2, tipY));
+            const float tipY = battle->record().mLevel2TipLabel->getContentSize().height * s;
+            EXPECT_EQ(battle->record().mLevel2TipLabel->getPosition(), engine::Vec2(size.width / 2, tipY));
+            EXPECT_EQ(battle->record().mLevel5TipLabel->getPosition(), engine::Vec2(size.width / 2, tipY));
         }
     }
 }
@@ -81,16 +83,16 @@ TEST(BattleHudLayout, CountersKeepTheirCornersAsTheyGrow) {
         auto scene = GameScene::createScene();
         auto* battle = dynamic_cast<GameScene*>(scene->getChildByTag(GameScene::kLayerTag));
         ASSERT_NE(battle, nullptr);
-        const float s = battle->mScale;
+        const float s = battle->record().mScale;
         const float W = size.width, H = size.height;
-        const engine::Node* icon = battle->mGoldIcon;
+        const engine::Node* icon = battle->record().mGoldIcon;
         const float iw = icon->getContentSize().width, ih = icon->getContentSize().height;
         EXPECT_NEAR(icon->getPositionX(), W - iw * s, 0.01);
         EXPECT_NEAR(icon->getPositionY(), H - 1.1 * ih * s, 0.01);
         const auto expectCorners = [&] {
-            const engine::Node* gold = battle->mGoldLabel;
-            const engine::Node* bullets = battle->mBulletLabel;
-            const engine::Node* score = battle->mScoreLabel;
+            const engine::Node* gold = battle->record().mGoldLabel;
+            const engine::Node* bullets = battle->record().mBulletLabel;
+            const engine::Node* score = battle->record().mScoreLabel;
             EXPECT_NEAR(gold->getPositionX() + gold->getContentSize().width * s / 2, W - iw * s * 1.5, 0.01);
             EXPECT_NEAR(gold->getPositionY(), H - 1.1 * ih * s, 0.01);
             EXPECT_NEAR(bullets->getPositionX() + bullets->getContentSize().width * s / 2, W - iw * s * 1.5, 0.01);
@@ -99,11 +101,11 @@ TEST(BattleHudLayout, CountersKeepTheirCornersAsTheyGrow) {
             EXPECT_NEAR(score->getPositionY(), H - score->getContentSize().height * s / 2 - ih * s / 2, 0.01);
         };
         expectCorners();
-        battle->mGold = 1234567;
-        battle->mScore = 98765;
+        BattleTestHook::setGold(*battle, 1234567);
+        BattleTestHook::setScore(*battle, 98765);
         battle->update(0);
-        EXPECT_EQ(battle->mGoldLabel->getText(), "1234567");
-        EXPECT_EQ(battle->mScoreLabel->getText(), "98765");
+        EXPECT_EQ(battle->record().mGoldLabel->getText(), "1234567");
+        EXPECT_EQ(battle->record().mScoreLabel->getText(), "98765");
         expectCorners();
     }
 }

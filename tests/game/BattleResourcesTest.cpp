@@ -170,11 +170,13 @@ TEST(BattleFramesSharedRect, GoldKindsKeepTheFirstKindsCutWhenLarger) {
     }
     ASSERT_FALSE(bigger.empty()) << "no battle picture larger than gold_token11.png";
 
-    const fs::path root = fs::path(::testing::TempDir()) / "rotorfall-gold-assets";
-    fs::remove_all(root);
-    fs::create_directories(root);
+    // A folder of this process's own: the test programs of the ARM builds
+    // run this test side by side.
+    const platformtest::TempFolder folder;
+    const fs::path root = folder.path();
     for (const fs::directory_entry& e : fs::directory_iterator(ROTORFALL_ASSET_DIR)) {
-        if (e.path().filename() == "gold_token21.png") continue;
+        // A hand-made tree: no manifest to say what gold_token21.png should be.
+        if (e.path().filename() == "gold_token21.png" || e.path().filename() == "manifest.txt") continue;
         fs::create_symlink(fs::absolute(e.path()), root / e.path().filename());
     }
     fs::create_symlink(fs::absolute(fs::path(ROTORFALL_ASSET_DIR) / bigger), root / "gold_token21.png");
@@ -187,7 +189,6 @@ TEST(BattleFramesSharedRect, GoldKindsKeepTheFirstKindsCutWhenLarger) {
     ASSERT_NE(engine::frameCache().frame("gold_token21.png"), nullptr);
     EXPECT_EQ(engine::frameCache().frame("gold_token21.png")->rect(), gold);
     EXPECT_EQ(engine::frameCache().frame("gold_token38.png")->rect(), gold);
-    fs::remove_all(root);
 }
 
 } // namespace

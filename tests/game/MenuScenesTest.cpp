@@ -393,7 +393,8 @@ TEST_F(StoreRules, AFreshVisitLogsAndDrawsInBuildOrder) {
     expected.insert(expected.end(), {"showProduct function", "function showProduct() was called"});
 
     engine::RecordingJavaHost host;
-    attachRecordingHost(dynamic_cast<engine::RegistryJavaBridge&>(env.platform().javaBridge()), host, {});
+    host.attach(dynamic_cast<engine::RegistryJavaBridge&>(env.platform().javaBridge()), kHostActivityClass,
+                hostActivityMethods());
     auto scene = StoreScene::createScene();
     engine::sceneManager().runWithScene(scene.get());
     engine::sceneManager().stepFrame();

@@ -1,7 +1,8 @@
 // Reads every #include of the product's sources and fails on one that goes
 // up a layer, into another program, into the engine's private sources, into
-// a backend from the game or the front-end, or into a platform's headers
-// (SDL, emscripten, JNI, GL) below the backends. The layer order is written
+// the testing library from anything but the headless runner, into a backend
+// from the game or the front-end, or into a platform's headers (SDL,
+// emscripten, JNI, GL) below the backends. The layer order is written
 // once, in kLayers, as the architecture draws it.
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,9 +20,12 @@ namespace fs = std::filesystem;
 
 // Bottom up. A file sees its own folder and the layers below its own, except:
 // the engine's public headers see only themselves; engine/src is private to
-// itself; backends see only backends/common beside them; the game and the
-// front-end never see a backend; programs never see one another (app/, the
-// one main() of the desktop build, sits above them and wires them).
+// itself; backends see only backends/common beside them; the testing library
+// (recorders standing in for a device's services) is seen by the headless
+// runner alone among the product's folders (and by the tests, which are not
+// layers); the game and the front-end never see a backend; programs never see
+// one another (app/, the one main() of the desktop build, sits above them and
+// wires them).
 struct Layer {
     const char* name;
     std::vector<std::string> folders; // units: each folder is one unit (each backend one)
@@ -28,13 +33,16 @@ struct Layer {
 const Layer kLayers[] = {
     {"engine", {"engine/include", "engine/src"}},
     {"backend", {"engine/backends"}},
+    {"testing", {"engine/testing"}},
     {"game", {"Classes"}},
     {"front-end", {"frontend"}},
     {"program", {"desktop", "web", "android", "tools/runner"}},
     {"app", {"app"}},
 };
 constexpr int kBackend = 1;
-constexpr int kProgram = 4;
+constexpr int kProgram = 5;
+const std::string kTesting = "engine/testing";
+const std::string kHeadlessRunner = "tools/runner";
 
 struct Unit {
     std::string folder; // empty: not a product file (a system or third-party header)
@@ -72,6 +80,8 @@ std::string verdict(const std::string& from, const std::string& to, const std::s
     if (a.folder == b.folder) return {};
     if (a.folder == "engine/include") return "the engine's public headers include only themselves";
     if (b.folder == "engine/src") return "engine/src is private to the engine";
+    if (b.folder == kTesting && a.folder != kHeadlessRunner)
+        return "only the tests and the headless runner see the testing library";
     if (b.layer == kBackend) {
         if (a.layer == kBackend)
             return b.folder == "engine/backends/common" ? "" : "a backend includes another backend";
@@ -169,6 +179,58 @@ TEST(IncludeLayers, NoIncludeGoesUpALayerOrIntoABackendFromTheGame) {
     EXPECT_TRUE(faults.empty()) << all;
 }
 
+// The engine's public headers are what the game and the programs build on:
+// no stand-in of a device's service (those live in engine/testing) and no
+// member that only the engine itself may call.
+std::vector<std::string> publicHeaderFaults(const std::string& file, std::istream& in) {
+    std::vector<std::string> faults;
+    std::string text;
+    for (int n = 1; std::getline(in, text); ++n) {
+        const std::string at = file + ":" + std::to_string(n) + ": ";
+        if (text.find("not for game code") != std::string::npos)
+            faults.push_back(at + "a member the game must not call");
+        for (const char* word : {"class ", "struct "}) {
+            const size_t i = text.find(word);
+            if (i == std::string::npos || (i > 0 && text[i - 1] != ' ')) continue;
+            const std::string name = text.substr(i + std::string(word).size());
+            for (const char* standIn : {"Recording", "Null", "Fake", "Mock", "Stub"})
+                if (name.rfind(standIn, 0) == 0) faults.push_back(at + "a stand-in: " + name);
+        }
+    }
+    return faults;
+}
+
+TEST(IncludeLayers, PublicHeadersHoldNoStandInAndNoEngineOnlyMember) {
+    const fs::path dir = fs::path(ROTORFALL_SOURCE_DIR) / "engine/include/engine";
+    std::vector<std::string> faults;
+    int headers = 0;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        std::ifstream in(entry.path());
+        for (std::string& f : publicHeaderFaults(entry.path().filename().string(), in)) faults.push_back(f);
+        ++headers;
+    }
+    ASSERT_GT(headers, 10) << "the public headers were not found in " << dir;
+    std::string all;
+    for (const std::string& f : faults) all += f + "\n";
+    EXPECT_TRUE(faults.empty()) << all;
+}
+
+TEST(IncludeLayers, ThePublicHeaderRuleSeesStandInsAndEngineOnlyMembers) {
+    struct Case { const char* text; size_t faults; };
+    const Case cases[] = {
+        {"class Audio {\npublic:\n    virtual void playEffect() = 0;\n};\n", 0},
+        {"class RecordingAudio : public Audio {\n", 1},
+        {"class NullCanvas final : public Canvas {\n", 1},
+        {"struct FakeStore;\n", 1},
+        {"    // Called by Node; not for game code.\n    void addAction();\n", 1},
+        {"class SceneManager; // Recording is done elsewhere\n", 0},
+    };
+    for (const Case& c : cases) {
+        std::istringstream in(c.text);
+        EXPECT_EQ(publicHeaderFaults("h", in).size(), c.faults) << c.text;
+    }
+}
+
 TEST(IncludeLayers, TheRuleTellsAllowedIncludesFromWrongOnes) {
     struct Case {
         const char* from;
@@ -186,6 +248,9 @@ TEST(IncludeLayers, TheRuleTellsAllowedIncludesFromWrongOnes) {
         {"app/main.cpp", "tools/runner/Runner.h", "Runner.h", true},
         {"engine/backends/sdl/SdlWindow.cpp", "", "SDL.h", true},
         {"engine/src/Assets.cpp", "engine/src/FontRegistry.h", "FontRegistry.h", true},
+        {"tools/runner/Runner.h", "engine/testing/RecordingJavaHost.h", "RecordingJavaHost.h", true},
+        {"engine/testing/RecordingAudio.cpp", "engine/include/engine/Audio.h", "engine/Audio.h", true},
+        {"engine/testing/RecordingAudio.cpp", "engine/testing/RecordingAudio.h", "RecordingAudio.h", true},
         // Up a layer, sideways between programs, into a backend or private code.
         {"engine/src/Node.cpp", "Classes/GameScene.h", "GameScene.h", false},
         {"Classes/GameApp.cpp", "frontend/Session.h", "Session.h", false},
@@ -198,6 +263,19 @@ TEST(IncludeLayers, TheRuleTellsAllowedIncludesFromWrongOnes) {
         {"engine/include/engine/Node.h", "engine/src/FontRegistry.h", "FontRegistry.h", false},
         {"engine/backends/headless/HeadlessBackend.h", "engine/backends/sdl/SdlCanvas.h", "SdlCanvas.h", false},
         {"Classes/GameApp.cpp", "tests/support/GameTestSupport.h", "GameTestSupport.h", false},
+        // The testing library is for the tests and the headless runner only.
+        {"Classes/GameScene.cpp", "engine/testing/RecordingAudio.h", "RecordingAudio.h", false},
+        {"frontend/Session.cpp", "engine/testing/RecordingJavaHost.h", "RecordingJavaHost.h", false},
+        {"desktop/Desktop.cpp", "engine/testing/RecordingAudio.h", "RecordingAudio.h", false},
+        {"web/Page.cpp", "engine/testing/RecordingJavaHost.h", "RecordingJavaHost.h", false},
+        {"android/AndroidSession.cpp", "engine/testing/RecordingAudio.h", "RecordingAudio.h", false},
+        {"app/main.cpp", "engine/testing/RecordingAudio.h", "RecordingAudio.h", false},
+        {"engine/src/Platform.cpp", "engine/testing/RecordingAudio.h", "RecordingAudio.h", false},
+        {"engine/include/engine/Audio.h", "engine/testing/RecordingAudio.h", "RecordingAudio.h", false},
+        {"engine/backends/headless/HeadlessBackend.h", "engine/testing/RecordingAudio.h", "RecordingAudio.h", false},
+        {"engine/testing/RecordingAudio.cpp", "engine/src/FontRegistry.h", "FontRegistry.h", false},
+        {"engine/testing/RecordingJavaHost.cpp", "Classes/HostBridge.h", "HostBridge.h", false},
+        {"engine/testing/RecordingAudio.cpp", "engine/backends/sdl/SdlAudio.h", "SdlAudio.h", false},
         {"Classes/GameApp.cpp", "", "SDL.h", false},
         {"frontend/Session.cpp", "", "emscripten.h", false},
         {"engine/src/Log.cpp", "", "jni.h", false},

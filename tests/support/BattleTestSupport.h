@@ -1,13 +1,21 @@
-// A real battle for tests: the saved keys a battle starts from, the battle
-// scene created and running, and frames stepped one by one.
+// A real battle for tests, built through the front door: the saved keys a
+// battle starts from (mission, kind, level, gold), the battle scene created
+// and running, frames stepped one by one. A test reads the battle through
+// rec() and changes it through the game's own calls (its helicopters and
+// their missiles, addToken and the other pickup calls, the button handlers)
+// or the handful of setters below (BattleTestHook) for states no call
+// reaches in a few steps.
 //
 //   class MyTest : public battletest::BattleTest {};
 //   GameScene* battle = startBattle({.mission = 1, .level = 4});
+//   SpriteHelicopter* e = rec().mEnemyWave1[0];
 //   stepFrames(60);
 #pragma once
 #include <cstdint>
 #include <string>
+#include <utility>
 
+#include "BattleTestHook.h"
 #include "GameScene.h"
 #include "GameTestSupport.h"
 #include "MyUtil.h"
@@ -52,10 +60,24 @@ protected:
 
     // The player cannot be shot down during a long test (a life pickup only
     // tops it up to its full life).
-    void makePlayerTough() { battle->mPlayer->mLife = battle->mPlayer->mMaxLife = 1000000000; }
+    void makePlayerTough() { rec().mPlayer->mLife = rec().mPlayer->mMaxLife = 1000000000; }
 
     // Keeps the per-frame function from running, so a test drives the pieces.
     void freezeLoop() { battle->unscheduleUpdate(); }
+
+    // The battle's record, to read.
+    const BattleRecord& rec() const { return battle->record(); }
+
+    // States no game call reaches in a few steps (see BattleTestHook).
+    void setScore(int32_t score) { BattleTestHook::setScore(*battle, score); }
+    void setGold(int32_t gold) { BattleTestHook::setGold(*battle, gold); }
+    void setEnemyIndex(int32_t index) { BattleTestHook::setEnemyIndex(*battle, index); }
+    void setBossIndex(int32_t index) { BattleTestHook::setBossIndex(*battle, index); }
+    void setBossRound(int32_t round) { BattleTestHook::setBossRound(*battle, round); }
+    void setScale(float scale) { BattleTestHook::setScale(*battle, scale); }
+    void setBlueMissleFrames(MyUtil::FrameList frames) {
+        BattleTestHook::setBlueMissleFrames(*battle, std::move(frames));
+    }
 
     static int visibleCount(SpriteHelicopter* const* list, int count) {
         int n = 0;

@@ -15,6 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include "PlatformTestSupport.h"
+#include "RecordingAudio.h"
+#include "RecordingJavaHost.h"
 #include "engine/Engine.h"
 
 namespace gametest {
@@ -29,10 +32,12 @@ public:
         return options;
     }
 
-    // A store file path in the test's temp folder, removed first so every test
-    // starts from a fresh install.
+    // A store file path in this process's own temp folder (test programs of
+    // several builds run side by side), removed first so every test starts
+    // from a fresh install.
     static std::string freshStorePath(const std::string& name) {
-        std::string path = ::testing::TempDir() + "rotorfall-" + name + ".store";
+        static const platformtest::TempFolder folder;
+        std::string path = folder.file("rotorfall-" + name + ".store");
         std::remove(path.c_str());
         std::remove((path + ".tmp").c_str());
         std::remove((path + ".corrupt").c_str());

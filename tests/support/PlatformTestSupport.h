@@ -25,8 +25,13 @@ inline std::string keepModulesLoaded() {
     return {};
 }
 
+// A link is removed, never followed: a folder of links into the asset tree
+// goes without touching the tree.
 inline void removeTree(const std::string& path) {
-    if (DIR* dir = ::opendir(path.c_str())) {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0) return;
+    DIR* dir = S_ISDIR(st.st_mode) ? ::opendir(path.c_str()) : nullptr;
+    if (dir) {
         while (dirent* e = ::readdir(dir)) {
             const std::string name = e->d_name;
             if (name == "." || name == "..") continue;

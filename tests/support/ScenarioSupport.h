@@ -28,6 +28,7 @@
 #include "HostBridge.h"
 #include "MyUtil.h"
 #include "PlatformTestSupport.h"
+#include "RecordingAudio.h"
 #include "Runner.h"
 #include "RunnerTestSupport.h"
 #include "engine/Assets.h"

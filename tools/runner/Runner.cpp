@@ -7,6 +7,7 @@
 
 #include "HeadlessBackend.h"
 #include "HostBridge.h"
+#include "RecordingAudio.h"
 #include "Session.h"
 #include "Startup.h"
 
@@ -53,9 +54,10 @@ frontend::Session::Setup sessionSetup(const frontend::Options& options,
 int playHeadless(const frontend::Options& options, const RunnerHooks& hooks, frontend::Session::Setup setup) {
     auto bridge = std::make_unique<engine::RegistryJavaBridge>();
     engine::RecordingJavaHost host;
-    attachRecordingHost(*bridge, host);
+    host.attach(*bridge, kHostActivityClass, hostActivityMethods());
 
-    engine::Platform platform(frontend::platformOptions(options), nullptr, std::move(bridge));
+    engine::Platform platform(frontend::platformOptions(options), std::make_unique<engine::RecordingAudio>(),
+                              std::move(bridge));
     if (platform.store().pathRefused()) return 1; // the store said why, in one line
     HeadlessDriver driver(platform.scenes());
     std::unique_ptr<engine::Application> app = hooks.makeApp();

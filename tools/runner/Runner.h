@@ -17,7 +17,7 @@
 #include "Options.h"
 #include "TouchInput.h"
 #include "engine/Application.h"
-#include "engine/JavaBridge.h"
+#include "RecordingJavaHost.h"
 #include "engine/Platform.h"
 
 namespace runner {

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/SoundMix.h"
-
 namespace engine::android {
 
 // The engine's bus gains, so the phone's mix sits as the desktop's and the
@@ -23,7 +21,10 @@ void HostAudio::stopMusic() {
 
 void HostAudio::playEffect(const std::string& file) {
     if (mMuted || mEffectsVolume <= 0.0f || file.empty()) return;
-    mHost.playEffect(file, mEffectsVolume * mix::kEffectsGain);
+    const uint64_t key = mEffectKeys.try_emplace(file, mEffectKeys.size() + 1).first->second;
+    const mix::VoiceCap::Pick pick = mVoices.start(key, [](int) { return true; });
+    if (pick.cut) mHost.stopEffect(pick.voice);
+    mHost.playEffect(file, mEffectsVolume * mix::kEffectsGain, pick.voice);
 }
 
 void HostAudio::setEffectsVolume(float v) { mEffectsVolume = std::clamp(v, 0.0f, 1.0f); }

@@ -5,7 +5,7 @@
 #pragma once
 #include <cstdint>
 
-#include "engine/Canvas.h"
+#include "NullCanvas.h"
 #include "engine/SceneManager.h"
 
 namespace engine {

@@ -21,6 +21,7 @@
 // show each frame for exactly three frames and end at step 18.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <vector>
@@ -30,18 +31,25 @@
 
 namespace engine {
 
+template <class T>
+struct ActionStorage;
+// The pool behind ActionStorage (ActionPool.cpp); reached only through it.
+class ActionStoragePool {
+    template <class T>
+    friend struct ActionStorage;
+    static void* take(std::size_t bytes);
+    static void give(void* p, std::size_t bytes) noexcept;
+};
 // Storage for the lists inside actions and animations, recycled with them
 // (ActionPool.cpp), so making one reaches the heap only while the pool grows.
-void* takeActionStorage(std::size_t bytes);
-void giveActionStorage(void* p, std::size_t bytes) noexcept;
 template <class T>
 struct ActionStorage {
     using value_type = T;
     ActionStorage() = default;
     template <class U>
     ActionStorage(const ActionStorage<U>&) {}
-    T* allocate(std::size_t n) { return static_cast<T*>(takeActionStorage(n * sizeof(T))); }
-    void deallocate(T* p, std::size_t n) noexcept { giveActionStorage(p, n * sizeof(T)); }
+    T* allocate(std::size_t n) { return static_cast<T*>(ActionStoragePool::take(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t n) noexcept { ActionStoragePool::give(p, n * sizeof(T)); }
     friend bool operator==(const ActionStorage&, const ActionStorage&) { return true; }
 };
 
@@ -57,9 +65,27 @@ public:
     const Frames& frames() const { return mFrames; }
     float delay() const { return mDelay; }
     float duration() const { return mDelay * static_cast<float>(mFrames.size()); }
+    // The delay as the actions time it (the nearest microsecond), and the
+    // length of one play.
+    double delaySeconds() const { return mDelaySeconds; }
+    double lengthSeconds() const { return mDelaySeconds * static_cast<double>(mFrames.size()); }
+    // Made from these frames (missing ones left out) and this delay.
+    bool sameAs(const std::vector<RefPtr<SpriteFrame>>& frames, float delay) const;
+
+    // Where a loop of this animation stands `t` seconds (whole frames) after
+    // it started: the frame index shown (-1 for none), which round it is in,
+    // and whether a round is shorter than the tolerance of the clock (then
+    // every step starts a new one and shows the last frame).
+    struct LoopFrame {
+        int32_t index;
+        int64_t loop;
+        bool everyStep;
+    };
+    LoopFrame loopFrameAt(double t) const;
 private:
     Frames mFrames;
     float mDelay = 0;
+    double mDelaySeconds = 0;
 };
 
 class Action : public RefCounted {
@@ -84,23 +110,28 @@ public:
     Node* target() const { return mTarget; }
     virtual void stop() { mDone = true; }
 
-    // Frame bookkeeping used by the scene manager.
-    uint32_t elapsedFrames = 0;
-    bool scheduled = false; // registered with the scene manager right now
-    int32_t entryIndex = -1; // its place in the scene manager's list while scheduled
-
 protected:
     // `child` as a part of a sequence or repeat (a copy when it already is one).
     static RefPtr<Action> adopt(Action* child);
     Node* mTarget = nullptr;
     bool mDone = false;
     bool mComposed = false; // already part of a sequence or repeat
+
+private:
+    // The scene manager's frame bookkeeping (it alone writes them; a node
+    // reads whether an action it is given already runs elsewhere).
+    friend class Node;
+    friend class SceneManager;
+    uint32_t elapsedFrames = 0;
+    bool scheduled = false; // registered with the scene manager right now
+    int32_t entryIndex = -1; // its place in the scene manager's list while scheduled
 };
 
 // Plays a frame animation once on a sprite.
 class PlayFrames : public Action {
 public:
     static RefPtr<PlayFrames> create(FrameAnimation* animation);
+    static RefPtr<PlayFrames> create(const RefPtr<FrameAnimation>& animation) { return create(animation.get()); }
     void start(Node* target) override;
     void advanceTo(double t) override;
     double duration() const override;
@@ -115,6 +146,8 @@ private:
 class RepeatForever : public Action {
 public:
     static RefPtr<RepeatForever> create(Action* inner);
+    template <class T>
+    static RefPtr<RepeatForever> create(const RefPtr<T>& inner) { return create(inner.get()); }
     void start(Node* target) override;
     void advanceTo(double t) override;
     double duration() const override { return -1; }
@@ -128,7 +161,7 @@ private:
 class Sequence : public Action {
 public:
     // Null entries are skipped.
-    static RefPtr<Sequence> create(std::initializer_list<Action*> actions);
+    static RefPtr<Sequence> create(std::initializer_list<RefPtr<Action>> actions);
     static RefPtr<Sequence> create(const std::vector<RefPtr<Action>>& actions);
     void start(Node* target) override;
     void advanceTo(double t) override;

@@ -23,7 +23,8 @@ struct PlatformOptions {
 
 class Platform {
 public:
-    // Audio and bridge default to RecordingAudio and RegistryJavaBridge.
+    // Without an audio the run is silent; without a bridge it has a
+    // RegistryJavaBridge with nothing registered (no host method is found).
     explicit Platform(const PlatformOptions& options, std::unique_ptr<Audio> audio = nullptr,
                       std::unique_ptr<JavaBridge> bridge = nullptr);
     ~Platform();

@@ -22,7 +22,7 @@ public class AppActivity {
     }
 
     public static native void addGold();
-    public static native void nativeInit(String filesFolder, String language, long seed);
+    public static native boolean nativeInit(String filesFolder, String language, long seed);
     public static native void nativeSurfaceCreated(int width, int height, float density);
     public static native void nativeSurfaceChanged(int width, int height);
     public static native void nativeDrawFrame(long nanos);
@@ -50,7 +50,12 @@ public class AppActivity {
     }
     public static void showAds2() { record("showAds2()"); }
     public static void hideAds2() { record("hideAds2()"); }
-    public static void shareGame() { record("shareGame()"); }
+    // When set, shareGame throws an IllegalStateException with this message.
+    public static volatile String shareFails;
+    public static void shareGame() {
+        if (shareFails != null) throw new IllegalStateException(shareFails);
+        record("shareGame()");
+    }
     public static void rateGame() { record("rateGame()"); }
     public static void hideProduct() { record("hideProduct()"); }
     public static void showProduct() { record("showProduct()"); }
@@ -70,7 +75,10 @@ public class AppActivity {
     private static synchronized void sound(String request) { sounds.add(request); }
     public static void playMusic(String name, boolean loop) { sound("music " + name + (loop ? " loop" : "")); }
     public static void stopMusic() { sound("stop music"); }
-    public static void playEffect(String name, float volume) { sound("effect " + name + " " + volume); }
+    public static void playEffect(String name, float volume, int voice) {
+        sound("effect " + name + " " + volume + " voice " + voice);
+    }
+    public static void stopEffect(int voice) { sound("stop voice " + voice); }
     public static void setMusicVolume(float volume) { sound("music volume " + volume); }
 
     // Grants gold twice from a Java thread that is not the game's.
