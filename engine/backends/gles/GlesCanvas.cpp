@@ -144,8 +144,9 @@ bool GlesCanvas::upload(Handle& h, Texture& texture) {
         data = pixels.data();
     } else {
         int channels = 0;
-        std::string bytes;
-        if (readAsset(texture.path(), bytes) && bytes.size() <= static_cast<size_t>(INT32_MAX))
+        // The bytes the texture cache read, if it kept them; else read again.
+        std::string bytes = texture.takeFileBytes();
+        if ((!bytes.empty() || readAsset(texture.path(), bytes)) && bytes.size() <= static_cast<size_t>(INT32_MAX))
             decoded = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
                                             static_cast<int>(bytes.size()), &w, &hgt, &channels, 4);
         if (!decoded) {

@@ -47,6 +47,10 @@ public:
     static constexpr int kPlaceholderSide = 64;
     // A texture with pixels made in memory (labels); not cached by name.
     static RefPtr<Texture> fromPixels(std::string name, int w, int h, std::vector<uint8_t> rgba);
+    // Pictures read from now on keep their file's bytes until a backend
+    // decodes them (Texture::takeFileBytes): for a host whose reads are dear
+    // (a phone's packed assets, over JNI) and a backend that decodes.
+    void keepFileBytes(bool keep) { mKeepFileBytes = keep; }
     // Forgets the cached pictures (nodes keep the ones they hold); fonts stay.
     void clear();
     size_t size() const { return mTextures.size(); }
@@ -55,6 +59,7 @@ public:
 private:
     std::unordered_map<std::string, RefPtr<Texture>> mTextures, mPlaceholders;
     std::unique_ptr<FontRegistry> mFonts;
+    bool mKeepFileBytes = false;
 };
 
 class FrameCache {

@@ -390,6 +390,18 @@ TEST(Activity, ARotationKeepsTheActivityItsContextAndItsPictures) {
     EXPECT_TRUE(showing("btn_start_en.png"));
 }
 
+// Every picture the game shows from the title to a battle crosses from the
+// APK once: the bytes read to check it are the ones uploaded.
+TEST(Activity, EachPictureIsReadFromTheApkOnce) {
+    Phone phone(36);
+    phone.launch();
+    phone.frames(31);
+    toBattle(phone);
+    phone.frames(60);
+    EXPECT_GT(pictureOpens(), 100) << "the title, the level select and a battle";
+    EXPECT_EQ(strings("android/content/res/AssetManager", "standInPicturesOpenedAgain"), std::vector<std::string>{});
+}
+
 // The module finds these by name; the shrinker keeps what is public and
 // static (app/proguard-rules.pro), so each must be.
 TEST(Activity, EveryMethodTheModuleCallsIsPublicAndStatic) {
