@@ -355,6 +355,18 @@ TEST(Activity, EffectsPlayAtTheirVolumeFromTheFirstAndPauseWithTheActivity) {
     EXPECT_FALSE(soundingEffects().empty()) << "and resumed with it";
 }
 
+// The stand-in's streams never end by themselves: whatever sounds was not stopped.
+TEST(Activity, AtMostThreeCopiesOfOneEffectSoundAtOnce) {
+    Phone phone(36);
+    phone.launch();
+    phone.call("completeSoundLoads");
+    phone.frames(31);
+    toBattle(phone);
+    for (int volley = 0; volley < 6; ++volley) phone.tap("btn_fire.png");
+    const std::vector<std::string> sounding = soundingEffects();
+    EXPECT_EQ(std::count(sounding.begin(), sounding.end(), "fire.mp3"), 3);
+}
+
 TEST(Activity, APauseWhileAGrantIsPendingStillSavesIt) {
     Phone phone(36);
     phone.launch();
