@@ -10,10 +10,11 @@ namespace engine {
 
 MenuItem::MenuItem() = default;
 
-RefPtr<MenuItem> MenuItem::create(Sprite* normal, Sprite* selected, Sprite* disabled,
-                                  MenuCallback callback) {
+RefPtr<MenuItem> MenuItem::create(const RefPtr<Sprite>& normal, const RefPtr<Sprite>& selected,
+                                  const RefPtr<Sprite>& disabled, MenuCallback callback) {
     RefPtr<MenuItem> item(new MenuItem());
-    return item->initWithSprites(normal, selected, disabled, std::move(callback)) ? item : nullptr;
+    return item->initWithSprites(normal.get(), selected.get(), disabled.get(), std::move(callback)) ? item
+                                                                                                   : nullptr;
 }
 
 RefPtr<MenuItem> MenuItem::createWithImages(const std::string& normal, const std::string& selected,

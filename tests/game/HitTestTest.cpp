@@ -72,12 +72,14 @@ TEST_F(HitTest, ScaledBoxesUseHalfSizesMinusInsets) {
 TEST_F(HitTest, EachBoxUsesItsOwnScale) {
     // a 40x20 at 1.0, b 60x30 at 2.0, no insets: reachX = 20 + 60 = 80, reachY = 10 + 30 = 40
     auto a = box(40, 20, 0, 0);
-    EXPECT_TRUE(MyUtil::hit(a, box(60, 30, 79, 0), 1, 2, 0, 0));
-    EXPECT_FALSE(MyUtil::hit(a, box(60, 30, 80, 0), 1, 2, 0, 0));
-    EXPECT_TRUE(MyUtil::hit(a, box(60, 30, 0, 39), 1, 2, 0, 0));
-    EXPECT_FALSE(MyUtil::hit(a, box(60, 30, 0, 40), 1, 2, 0, 0));
+    auto right79 = box(60, 30, 79, 0), right80 = box(60, 30, 80, 0);
+    auto up39 = box(60, 30, 0, 39), up40 = box(60, 30, 0, 40);
+    EXPECT_TRUE(MyUtil::hit(a, right79, 1, 2, 0, 0));
+    EXPECT_FALSE(MyUtil::hit(a, right80, 1, 2, 0, 0));
+    EXPECT_TRUE(MyUtil::hit(a, up39, 1, 2, 0, 0));
+    EXPECT_FALSE(MyUtil::hit(a, up40, 1, 2, 0, 0));
     // The order of the scales follows the order of the sprites.
-    EXPECT_FALSE(MyUtil::hit(a, box(60, 30, 79, 0), 2, 1, 0, 0)); // 40 + 30 = 70
+    EXPECT_FALSE(MyUtil::hit(a, right79, 2, 1, 0, 0)); // 40 + 30 = 70
 }
 
 TEST_F(HitTest, NegativeReachNeverHits) {

@@ -21,6 +21,7 @@
 // show each frame for exactly three frames and end at step 18.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <vector>
@@ -64,9 +65,27 @@ public:
     const Frames& frames() const { return mFrames; }
     float delay() const { return mDelay; }
     float duration() const { return mDelay * static_cast<float>(mFrames.size()); }
+    // The delay as the actions time it (the nearest microsecond), and the
+    // length of one play.
+    double delaySeconds() const { return mDelaySeconds; }
+    double lengthSeconds() const { return mDelaySeconds * static_cast<double>(mFrames.size()); }
+    // Made from these frames (missing ones left out) and this delay.
+    bool sameAs(const std::vector<RefPtr<SpriteFrame>>& frames, float delay) const;
+
+    // Where a loop of this animation stands `t` seconds (whole frames) after
+    // it started: the frame index shown (-1 for none), which round it is in,
+    // and whether a round is shorter than the tolerance of the clock (then
+    // every step starts a new one and shows the last frame).
+    struct LoopFrame {
+        int32_t index;
+        int64_t loop;
+        bool everyStep;
+    };
+    LoopFrame loopFrameAt(double t) const;
 private:
     Frames mFrames;
     float mDelay = 0;
+    double mDelaySeconds = 0;
 };
 
 class Action : public RefCounted {
@@ -112,6 +131,7 @@ private:
 class PlayFrames : public Action {
 public:
     static RefPtr<PlayFrames> create(FrameAnimation* animation);
+    static RefPtr<PlayFrames> create(const RefPtr<FrameAnimation>& animation) { return create(animation.get()); }
     void start(Node* target) override;
     void advanceTo(double t) override;
     double duration() const override;
@@ -126,6 +146,8 @@ private:
 class RepeatForever : public Action {
 public:
     static RefPtr<RepeatForever> create(Action* inner);
+    template <class T>
+    static RefPtr<RepeatForever> create(const RefPtr<T>& inner) { return create(inner.get()); }
     void start(Node* target) override;
     void advanceTo(double t) override;
     double duration() const override { return -1; }
@@ -139,7 +161,7 @@ private:
 class Sequence : public Action {
 public:
     // Null entries are skipped.
-    static RefPtr<Sequence> create(std::initializer_list<Action*> actions);
+    static RefPtr<Sequence> create(std::initializer_list<RefPtr<Action>> actions);
     static RefPtr<Sequence> create(const std::vector<RefPtr<Action>>& actions);
     void start(Node* target) override;
     void advanceTo(double t) override;

@@ -65,6 +65,7 @@ private:
 class FrameCache {
 public:
     void addFrame(const std::string& name, SpriteFrame* frame);
+    void addFrame(const std::string& name, const RefPtr<SpriteFrame>& frame) { addFrame(name, frame.get()); }
     // Registers the whole picture `file` as the frame `file` (no-op if
     // present); false when the picture stands in as a placeholder.
     bool addImageAsFrame(const std::string& file);

@@ -19,8 +19,9 @@ using MenuCallback = std::function<void(MenuItem*)>;
 // Anchored at its centre; its content size is the normal look's.
 class MenuItem : public Node {
 public:
-    static RefPtr<MenuItem> create(Sprite* normal, Sprite* selected, Sprite* disabled,
-                                   MenuCallback callback);
+    // Keeps the three looks (handles or plain pointers).
+    static RefPtr<MenuItem> create(const RefPtr<Sprite>& normal, const RefPtr<Sprite>& selected,
+                                   const RefPtr<Sprite>& disabled, MenuCallback callback);
     // From image files (an empty selected or disabled name reuses normal).
     static RefPtr<MenuItem> createWithImages(const std::string& normal,
                                              const std::string& selected,

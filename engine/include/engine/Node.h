@@ -79,9 +79,16 @@ public:
     Color3B getColor() const { return mColor; }
 
     // --- Tree -------------------------------------------------------------
+    // The parent keeps the child: a handle may be given, a temporary too.
     void addChild(Node* child);
     void addChild(Node* child, int order);
     void addChild(Node* child, int order, int tag);
+    template <class T>
+    void addChild(const RefPtr<T>& child) { addChild(child.get()); }
+    template <class T>
+    void addChild(const RefPtr<T>& child, int order) { addChild(child.get(), order); }
+    template <class T>
+    void addChild(const RefPtr<T>& child, int order, int tag) { addChild(child.get(), order, tag); }
     // Removing stops the child's actions and updates (and its subtree's).
     void removeChild(Node* child);
     void removeAllChildren();
@@ -108,7 +115,10 @@ public:
     // --- Actions ----------------------------------------------------------
     // Actions and updates step once per frame, in whole frames of the fixed
     // frame interval, while the node is running.
+    // The node keeps the action while it runs (a handle may be given).
     Action* runAction(Action* action);
+    template <class T>
+    Action* runAction(const RefPtr<T>& action) { return runAction(action.get()); }
     void stopAllActions();
     void stopAction(Action* action);
     int runningActionCount() const;
@@ -182,6 +192,7 @@ private:
     int mActionEntries = 0;             // live action entries of this node there
     int32_t mFirstActionEntry = -1;     // its chain of entries there (valid while mActionEntries > 0)
     int32_t mLastActionEntry = -1;
+    int32_t mFrameLoop = -1;            // its looping frame animation there, if any (Sprite::loopFrames)
 };
 
 class Scene : public Node {

@@ -9,6 +9,8 @@ namespace engine {
 class ProgressOverlay : public Node {
 public:
     static RefPtr<ProgressOverlay> create(Sprite* picture);
+    template <class T>
+    static RefPtr<ProgressOverlay> create(const RefPtr<T>& picture) { return create(picture.get()); }
     static RefPtr<ProgressOverlay> create(const std::string& file);
     void setPercentage(float p);  // clamped to 0..100
     float getPercentage() const { return mPercentage; }

@@ -1,6 +1,6 @@
 // Intrusive reference counting. Every node, action, texture and frame derives
 // from RefCounted and is held through RefPtr; nothing outside the engine ever
-// calls delete on one.
+// calls delete on one. Factories (`create`) return a RefPtr, null on failure.
 #pragma once
 #include <cstdint>
 #include <utility>
@@ -38,11 +38,17 @@ public:
 
     RefPtr& operator=(RefPtr o) noexcept { std::swap(mPtr, o.mPtr); return *this; }
 
+    // No raw pointer comes quietly from a temporary handle: from
+    // `Node* n = Node::create();` it would point at an object freed at the
+    // end of the statement, so that does not compile. Calls that keep what
+    // they are given take the handle itself; get() says out loud that the
+    // caller knows something else keeps the object.
     T* get() const { return mPtr; }
     T* operator->() const { return mPtr; }
     T& operator*() const { return *mPtr; }
     explicit operator bool() const { return mPtr != nullptr; }
-    operator T*() const { return mPtr; }
+    operator T*() const& { return mPtr; }
+    operator T*() const&& = delete;
     void reset() { RefPtr().swap(*this); }
     void swap(RefPtr& o) noexcept { std::swap(mPtr, o.mPtr); }
 

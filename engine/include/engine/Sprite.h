@@ -2,6 +2,7 @@
 #pragma once
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/Node.h"
 
@@ -46,6 +47,9 @@ private:
 class SpriteFrame : public RefCounted {
 public:
     static RefPtr<SpriteFrame> create(Texture* texture, Rect rect, std::string name = {});
+    static RefPtr<SpriteFrame> create(const RefPtr<Texture>& texture, Rect rect, std::string name = {}) {
+        return create(texture.get(), rect, std::move(name));
+    }
     Texture* texture() const { return mTexture.get(); }
     Rect rect() const { return mRect; }
     const std::string& name() const { return mName; }
@@ -55,13 +59,17 @@ private:
     std::string mName;
 };
 
+class FrameAnimation;
+
 class Sprite : public Node {
 public:
+    ~Sprite() override;
     // From an image file (loaded once per file and shared) or a frame. A
     // file or frame name that cannot be had gives a sprite showing the
     // placeholder (see TextureCache::texture); only a null frame gives null.
     static RefPtr<Sprite> create(const std::string& file);
     static RefPtr<Sprite> createWithFrame(SpriteFrame* frame);
+    static RefPtr<Sprite> createWithFrame(const RefPtr<SpriteFrame>& frame) { return createWithFrame(frame.get()); }
     static RefPtr<Sprite> createWithFrameName(const std::string& frameName);
 
     // Set-up of a sprite made by a subclass's own factory.
@@ -70,7 +78,17 @@ public:
 
     // Shows another frame; the content size becomes the frame's size.
     void setFrame(SpriteFrame* frame);
+    void setFrame(const RefPtr<SpriteFrame>& frame) { setFrame(frame.get()); }
     SpriteFrame* getFrame() const { return mFrame.get(); }
+
+    // Plays `frames` over and over, `delay` seconds a frame: the same frames
+    // on the same steps as a repeated frame animation, but kept as a frame
+    // index the scene manager advances from its clock, with no action
+    // object. It counts as one running action and stops with the others. A
+    // sprite keeps one such loop; a second one started while the first runs
+    // runs as a repeated action beside it. The animation is kept, so looping
+    // the same frames at the same delay again makes nothing new.
+    void loopFrames(const std::vector<RefPtr<SpriteFrame>>& frames, float delay);
 
     void setFlippedX(bool f) { mFlipX = f; }
     bool isFlippedX() const { return mFlipX; }
@@ -82,6 +100,7 @@ public:
 protected:
     Sprite();
     RefPtr<SpriteFrame> mFrame;
+    RefPtr<FrameAnimation> mLoopAnimation;
     bool mFlipX = false;
 };
 
