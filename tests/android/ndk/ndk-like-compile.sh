@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # Configures the project for the phone with an NDK-like toolchain
 # (cmake/ndk-like-aarch64.cmake) and compiles the module and what it links,
-# FreeType and tinyxml2 from Debian's own sources of them through the NDK
+# FreeType, tinyxml2, libpng and libjpeg-turbo from Debian's own sources of them through the NDK
 # build's FetchContent recipe (cmake/AndroidDependencies.cmake), as far as a
 # machine without bionic allows: every object is compiled against glibc's
 # arm64 headers and libc++, which catches headers and calls bionic lacks
 # less well than bionic would, and nothing is linked. Says where it stops.
 #   ndk-like-compile.sh SOURCE_DIR WORK_DIR ASSET_DIR [DEBIAN_SOURCES_DIR]
 set -euo pipefail
-src="$1"; work="$2"; assets="$3"; debian="${4:-$work/src}"
+src=$(realpath "$1"); work=$(realpath -m "$2"); assets=$(realpath -m "$3"); debian=$(realpath -m "${4:-$work/src}")
 jobs=$(nproc 2>/dev/null || echo 2); (( jobs > 6 )) && jobs=6 # a test among others
 sysroot="$work/sysroot"
 mkdir -p "$work"
@@ -29,7 +29,8 @@ ln -s /usr/lib/aarch64-linux-gnu/libz.so "$sysroot/usr/lib/libz.so"
 # through a private source list; the system's apt setup is left alone).
 fetch() {
   local pkg="$1"
-  [[ -d "$debian/$pkg" ]] && return 0
+  [[ -n "$(ls -A "$debian/$pkg" 2>/dev/null)" ]] && return 0
+  rm -rf "$debian/$pkg"
   # The browser build fetches the same sources (scripts/web-deps.sh).
   if [[ -d "$src/build-web/thirdparty/src/$pkg" ]]; then
     mkdir -p "$debian" && ln -sfn "$src/build-web/thirdparty/src/$pkg" "$debian/$pkg"
@@ -50,8 +51,8 @@ fetch() {
   tar -xf "$orig" -C "$debian/$pkg.tmp" --strip-components=1
   mv "$debian/$pkg.tmp" "$debian/$pkg"
 }
-if ! { fetch freetype && fetch tinyxml2; }; then
-  echo "ndk-like-compile: skipped: Debian's sources of freetype and tinyxml2 cannot be had here" >&2
+if ! { fetch freetype && fetch tinyxml2 && fetch libpng1.6 && fetch libjpeg-turbo; }; then
+  echo "ndk-like-compile: skipped: Debian's sources of freetype, tinyxml2, libpng and libjpeg-turbo cannot be had here" >&2
   exit 77
 fi
 
@@ -61,7 +62,8 @@ cmake -S "$src" -B "$build" -G "Unix Makefiles" -DCMAKE_TOOLCHAIN_FILE="$src/cma
   -DROTORFALL_DESKTOP=OFF -DROTORFALL_TESTS=OFF -DROTORFALL_BENCH=OFF -DROTORFALL_ASSETS=OFF \
   -DROTORFALL_ASSET_DIR="$assets" -DFETCHCONTENT_FULLY_DISCONNECTED=ON \
   -DFETCHCONTENT_SOURCE_DIR_FREETYPE="$debian/freetype" -DFETCHCONTENT_SOURCE_DIR_TINYXML2="$debian/tinyxml2" \
-  -DFETCHCONTENT_SOURCE_DIR_STB=/usr/include/stb >"$work/configure.log" 2>&1 ||
+  -DFETCHCONTENT_SOURCE_DIR_LIBPNG="$debian/libpng1.6" -DFETCHCONTENT_SOURCE_DIR_LIBJPEG_TURBO="$debian/libjpeg-turbo" \
+  >"$work/configure.log" 2>&1 ||
   { cat "$work/configure.log" >&2; echo "ndk-like-compile: the configure failed" >&2; exit 1; }
 cmake --build "$build" -j "$jobs" --target rotorfall_module_objects >"$work/compile.log" 2>&1 ||
   { grep -E "error|Error" "$work/compile.log" | head -40 >&2; echo "ndk-like-compile: a source does not compile" >&2; exit 1; }
@@ -70,6 +72,6 @@ objects=$(find "$build" -name '*.o' | wc -l)
 if cmake --build "$build" --target rotorfall_module >"$work/link.log" 2>&1; then
   echo "ndk-like-compile: $objects objects compiled, and the module linked"
 else
-  echo "ndk-like-compile: $objects objects compiled (module, engine, game, FreeType, tinyxml2); stops at the link" \
+  echo "ndk-like-compile: $objects objects compiled (module, engine, game, FreeType, tinyxml2, libpng, libjpeg-turbo); stops at the link" \
        "(no arm64 linker here, nor bionic's start files and libraries): $(grep -v -m1 -E '^\[|make' "$work/link.log")"
 fi
