@@ -13,6 +13,10 @@ namespace engine {
 
 SceneManager::SceneManager() {
     mActions.reserve(256);
+    mFreeSlots.reserve(256);
+    mDeadSlots.reserve(256);
+    mLoops.reserve(256);
+    mGraveyard.reserve(256);
     mUpdates.reserve(128);
     mTouchOrder.reserve(64);
 }
