@@ -76,10 +76,13 @@ public:
     // it started: the frame index shown (-1 for none), which round it is in,
     // and whether a round is shorter than the tolerance of the clock (then
     // every step starts a new one and shows the last frame).
+    // `quietUntil` is the clock time before which neither can change again
+    // (a little before the next frame's or round's start).
     struct LoopFrame {
         int32_t index;
         int64_t loop;
         bool everyStep;
+        double quietUntil;
     };
     LoopFrame loopFrameAt(double t) const;
 private:

@@ -123,6 +123,7 @@ private:
         Sprite* sprite;
         RefPtr<FrameAnimation> animation;
         uint32_t elapsedFrames;
+        uint32_t quietUntil; // steps up to this one show what is shown now
         int32_t shown;
         int64_t loop;
     };
@@ -149,6 +150,7 @@ private:
     std::vector<RefPtr<Action>> mGraveyard; // released outside the entry list
     bool mInActionPass = false, mCompacting = false;
     std::vector<FrameLoop> mLoops;
+    double mLoopsInterval = 0; // the frame interval the loops' quiet steps were counted in
     std::vector<Node*> mUpdates; // null entries are removed after the pass
     bool mInUpdatePass = false;
 
