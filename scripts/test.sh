@@ -53,7 +53,7 @@ if [[ $sanitize -eq 1 ]]; then
   # The sanitizer build is the clang one: every run then builds and tests
   # with both compilers, and the pinned determinism hash holds for both.
   build_and_test build-asan -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
-    -DROTORFALL_SANITIZE=ON -DROTORFALL_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
+    -DROTORFALL_SANITIZE=ON -DROTORFALL_VALIDATE=ON -DROTORFALL_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
 fi
 # The browser build, end to end in headless Chromium, where the tools are here.
 if command -v emcc >/dev/null && command -v chromium >/dev/null && command -v npm >/dev/null; then

@@ -3,9 +3,12 @@
 #include "engine/SceneManager.h"
 
 #include <algorithm>
+#include <string>
 
+#include "FrameValidator.h"
 #include "engine/Actions.h"
 #include "engine/Canvas.h"
+#include "engine/Contract.h"
 
 namespace engine {
 
@@ -79,6 +82,7 @@ void SceneManager::runTasks() {
 
 void SceneManager::stepFrame() {
     std::lock_guard<std::recursive_mutex> work(mMainWork);
+    ENGINE_ASSERT(!mInUpdatePass && !mInActionPass, "stepFrame called from inside a frame");
     if (mStopped) return;
 
     // (1) The scene switch.
@@ -117,6 +121,10 @@ void SceneManager::stepFrame() {
     // (4) Actions.
     stepActions();
     ++mFrames;
+#if defined(ROTORFALL_VALIDATE_FRAMES)
+    if (const std::string fault = FrameValidator::firstBrokenInvariant(*this); !fault.empty())
+        contractBroken(fault.c_str(), __FILE__, __LINE__);
+#endif
 }
 
 void SceneManager::stepActions() {
@@ -207,6 +215,7 @@ void SceneManager::runOnMainThreadOrNow(std::function<void()> task) {
 
 void SceneManager::addAction(Node* target, Action* action) {
     if (!target || !action) return;
+    ENGINE_ASSERT(!action->scheduled, "an action added while it already runs (Node::runAction copies it)");
     action->start(target);
     action->elapsedFrames = 0;
     action->scheduled = true;

@@ -72,7 +72,8 @@ public:
     SpriteFrame* find(const std::string& name) const;
     bool has(const std::string& name) const { return find(name) != nullptr; }
     // Loads a sheet; the texture is the sheet's textureFileName, looked up
-    // beside the sheet, or `textureFile` when given. Returns false on failure.
+    // beside the sheet, or `textureFile` when given. Returns false on failure
+    // (reported as a missing asset, so the result may be dropped).
     bool loadSheet(const std::string& plistFile, const std::string& textureFile = {});
     void removeAll();
     size_t size() const { return mFrames.size(); }
@@ -85,7 +86,7 @@ private:
 // Parses the sheet text above into (name, rect) pairs and the texture name.
 // Exposed for tests and fuzzing; returns false with `error` set on bad input.
 struct SheetEntry { std::string name; Rect rect; };
-bool parseFrameSheet(const std::string& text, std::vector<SheetEntry>& out,
+[[nodiscard]] bool parseFrameSheet(const std::string& text, std::vector<SheetEntry>& out,
                      std::string& textureName, std::string& error);
 
 } // namespace engine

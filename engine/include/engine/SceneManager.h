@@ -89,6 +89,7 @@ public:
 private:
     // A node registers its actions and its update here (Node.cpp).
     friend class Node;
+    friend class FrameValidator; // reads the lists after a frame (ROTORFALL_VALIDATE)
     void addAction(Node* target, Action* action);
     void removeActions(Node* target);
     void removeAction(Action* action);
