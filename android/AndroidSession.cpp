@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 #include "Letterbox.h"
@@ -17,6 +18,11 @@ engine::Size visibleSizeFor(int width, int height) {
     if (shortSide <= 0) return {1136, AndroidSession::kWorldHeight};
     const float w = std::round(AndroidSession::kWorldHeight * static_cast<float>(longSide) / shortSide);
     return {w, AndroidSession::kWorldHeight};
+}
+
+bool surfaceIsUsable(int width, int height) {
+    const int64_t longSide = std::max(width, height), shortSide = std::min(width, height);
+    return shortSide >= kSmallestSurfaceSide && longSide * 9 <= shortSide * 21;
 }
 
 AndroidSession::AndroidSession(Config config, engine::Application& app, std::unique_ptr<engine::Audio> audio,
@@ -55,12 +61,24 @@ void AndroidSession::surfaceCreated(int width, int height, float density) {
         mCanvas->contextRestored();
     }
     if (!mCanvas->ready()) engine::logTagged("main", "the OpenGL ES shaders could not be built");
-    if (!mSession) start(width, height);
+    startOnUsable(width, height);
 }
 
 void AndroidSession::surfaceChanged(int width, int height) {
     mWidth = width;
     mHeight = height;
+    if (mCanvas) startOnUsable(width, height);
+}
+
+void AndroidSession::startOnUsable(int width, int height) {
+    if (mSession) return;
+    if (surfaceIsUsable(width, height)) {
+        start(width, height);
+    } else if (!mToldUnusable) {
+        mToldUnusable = true;
+        engine::logTagged("main", "a surface of %d x %d pixels cannot set the game's shape; waiting for another",
+                          width, height);
+    }
 }
 
 void AndroidSession::drawFrame(double now) {
@@ -70,7 +88,7 @@ void AndroidSession::drawFrame(double now) {
 void AndroidSession::stepWorld() { mPlatform->scenes().stepFrame(); }
 
 void AndroidSession::draw() {
-    if (!mCanvas) return;
+    if (!mCanvas || mWidth <= 0 || mHeight <= 0) return;
     mCanvas->setOutputSize(mWidth, mHeight);
     mPlatform->scenes().drawFrame(*mCanvas);
 }
@@ -85,6 +103,10 @@ bool AndroidSession::toWorld(float x, float y, engine::Vec2& out, bool clampInsi
 
 void AndroidSession::touch(TouchPhase phase, float x, float y) {
     if (!mSession) return;
+    if (!std::isfinite(x) || !std::isfinite(y)) {
+        if (phase == TouchPhase::Began) return;
+        phase = TouchPhase::Ended;
+    }
     frontend::SessionInput& input = mSession->input();
     engine::Vec2 p;
     switch (phase) {
@@ -95,6 +117,8 @@ void AndroidSession::touch(TouchPhase phase, float x, float y) {
         }
         break;
     case TouchPhase::Moved:
+        x = std::clamp(x, 0.0f, static_cast<float>(mWidth));
+        y = std::clamp(y, 0.0f, static_cast<float>(mHeight));
         if (mFingerDown && toWorld(x, y, p, true)) input.pointerMove(p);
         break;
     case TouchPhase::Ended:

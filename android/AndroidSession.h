@@ -6,7 +6,8 @@
 // Everything is decided here and tested natively; the JNI entry points
 // (NativeEntryPoints.cpp) only turn Java's arguments into these calls.
 // The world is 640 points high and as wide as the surface's shape asks,
-// fixed at the first surface (later sizes letterbox it).
+// fixed at the first usable surface (later sizes letterbox it); until one
+// comes, nothing is stepped or drawn.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -34,6 +35,12 @@ enum class TouchPhase { Began, Moved, Ended, Cancelled };
 // The world's size in points for a surface of `width` x `height` pixels.
 engine::Size visibleSizeFor(int width, int height);
 
+// Whether a surface may fix the world's shape: at least kSmallestSurfaceSide
+// pixels on each side, and a shape the screens are laid out for, from 1:1 to
+// 21:9 either way round. A host may report a passing 1 x 1 or 0 x 0 surface.
+constexpr int kSmallestSurfaceSide = 64;
+bool surfaceIsUsable(int width, int height);
+
 class AndroidSession final : public frontend::Driver {
 public:
     static constexpr float kWorldHeight = 640.0f;
@@ -44,13 +51,16 @@ public:
     ~AndroidSession() override;
 
     // A GL context is current and a surface of this size is there. The first
-    // one starts the game; a later one is a new context (the old one went
-    // with its surface), so every picture is uploaded again.
+    // usable one (here or in surfaceChanged) starts the game; a later one is
+    // a new context (the old one went with its surface), so every picture is
+    // uploaded again.
     void surfaceCreated(int width, int height, float density);
     void surfaceChanged(int width, int height);
     // The host's frame at `now` (seconds, any origin).
     void drawFrame(double now);
     // The finger at (x, y) in pixels of the surface, from its top-left corner.
+    // A NaN or infinite coordinate begins nothing and ends a drag where it
+    // was; a move beyond the surface counts as at its edge.
     void touch(TouchPhase phase, float x, float y);
     void pause();
     void resume();
@@ -69,6 +79,7 @@ public:
 
 private:
     void start(int width, int height);
+    void startOnUsable(int width, int height);
     bool toWorld(float x, float y, engine::Vec2& out, bool clampInside) const;
 
     Config mConfig;
@@ -83,6 +94,7 @@ private:
     float mDensity = 1.0f;
     bool mFingerDown = false;
     bool mPaused = false;
+    bool mToldUnusable = false;
 };
 
 } // namespace androidhost

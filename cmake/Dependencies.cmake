@@ -3,11 +3,15 @@ find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 find_package(ZLIB REQUIRED)  # crc32 of the save file
+# The only readers of picture files (libpng, libjpeg-turbo).
+find_package(PNG REQUIRED)
+find_package(JPEG REQUIRED)
 find_package(tinyxml2 QUIET)
 if(NOT TARGET tinyxml2::tinyxml2)
   pkg_check_modules(TINYXML2 REQUIRED IMPORTED_TARGET tinyxml2)
   add_library(tinyxml2::tinyxml2 ALIAS PkgConfig::TINYXML2)
 endif()
+# stb: the asset generator's picture writer and the tests' (never a reader of outside files).
 find_path(STB_INCLUDE_DIR stb_image.h PATH_SUFFIXES stb REQUIRED)
 
 if(ROTORFALL_DESKTOP)

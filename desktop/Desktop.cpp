@@ -1,14 +1,21 @@
 #include "Desktop.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "DesktopSession.h"
+#include "MasterVolume.h"
 #include "SdlAudio.h"
 #include "SdlWindow.h"
+#include "SettingsFile.h"
+#include "ShellText.h"
 #include "Startup.h"
+#include "engine/Log.h"
 #include "engine/Platform.h"
 #include "engine/RegistryJavaBridge.h"
 
@@ -42,9 +49,23 @@ int loadWindowScript(const frontend::Options& options, std::vector<frontend::Scr
     return 0;
 }
 
+// The last frame a window's script needs stepped: its runner lines' (their
+// drags ended) and its screenshot and key lines'.
+uint64_t scriptEnd(const std::vector<frontend::ScriptCommand>& script, const std::vector<ScreenshotCommand>& shots) {
+    uint64_t end = 0;
+    for (const frontend::ScriptCommand& c : script) {
+        uint64_t last = c.frame;
+        if (c.kind == frontend::ScriptCommand::Kind::Drag) last += static_cast<uint64_t>(c.steps);
+        end = std::max(end, last);
+    }
+    for (const ScreenshotCommand& c : shots) end = std::max(end, c.frame);
+    return end + 1;
+}
+
 std::unique_ptr<engine::sdl::SdlWindow> openWindow(const frontend::Options& options) {
     std::string error;
     engine::sdl::WindowOptions wo;
+    wo.title = "Rotorfall";
     wo.world = options.size;
     // --fast draws as often as the machine can: no waiting for the screen.
     wo.vsync = !options.fast;
@@ -69,7 +90,8 @@ bool keepSaveForReplay(const frontend::Options& options, const engine::PlatformO
 
 // The game in the open window, from start-up until the session ends.
 int playInWindow(engine::sdl::SdlWindow& window, const frontend::Options& options, const frontend::Hooks& hooks,
-                 frontend::Session::Setup setup, std::vector<ScreenshotCommand> screenshots) {
+                 frontend::Session::Setup setup, std::vector<ScreenshotCommand> screenshots,
+                 SettingsFile& settings) {
     const engine::PlatformOptions po = frontend::platformOptions(options);
     const bool hadSave = keepSaveForReplay(options, po);
 
@@ -79,13 +101,17 @@ int playInWindow(engine::sdl::SdlWindow& window, const frontend::Options& option
     DesktopHost host([&live] {
         if (live) live->requestGrant();
     });
+    host.keepChestIn(settings);
     host.attach(registry);
     engine::Platform platform(po, std::make_unique<engine::sdl::SdlAudio>(), std::move(bridge));
     if (platform.store().pathRefused()) return 1; // the store said why, in one line
+    frontend::MasterVolume::takeFromOldStore(platform.store(), settings);
     std::unique_ptr<engine::Application> app = hooks.makeApp();
 
+    setup.settings = &settings;
     DesktopSession session(options, hooks, std::move(setup),
-                           DesktopSession::Parts{window, platform, *app, host, std::move(screenshots)});
+                           DesktopSession::Parts{window, platform, *app, host, std::move(screenshots), settings,
+                                                 po.language});
     live = &session;
     std::string error;
     if (!options.recordPath.empty() &&
@@ -95,9 +121,11 @@ int playInWindow(engine::sdl::SdlWindow& window, const frontend::Options& option
     }
     (void)app->surfaceAttributes();
     app->startUp();
-    std::string title = platform.scenes().viewTitle();
-    if (!platform.store().writable()) title += title.empty() ? "Rotorfall (saving is off)" : " (saving is off)";
-    if (!title.empty()) SDL_SetWindowTitle(window.window(), title.c_str());
+    // The engine's view keeps its own name; the window is the game's.
+    std::string title = "Rotorfall";
+    if (!platform.store().writable())
+        title += std::string(" (") + frontend::text(frontend::Text::SavingOff, session.language()) + ")";
+    SDL_SetWindowTitle(window.window(), title.c_str());
     return session.run();
 }
 
@@ -111,16 +139,25 @@ int runWindow(const frontend::Options& options, const frontend::Hooks& hooks) {
     std::ofstream dump;
     if (const int failed = frontend::prepareRun(options, script, hooks, dump)) return failed;
 
+    // The game's log lines are for those who ask: the terminal stays quiet.
+    const char* logVariable = std::getenv("ROTORFALL_LOG");
+    engine::setLogToStdout(options.log || (logVariable && std::string(logVariable) == "1"));
+
+    SettingsFile settings(defaultSettingsPath());
     std::unique_ptr<engine::sdl::SdlWindow> window = openWindow(options);
     if (!window) return 1;
+    if (settings.values().fullscreen && !window->isFullscreen()) window->toggleFullscreen();
 
     frontend::Session::Setup setup;
+    // A script's run ends after its last line, whatever that line is.
+    setup.lastFrame = options.frames ? options.frames
+                      : options.scriptPath.empty() ? std::nullopt
+                                                   : std::optional<uint64_t>(scriptEnd(script, screenshots));
     setup.script = std::move(script);
     setup.dump = dump.is_open() ? &dump : nullptr;
-    setup.lastFrame = options.frames;
     setup.bot = options.bot;
     setup.fast = options.fast;
-    const int status = playInWindow(*window, options, hooks, std::move(setup), std::move(screenshots));
+    const int status = playInWindow(*window, options, hooks, std::move(setup), std::move(screenshots), settings);
     window.reset();
     SDL_Quit(); // also lets go of what SDL holds for the desktop (its D-Bus link)
     std::fflush(stdout);

@@ -25,6 +25,8 @@ struct Options {
     // The window's own: the session written as a script, no waiting for the clock.
     std::string recordPath;
     bool fast = false;
+    // The window's: the game's log lines on standard output (also ROTORFALL_LOG=1).
+    bool log = false;
 };
 
 // False with a message in `error` for an unknown option, a bad value, or a

@@ -20,6 +20,7 @@
 #include "engine/FrameCache.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Label.h"
+#include "engine/Pictures.h"
 
 namespace readerchecks {
 
@@ -185,6 +186,26 @@ inline std::string checkBitmapFont(const std::string& text) {
         if (font.find(c.id) != &c) return "character " + std::to_string(c.id) + " not found by id";
         if (c.page < 0 || static_cast<size_t>(c.page) >= font.pages.size()) return "character on no page";
     }
+    return "";
+}
+
+// Picture: the check and the decoder agree. What decodes was found whole, at
+// the size its header claims, with every pixel there; what is refused says why.
+inline std::string checkPicture(const std::string& bytes) {
+    const engine::PictureFacts facts = engine::inspectPicture(bytes);
+    if (!facts.whole && facts.why.empty()) return "refused by the check without a reason";
+    if (facts.whole && (facts.width < 1 || facts.height < 1)) return "whole without a size";
+    engine::DecodedPicture picture;
+    if (!engine::decodePicture(bytes, picture)) {
+        if (picture.why.empty()) return "not decoded, without a reason";
+        if (!picture.rgba.empty() || picture.width || picture.height) return "not decoded but left pixels behind";
+        return "";
+    }
+    if (!facts.whole) return "decoded what the check refused (" + facts.why + ")";
+    if (picture.width != facts.width || picture.height != facts.height)
+        return "decoded at another size than the header's";
+    if (picture.rgba.size() != static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height) * 4)
+        return "decoded with pixels missing";
     return "";
 }
 

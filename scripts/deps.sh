@@ -13,8 +13,9 @@ arm=0
 PACKAGES=(
   # build, and the compiler cache the scripts use
   cmake make g++ pkg-config ccache
-  # engine: fonts, frame sheets, pictures
-  libfreetype-dev libtinyxml2-dev libstb-dev
+  # engine: fonts, frame sheets, pictures (read by libpng and libjpeg-turbo; stb writes the
+  # asset generator's pictures)
+  libfreetype-dev libtinyxml2-dev libpng-dev libjpeg62-turbo-dev libstb-dev
   # the save file's checksum (crc32)
   zlib1g-dev
   # tests and benchmarks
@@ -25,6 +26,8 @@ PACKAGES=(
   libcairo2-dev libmp3lame-dev libmpg123-dev fonts-comic-neue fonts-wqy-microhei imagemagick
   # window tests without a display
   xvfb xauth
+  # the window title test reads the window tree
+  x11-utils
   # the Android bridge against a JVM; its OpenGL ES canvas on an offscreen EGL context (Mesa);
   # the Android log library for Linux
   openjdk-17-jdk-headless libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri android-liblog-dev
@@ -32,6 +35,8 @@ PACKAGES=(
   clang-14 libclang-rt-14-dev
   # the install test: menu entry and metainfo validators, the Debian package
   desktop-file-utils appstream dpkg-dev
+  # scripts/package.sh holds the package to lintian
+  lintian
   # the browser build and its test in headless Chromium
   emscripten chromium nodejs xz-utils
 )
@@ -46,7 +51,8 @@ if [[ $arm -eq 1 ]]; then
   PACKAGES+=(qemu-user g++-aarch64-linux-gnu g++-arm-linux-gnueabihf)
   for a in "${ARM_ARCHES[@]}"; do
     PACKAGES+=("libc6:$a" "libstdc++6:$a" "libfreetype-dev:$a" "libtinyxml2-dev:$a"
-               "libgtest-dev:$a" "libgmock-dev:$a" "zlib1g-dev:$a")
+               "libgtest-dev:$a" "libgmock-dev:$a" "zlib1g-dev:$a"
+               "libpng-dev:$a" "libjpeg62-turbo-dev:$a")
   done
 fi
 new_arches=()

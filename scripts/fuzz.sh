@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Fuzzes the readers of outside input (store file, the store on disk, runner script, frame
-# sheet, bitmap font) with libFuzzer, each for SECONDS, as many at once as
-# there are jobs (the cores, or ROTORFALL_JOBS).
+# sheet, bitmap font, picture check and decoder) with libFuzzer, each for SECONDS, as many
+# at once as there are jobs (the cores, or ROTORFALL_JOBS).
 #   scripts/fuzz.sh [SECONDS] [TARGET...]     default 300 s, every target
 # Built with clang in build-fuzz/ (ASan + UBSan + coverage on the engine and
 # game code too, so the readers are guided, not just the harness). New inputs
@@ -15,9 +15,11 @@ cd "$(dirname "$0")/.."
 seconds="${1:-300}"
 [[ $# -gt 0 ]] && shift
 targets=("$@")
-[[ ${#targets[@]} -eq 0 ]] && targets=(StoreParse StoreFiles ScriptParse FrameSheetParse BitmapFontParse)
+[[ ${#targets[@]} -eq 0 ]] && targets=(StoreParse StoreFiles ScriptParse FrameSheetParse BitmapFontParse PictureCheck)
 declare -A corpus=([StoreParse]=store [StoreFiles]=storefiles [ScriptParse]=script [FrameSheetParse]=sheet
-                   [BitmapFontParse]=font)
+                   [BitmapFontParse]=font [PictureCheck]=picture)
+# Pictures need room for their tables and some pixel data.
+declare -A max_len=([PictureCheck]=16384)
 
 scripts/deps.sh
 source scripts/lib/common.sh
@@ -37,7 +39,7 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 fuzz_one() { # TARGET -> its exit status in $dir/TARGET.status
   local t="$1" c="${corpus[$1]}" status=0
-  "$dir/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=8192 \
+  "$dir/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len="${max_len[$t]:-8192}" \
     -print_final_stats=1 -artifact_prefix="$dir/crashes/$t-" \
     "$dir/corpus/$c" "fuzz/corpus/$c" >"$dir/$t.log" 2>&1 || status=$?
   echo "$status" >"$dir/$t.status"
@@ -60,7 +62,8 @@ status=0
 for t in "${targets[@]}"; do
   if [[ "$(cat "$dir/$t.status" 2>/dev/null)" == 0 ]]; then
     runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$dir/$t.log" | grep -o '[0-9]*$' || echo '?')
-    echo "fuzz $t: ${seconds} s, $runs runs, no crash"
+    cov=$(grep -o 'cov: [0-9]*' "$dir/$t.log" | tail -1 | grep -o '[0-9]*$' || echo '?')
+    echo "fuzz $t: ${seconds} s, $runs runs, coverage $cov edges, no crash"
   else
     echo "fuzz $t: FAILED, see $dir/$t.log and $dir/crashes/" >&2
     tail -n 40 "$dir/$t.log" >&2

@@ -12,6 +12,7 @@
 #include <set>
 #include <sstream>
 
+#include "AssetManifest.h"
 #include "FileBytes.h"
 
 namespace engine {
@@ -58,6 +59,7 @@ void setAssetRoot(const std::string& dir) {
     gRoot = dir;
     while (gRoot.size() > 1 && gRoot.back() == '/') gRoot.pop_back();
     gRootSet = true;
+    forgetManifest();
     // A new root is a new run (tests make many): report its misses afresh.
     std::lock_guard<std::mutex> hold(reportLock());
     reported().clear();
@@ -138,7 +140,10 @@ std::string defaultAssetRoot() {
     return "assets";
 }
 
-void setAssetReader(AssetReader reader) { hostReader() = std::move(reader); }
+void setAssetReader(AssetReader reader) {
+    hostReader() = std::move(reader);
+    forgetManifest();
+}
 bool hasAssetReader() { return static_cast<bool>(hostReader()); }
 
 void reportMissingAsset(const std::string& name, const std::string& why) {

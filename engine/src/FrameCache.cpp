@@ -11,6 +11,7 @@
 #include <string>
 #include <tinyxml2.h>
 
+#include "AssetManifest.h"
 #include "FontRegistry.h"
 #include "PictureCheck.h"
 #include "engine/Assets.h"
@@ -27,14 +28,32 @@ Texture* TextureCache::texture(const std::string& file) {
     if (auto it = mTextures.find(file); it != mTextures.end()) return it->second.get();
     // Sizes come from the header; the pixels are the drawing backend's
     // business. The file's structure is checked here, once, so that no
-    // backend meets a picture it cannot decode.
+    // backend meets a picture it cannot decode; with a manifest, so are its
+    // size and checksum, and a stand-in takes the size the picture should have.
     std::string bytes;
     const bool read = !file.empty() && readAsset(file, bytes);
     const PictureFacts picture = read ? inspectPicture(bytes) : PictureFacts{};
-    if (!picture.whole) {
-        reportMissingAsset(file, read ? picture.why : std::string());
-        const Size size = picture.header ? Size(static_cast<float>(picture.width), static_cast<float>(picture.height))
-                                         : Size();
+    ManifestEntry entry;
+    // Listed as a picture (a size of 0 is a file of another kind).
+    const ManifestEntry* listed =
+        !file.empty() && manifestEntry(file, entry) && entry.width > 0 && entry.height > 0 ? &entry : nullptr;
+    std::string why = read ? picture.why : std::string();
+    bool usable = picture.whole;
+    if (usable && listed) {
+        if (picture.width != listed->width || picture.height != listed->height) {
+            usable = false;
+            why = "is " + std::to_string(picture.width) + " \u00d7 " + std::to_string(picture.height) + ", expected " +
+                  std::to_string(listed->width) + " \u00d7 " + std::to_string(listed->height);
+        } else if (checksumOf(bytes) != listed->crc) {
+            usable = false;
+            why = "damaged (its checksum is not the manifest's)";
+        }
+    }
+    if (!usable) {
+        reportMissingAsset(file, why);
+        Size size;
+        if (listed) size = Size(static_cast<float>(listed->width), static_cast<float>(listed->height));
+        else if (picture.header) size = Size(static_cast<float>(picture.width), static_cast<float>(picture.height));
         Texture* stand = placeholder(file, size);
         mTextures.emplace(file, stand);
         return stand;

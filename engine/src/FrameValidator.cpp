@@ -67,50 +67,82 @@ std::string FrameValidator::checkTree(const Node* root) {
 std::string FrameValidator::checkActions(const SceneManager& scenes) {
     const auto& entries = scenes.mActions;
     const auto size = static_cast<int32_t>(entries.size());
+    const auto slot = [](int32_t i) { return "action slot " + std::to_string(i); }; // only when broken
     static std::vector<const Node*> targets;
-    static std::vector<char> onAChain;
+    static std::vector<char> onAChain, free;
     targets.clear();
+    free.assign(entries.size(), 0);
+    for (int32_t i : scenes.mFreeSlots) {
+        if (i < 0 || i >= size) return "a free action slot " + std::to_string(i) + " outside the table";
+        if (free[static_cast<size_t>(i)]) return slot(i) + " is free twice";
+        if (!entries[static_cast<size_t>(i)].dead) return slot(i) + " is free but runs an action";
+        free[static_cast<size_t>(i)] = 1;
+    }
+    int live = 0;
     for (int32_t i = 0; i < size; ++i) {
         const auto& e = entries[static_cast<size_t>(i)];
-        if (e.dead) continue;
-        const auto at = [i] { return "action entry " + std::to_string(i); }; // only when broken
-        if (!e.target || !e.action) return at() + " has no target or no action";
-        if (!e.action->scheduled) return at() + " runs but its action is not marked scheduled";
+        if (e.dead) {
+            if (!free[static_cast<size_t>(i)]) return slot(i) + " ended a frame ago and is neither free nor reused";
+            continue;
+        }
+        ++live;
+        if (!e.target || !e.action) return slot(i) + " has no target or no action";
+        if (!e.action->scheduled) return slot(i) + " runs but its action is not marked scheduled";
         if (e.action->entryIndex != i)
-            return at() + " holds an action that names entry " + std::to_string(e.action->entryIndex);
+            return slot(i) + " holds an action that names slot " + std::to_string(e.action->entryIndex);
         if (e.target->mScheduler != &scenes)
-            return at() + ": its target " + describe(e.target) + " names another scheduler";
+            return slot(i) + ": its target " + describe(e.target) + " names another scheduler";
         targets.push_back(e.target);
     }
+    // The running order holds every live slot once, linked both ways.
+    int ordered = 0;
+    for (int32_t i = scenes.mRunHead, before = -1; i >= 0; before = i, i = entries[static_cast<size_t>(i)].nextRun) {
+        if (i >= size) return "the running order leaves the table at " + std::to_string(i);
+        if (++ordered > live) return "the running order holds more slots than run (a circle, or a free slot)";
+        if (entries[static_cast<size_t>(i)].prevRun != before)
+            return slot(i) + " in the running order names the wrong slot before it";
+        if (entries[static_cast<size_t>(i)].nextRun < 0 && i != scenes.mRunTail)
+            return "the running order ends at " + slot(i) + ", not at its tail";
+    }
+    if (ordered != live)
+        return "the running order holds " + std::to_string(ordered) + " of the " + std::to_string(live) +
+               " running actions";
+    // Each target's list holds its live slots, once, and its count is their number.
     std::sort(targets.begin(), targets.end());
     targets.erase(std::unique(targets.begin(), targets.end()), targets.end());
     onAChain.assign(entries.size(), 0);
     for (const Node* t : targets) {
-        int live = 0, last = -1, steps = 0;
-        for (int32_t i = t->mFirstActionEntry; i >= 0; i = entries[static_cast<size_t>(i)].nextOfTarget) {
+        int count = 0;
+        int32_t last = -1;
+        for (int32_t i = t->mFirstActionEntry; i >= 0; last = i, i = entries[static_cast<size_t>(i)].nextOfTarget) {
             if (i >= size) return "the action chain of " + describe(t) + " leaves the table at " + std::to_string(i);
-            if (++steps > size) return "the action chain of " + describe(t) + " runs in a circle";
             const auto& e = entries[static_cast<size_t>(i)];
-            last = i;
-            if (e.dead) continue;
-            if (e.target != t)
-                return "action entry " + std::to_string(i) + " of " + describe(e.target) + " is on the chain of " +
-                       describe(t);
-            if (onAChain[static_cast<size_t>(i)]) return "action entry " + std::to_string(i) + " is on two chains";
+            if (e.dead) return "the action chain of " + describe(t) + " holds the ended " + slot(i);
+            if (e.target != t) return slot(i) + " of " + describe(e.target) + " is on the chain of " + describe(t);
+            if (onAChain[static_cast<size_t>(i)]) return slot(i) + " is on two chains (or its chain is a circle)";
+            if (e.prevOfTarget != last) return slot(i) + " names the wrong slot before it on its chain";
             onAChain[static_cast<size_t>(i)] = 1;
-            ++live;
+            ++count;
         }
-        if (live != t->mActionEntries)
+        if (count != t->mActionEntries)
             return describe(t) + " counts " + std::to_string(t->mActionEntries) + " running actions, its chain holds " +
-                   std::to_string(live);
+                   std::to_string(count);
         if (last != t->mLastActionEntry)
-            return "the action chain of " + describe(t) + " ends at " + std::to_string(last) + ", not at its last entry " +
-                   std::to_string(t->mLastActionEntry);
+            return "the action chain of " + describe(t) + " ends at " + std::to_string(last) +
+                   ", not at its last entry " + std::to_string(t->mLastActionEntry);
     }
     for (int32_t i = 0; i < size; ++i) {
         const auto& e = entries[static_cast<size_t>(i)];
-        if (!e.dead && !onAChain[static_cast<size_t>(i)])
-            return "action entry " + std::to_string(i) + " of " + describe(e.target) + " is on no chain";
+        if (!e.dead && !onAChain[static_cast<size_t>(i)]) return slot(i) + " of " + describe(e.target) + " is on no chain";
+    }
+    // Each looping frame animation knows its place in the table of loops.
+    const auto loops = static_cast<int32_t>(scenes.mLoops.size());
+    for (int32_t k = 0; k < loops; ++k) {
+        const Node* sprite = scenes.mLoops[static_cast<size_t>(k)].sprite;
+        if (!sprite) return "frame loop " + std::to_string(k) + " has no sprite";
+        if (sprite->mFrameLoop != k)
+            return describe(sprite) + " names frame loop " + std::to_string(sprite->mFrameLoop) + " but runs loop " +
+                   std::to_string(k);
     }
     return {};
 }

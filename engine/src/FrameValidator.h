@@ -13,10 +13,11 @@ public:
     // Empty when every invariant holds, else the first broken one in words.
     // The running and the pending scene's trees: every child names its parent
     // as its parent, no node is reached twice, a running tree runs throughout.
-    // The action list: every live entry is scheduled, knows its own place and
-    // sits on its target's chain; no entry is on two chains; a node's count of
-    // entries is the length of its chain. The update list: every node on it
-    // is marked scheduled and is on it once.
+    // The action slots: every running one is scheduled, knows its own slot,
+    // is in the running order once and on its target's chain; an ended one
+    // is free; no slot is on two chains; a node's count of actions is the
+    // length of its chain; every frame loop knows its place in the table.
+    // The update list: every node on it is marked scheduled and is on it once.
     static std::string firstBrokenInvariant(const SceneManager& scenes);
 
 private:

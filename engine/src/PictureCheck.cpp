@@ -1,12 +1,13 @@
-// The structural check of picture files (PNG chunk CRCs, JPEG end marker).
+// The structural check of picture files (PNG chunk CRCs, JPEG end marker)
+// and the reading of their headers and pixels by the format's own library.
 #include "PictureCheck.h"
 
-#include <array>
+#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <zlib.h>
 
-#include "stb_image.h"
+#include "PictureCodecs.h"
 
 namespace engine {
 
@@ -63,30 +64,96 @@ bool jpegIsWhole(const unsigned char* p, size_t n, std::string& why) {
     return true;
 }
 
+uint16_t bigEndian16(const unsigned char* p) {
+    return static_cast<uint16_t>((p[0] << 8) | p[1]);
+}
+
+// The size a header claims, read as two numbers at their place (PNG's IHDR,
+// JPEG's frame header found by walking the marker segments' lengths), with
+// no table read: enough to give a stand-in the picture's size.
+bool claimedSize(codecs::Format format, const unsigned char* p, size_t n, int& w, int& h) {
+    if (format == codecs::Format::Png) {
+        if (n < 24 || std::memcmp(p + 12, "IHDR", 4) != 0) return false;
+        const uint32_t pw = bigEndian32(p + 16), ph = bigEndian32(p + 20);
+        if (pw < 1 || ph < 1 || pw > INT32_MAX || ph > INT32_MAX) return false;
+        w = static_cast<int>(pw);
+        h = static_cast<int>(ph);
+        return true;
+    }
+    size_t pos = 2;
+    while (pos + 4 <= n) {
+        if (p[pos] != 0xFF) return false;
+        const unsigned char marker = p[pos + 1];
+        if (marker == 0xFF) { // fill byte
+            ++pos;
+            continue;
+        }
+        if (marker == 0xD9 || marker == 0xDA) return false; // no frame before the data
+        if ((marker >= 0xD0 && marker <= 0xD7) || marker == 0x01) {
+            pos += 2;
+            continue;
+        }
+        const size_t length = bigEndian16(p + pos + 2);
+        const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (frame) {
+            if (length < 8 || pos + 9 > n) return false;
+            h = bigEndian16(p + pos + 5);
+            w = bigEndian16(p + pos + 7);
+            return w > 0 && h > 0;
+        }
+        if (length < 2) return false;
+        pos += 2 + length;
+    }
+    return false;
+}
+
 } // namespace
 
 bool pictureIsWhole(const std::string& bytes, std::string& why) {
     why.clear();
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    const size_t n = bytes.size();
-    static const unsigned char kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (n >= 8 && std::memcmp(p, kPng, 8) == 0) return pngIsWhole(p, n, why);
-    if (n >= 2 && p[0] == 0xFF && p[1] == 0xD8) return jpegIsWhole(p, n, why);
-    return true;
+    switch (codecs::formatOf(bytes)) {
+    case codecs::Format::Png: return pngIsWhole(p, bytes.size(), why);
+    case codecs::Format::Jpeg: return jpegIsWhole(p, bytes.size(), why);
+    case codecs::Format::None: break;
+    }
+    why = "not a picture (neither PNG nor JPEG)";
+    return false;
 }
 
 PictureFacts inspectPicture(const std::string& bytes) {
     PictureFacts f;
-    f.header = bytes.size() <= static_cast<size_t>(INT32_MAX) &&
-               stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()),
-                                     &f.width, &f.height, &f.channels) &&
-               f.width > 0 && f.height > 0;
-    if (!f.header) {
-        f.why = "not a picture";
+    const codecs::Format format = codecs::formatOf(bytes);
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    if (format == codecs::Format::None) {
+        f.why = "not a picture (neither PNG nor JPEG)";
         return f;
     }
-    f.whole = pictureIsWhole(bytes, f.why);
+    f.header = claimedSize(format, p, bytes.size(), f.width, f.height);
+    if (!f.header) {
+        f.width = f.height = 0;
+        f.why = "not a picture (no size in its header)";
+        return f;
+    }
+    if (!pictureIsWhole(bytes, f.why)) return f;
+    int w = 0, h = 0;
+    if (!codecs::readHeader(format, bytes, w, h, f.why)) return f;
+    if (w != f.width || h != f.height) {
+        f.why = "damaged (its header gives two sizes)";
+        return f;
+    }
+    f.whole = true;
     return f;
+}
+
+bool decodePicture(const std::string& bytes, DecodedPicture& out) {
+    std::string why;
+    if (!pictureIsWhole(bytes, why)) {
+        out = DecodedPicture{};
+        out.why = why;
+        return false;
+    }
+    return codecs::decode(codecs::formatOf(bytes), bytes, out);
 }
 
 } // namespace engine

@@ -4,21 +4,13 @@
 #pragma once
 #include <string>
 
+#include "engine/Pictures.h"
+
 namespace engine {
 
 // PNG: every chunk's length fits and its CRC matches, up to IEND.
 // JPEG: starts with SOI and ends with EOI (nothing but padding after it).
-// Other formats: only the header is read. `why` says what is wrong.
+// Other formats are not pictures of the tree. `why` says what is wrong.
 bool pictureIsWhole(const std::string& bytes, std::string& why);
-
-// What a picture file's bytes say of it: its size, from the header, and
-// whether it is whole. `why` says what is wrong when it cannot be used.
-struct PictureFacts {
-    bool header = false; // a picture's header with a size above 0
-    bool whole = false;  // and the rest of the file is there, undamaged
-    int width = 0, height = 0, channels = 0;
-    std::string why;
-};
-PictureFacts inspectPicture(const std::string& bytes);
 
 } // namespace engine

@@ -1,4 +1,5 @@
 // Touch dispatch by drawing order, swallowing, and menus.
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,38 @@ TEST_F(TouchTest, TopmostIsAskedFirstAndSwallowingStopsTheSearch) {
     top->setVisible(false);
     tap({1, 1});
     EXPECT_EQ(log, (std::vector<std::string>{"middle:began", "bottom:began", "bottom:ended"}));
+}
+
+// A host may hand over NaN or an infinity: such a touch begins nothing, and
+// a drag in progress ends where it last was.
+TEST_F(TouchTest, NonFiniteLocationsBeginNothingAndEndADragWhereItWas) {
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    auto layer = listener("layer", true, false);
+    const Vec2 bad[] = {{nan, 10}, {10, nan}, {inf, 10}, {10, -inf}, {-inf, inf}};
+    for (const Vec2 p : bad) {
+        log.clear();
+        scenes().dispatchTouch(TouchPhase::Began, p);
+        scenes().dispatchTouch(TouchPhase::Moved, {20, 20});
+        scenes().dispatchTouch(TouchPhase::Ended, {20, 20});
+        EXPECT_EQ(log, std::vector<std::string>{}) << p.x << ", " << p.y;
+
+        for (const TouchPhase phase : {TouchPhase::Moved, TouchPhase::Ended}) {
+            log.clear();
+            scenes().dispatchTouch(TouchPhase::Began, {10, 10});
+            scenes().dispatchTouch(TouchPhase::Moved, {15, 12});
+            scenes().dispatchTouch(phase, p);
+            scenes().dispatchTouch(TouchPhase::Moved, {40, 40}); // the touch is over
+            EXPECT_EQ(log, (std::vector<std::string>{"layer:began", "layer:moved", "layer:ended"}))
+                << p.x << ", " << p.y;
+            EXPECT_EQ(lastEnded.location, Vec2(15, 12));
+            EXPECT_EQ(lastEnded.previous, Vec2(15, 12));
+        }
+    }
+    // Huge but finite locations are the game's to clamp.
+    log.clear();
+    scenes().dispatchTouch(TouchPhase::Began, {10, 10});
+    scenes().dispatchTouch(TouchPhase::Moved, {1e30f, -1e30f});
+    EXPECT_EQ(log, (std::vector<std::string>{"layer:began", "layer:moved"}));
 }
 
 TEST_F(TouchTest, MenuClaimsTouchesOnItsItemsAndPassesTheRest) {

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -15,7 +16,6 @@
 #include <string>
 #include <vector>
 
-#include <stb/stb_image.h>
 
 #ifdef ROTORFALL_HAVE_MPG123
 #include <mpg123.h>
@@ -24,6 +24,7 @@
 #include "HeliRes.h"
 #include "engine/FrameCache.h"
 #include "engine/Label.h"
+#include "engine/Pictures.h"
 
 namespace {
 
@@ -122,19 +123,25 @@ struct Pixels {
     const unsigned char* at(int x, int y) const { return &rgba[(static_cast<size_t>(y) * w + x) * 4]; }
 };
 
+// Decoded by the engine's own decoder, as the window, the phone and the page
+// decode them.
 Pixels load(const std::string& name) {
+    std::ifstream in(path(name), std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    engine::DecodedPicture decoded;
+    if (!engine::decodePicture(bytes, decoded)) return Pixels{};
     Pixels p;
-    int n = 0;
-    unsigned char* data = stbi_load(path(name).c_str(), &p.w, &p.h, &n, 4);
-    if (!data) return Pixels{};
-    p.rgba.assign(data, data + static_cast<size_t>(p.w) * p.h * 4);
-    stbi_image_free(data);
+    p.w = decoded.width;
+    p.h = decoded.height;
+    p.rgba = std::move(decoded.rgba);
     return p;
 }
 
 bool size(const std::string& name, int& w, int& h) {
-    int n = 0;
-    return stbi_info(path(name).c_str(), &w, &h, &n) != 0;
+    const Pixels p = load(name);
+    w = p.w;
+    h = p.h;
+    return p.ok();
 }
 
 } // namespace

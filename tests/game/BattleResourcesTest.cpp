@@ -175,7 +175,8 @@ TEST(BattleFramesSharedRect, GoldKindsKeepTheFirstKindsCutWhenLarger) {
     const platformtest::TempFolder folder;
     const fs::path root = folder.path();
     for (const fs::directory_entry& e : fs::directory_iterator(ROTORFALL_ASSET_DIR)) {
-        if (e.path().filename() == "gold_token21.png") continue;
+        // A hand-made tree: no manifest to say what gold_token21.png should be.
+        if (e.path().filename() == "gold_token21.png" || e.path().filename() == "manifest.txt") continue;
         fs::create_symlink(fs::absolute(e.path()), root / e.path().filename());
     }
     fs::create_symlink(fs::absolute(fs::path(ROTORFALL_ASSET_DIR) / bigger), root / "gold_token21.png");

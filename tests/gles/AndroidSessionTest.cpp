@@ -1,13 +1,19 @@
 // The phone's session without a Java VM: the world's size for every screen
 // shape, the letterbox a later surface size brings, a paused activity,
-// the back key and a surface lost with its EGL context.
+// the back key, a surface lost with its EGL context, and the numbers a host
+// gets wrong: degenerate first surfaces, NaN, infinite and huge touches.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 
 #include "AndroidSession.h"
 #include "GameApp.h"
+#include "GameScene.h"
+#include "SpriteHelicopter.h"
 #include "Letterbox.h"
 #include "OffscreenGles.h"
 #include "PlatformTestSupport.h"
@@ -40,6 +46,52 @@ TEST(AndroidSession, TheWorldIs640PointsHighAndAsWideAsTheScreensShape) {
     const engine::Size none = androidhost::visibleSizeFor(0, 0);
     EXPECT_GT(none.width, 0.0f);
     EXPECT_GT(none.height, 0.0f);
+}
+
+// Too small (under 64 pixels on a side) or of a shape outside 1:1 to 21:9,
+// either way round: not a surface to fix the world's shape with.
+TEST(AndroidSession, OnlyUsableSurfacesFixTheWorldsShape) {
+    struct Case {
+        int w, h;
+        bool usable;
+    };
+    const Case cases[] = {
+        {0, 0, false},       {1, 1, false},     {1, 100000, false}, {100, 1, false},  {63, 63, false},
+        {64, 64, true},      {1600, 720, true}, {720, 1600, true},  {2100, 900, true}, {2101, 900, false},
+        {900, 2101, false},  {-5, 720, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(androidhost::surfaceIsUsable(c.w, c.h), c.usable) << c.w << "x" << c.h;
+}
+
+TEST(AndroidSession, DegenerateFirstSurfacesLeaveTheWorldWaitingForAUsableOne) {
+    glestest::OffscreenGles gl(1600, 720);
+    if (!gl.ready()) GTEST_SKIP() << "no offscreen OpenGL ES here: " << gl.error();
+    platformtest::TempFolder files;
+    engine::setAssetRoot(ROTORFALL_ASSET_DIR);
+    androidhost::Config config;
+    config.filesFolder = files.path();
+    GameApp app;
+    androidhost::AndroidSession session(config, app, std::make_unique<engine::RecordingAudio>(), nullptr);
+    double now = 50.0;
+    const struct {
+        int w, h;
+        bool created; // surfaceCreated, else surfaceChanged
+    } first[] = {{0, 0, true}, {1, 1, false}, {1, 100000, false}, {100, 1, true}, {1, 1, false}};
+    for (const auto& f : first) {
+        if (f.created) session.surfaceCreated(f.w, f.h, 2.0f);
+        else session.surfaceChanged(f.w, f.h);
+        for (int i = 0; i < 3; ++i) session.drawFrame(now += 1.0 / 60.0);
+        session.touch(androidhost::TouchPhase::Began, 10, 10);
+        EXPECT_FALSE(session.started()) << f.w << "x" << f.h;
+        EXPECT_EQ(session.platform(), nullptr);
+    }
+    session.surfaceChanged(1600, 720);
+    ASSERT_TRUE(session.started());
+    engine::setAssetRoot(ROTORFALL_ASSET_DIR);
+    EXPECT_EQ(session.platform()->scenes().visibleSize(), engine::Size(1422, 640)) << "20:9, as if first";
+    session.drawFrame(now += 1.0 / 60.0);
+    session.drawFrame(now += 1.0 / 60.0 + 1e-9);
+    EXPECT_EQ(session.platform()->scenes().frameCount(), 1u);
 }
 
 class PhoneSession : public testing::Test {
@@ -128,6 +180,67 @@ TEST_F(PhoneSession, AWiderSurfaceLetterboxesTheWorldAndTouchesOnTheBarsAreNotTh
     tap(start.x, start.y);
     frames(2);
     EXPECT_NE(frontend::buttonShowing("notPassYet.png", running()), nullptr) << "the button, through the letterbox";
+}
+
+// The host's NaN and infinities begin nothing and end a drag where it was;
+// huge coordinates count as the surface's edge. The player stays a finite
+// point of the screen, and the title's buttons take no such touch.
+TEST_F(PhoneSession, NonFiniteAndHugeTouchesNeitherMoveThePlayerAwayNorPressButtons) {
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    using androidhost::TouchPhase;
+    frames(5);
+    const engine::Vec2 start = pixelOf("btn_start_en.png", kW, kH);
+    for (const engine::Vec2 bad : {engine::Vec2{nan, start.y}, engine::Vec2{start.x, inf}, engine::Vec2{-inf, nan},
+                                   engine::Vec2{1e30f, 1e30f}, engine::Vec2{-1e30f, start.y}}) {
+        tap(bad.x, bad.y);
+        session->touch(TouchPhase::Began, bad.x, bad.y);
+        session->touch(TouchPhase::Moved, start.x, start.y); // no touch began: nothing to move
+        session->touch(TouchPhase::Ended, start.x, start.y);
+        frames(3);
+        EXPECT_NE(frontend::buttonShowing("btn_start_en.png", running()), nullptr) << bad.x << ", " << bad.y;
+    }
+    const engine::Vec2 resume = pixelOf("btn_resume_en.png", kW, kH);
+    tap(resume.x, resume.y);
+    frames(3);
+    auto* battle = dynamic_cast<GameScene*>(running()->getChildren().front().get());
+    ASSERT_NE(battle, nullptr) << "the battle";
+    const engine::Size world = session->platform()->scenes().visibleSize();
+    struct Case {
+        float x, y;
+        bool dragGoesOn; // a later move still moves the player
+    };
+    const Case cases[] = {
+        {nan, 300, false}, {300, nan, false}, {inf, 300, false}, {300, -inf, false},
+        {1e30f, 1e30f, true}, {-1e30f, -1e30f, true}, {3e38f, 300, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.x) + ", " + std::to_string(c.y));
+        session->touch(TouchPhase::Began, 800, 360);
+        session->touch(TouchPhase::Moved, 810, 350);
+        frames(1);
+        session->touch(TouchPhase::Moved, c.x, c.y);
+        frames(1);
+        const engine::Vec2 after = battle->record().mPlayer->getPosition();
+        ASSERT_TRUE(std::isfinite(after.x) && std::isfinite(after.y));
+        EXPECT_GE(after.x, 0.0f);
+        EXPECT_LE(after.x, world.width);
+        EXPECT_GE(after.y, 0.0f);
+        EXPECT_LE(after.y, world.height);
+        // A step left and down from where the finger was taken to be: always applied.
+        const float lx = std::isfinite(c.x) ? std::clamp(c.x, 0.0f, static_cast<float>(kW)) - 20 : 820;
+        const float ly = std::isfinite(c.y) ? std::clamp(c.y, 0.0f, static_cast<float>(kH)) + 20 : 340;
+        session->touch(TouchPhase::Moved, lx, ly);
+        frames(1);
+        const engine::Vec2 later = battle->record().mPlayer->getPosition();
+        EXPECT_EQ(!(later == after), c.dragGoesOn) << "(" << after.x << ", " << after.y << ") then (" << later.x << ", "
+                                                << later.y << ")";
+        session->touch(TouchPhase::Ended, 820, 340);
+        frames(1);
+        for (SpriteHelicopter* h : battle->record().mEnemyWave1) {
+            if (!h) continue;
+            EXPECT_TRUE(std::isfinite(h->getPosition().x) && std::isfinite(h->getPosition().y));
+        }
+    }
 }
 
 TEST_F(PhoneSession, ASurfaceMadeAgainAfterItsContextWentUploadsEveryPictureAgain) {

@@ -18,7 +18,7 @@
 #include "TouchInput.h"
 #include "engine/Assets.h"
 #include "engine/Platform.h"
-#include "stb_image.h"
+#include "engine/Pictures.h"
 
 namespace {
 
@@ -42,11 +42,11 @@ Shot windowShot(const platformtest::TempFolder& dir, const std::string& script, 
                "' --script '" + dir.file("script.txt") + "' >/dev/null 2>&1";
     Shot out;
     if (std::system(command.c_str()) != 0) return out;
-    int channels = 0;
-    stbi_uc* px = stbi_load(shot.c_str(), &out.w, &out.h, &channels, 4);
-    if (!px) return out;
-    out.rgba.assign(px, px + static_cast<size_t>(out.w) * out.h * 4);
-    stbi_image_free(px);
+    engine::DecodedPicture decoded;
+    if (!engine::decodePicture(platformtest::readFile(shot), decoded)) return out;
+    out.w = decoded.width;
+    out.h = decoded.height;
+    out.rgba = std::move(decoded.rgba);
     return out;
 }
 

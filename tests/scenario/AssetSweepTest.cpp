@@ -4,11 +4,13 @@
 // and nothing crashes or hangs. Without the tree's title picture the game
 // refuses to start, with one line naming the folder and the file.
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <iterator>
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "EntryScene.h"
@@ -241,36 +243,149 @@ TEST(AssetSweep, EveryBattleBackgroundMayBeMissing) {
     EXPECT_EQ(seen, (std::set<std::string>{"bg1.png", "bg3.jpg", "bg4.jpg"}));
 }
 
-// What a screen with a lost picture shows: the placeholder, 64 x 64 points
-// before scaling, where the picture would be, and everything else as usual.
+// The size the asset generator meant a picture to have, from its manifest.
+std::pair<int, int> intendedSize(const std::string& name) {
+    const std::string text = platformtest::readFile(std::string(ROTORFALL_ASSET_DIR) + "/manifest.txt");
+    const size_t at = text.find("\n" + name + "\t");
+    if (at == std::string::npos) return {0, 0};
+    int w = 0, h = 0;
+    std::sscanf(text.c_str() + at + 1 + name.size() + 1, "%d\t%d", &w, &h);
+    return {w, h};
+}
+
+struct Dumped {
+    runnertest::RunResult run;
+    std::vector<scenario::DumpNode> nodes;
+};
+
+Dumped dumpRun(const platformtest::TempFolder& dir, const std::string& tree, const std::string& script,
+               const std::string& seed = "1") {
+    static int runs = 0;
+    const std::string tag = std::to_string(++runs);
+    platformtest::writeFile(dir.file("s" + tag + ".txt"), script);
+    Dumped d;
+    d.run = runnertest::runRotorfall({"--headless", "--seed", seed, "--lang", "en", "--save",
+                                      dir.file("st" + tag + ".txt"), "--script", dir.file("s" + tag + ".txt"),
+                                      "--dump-file", dir.file("d" + tag + ".jsonl"), "--assets", tree});
+    d.nodes = scenario::parseDump(platformtest::readFile(dir.file("d" + tag + ".jsonl")));
+    return d;
+}
+
+// What a screen with a lost picture shows: the placeholder where the picture
+// would be, at the size the manifest gives it (64 x 64 in a tree without a
+// manifest), before scaling, and everything else as usual.
 TEST(AssetSweep, ALostPictureShowsAsAPlaceholderAmongTheRest) {
+    for (const bool withManifest : {true, false}) {
+        SCOPED_TRACE(withManifest ? "with the manifest" : "without a manifest");
+        platformtest::TempFolder dir;
+        const std::string tree = dir.file("assets");
+        fs::copy(ROTORFALL_ASSET_DIR, tree, fs::copy_options::recursive);
+        for (const char* lost : {"entry_icon3.png", "btn_fire.png", "level_data_en.png"}) fs::remove(tree + "/" + lost);
+        if (!withManifest) fs::remove(tree + "/manifest.txt");
+        const Dumped d = dumpRun(dir, tree,
+                                 "at 2 dump\nat 5 press btn_store_en.png\nat 8 dump\nat 10 press btn_back_en.png\n"
+                                 "at 15 press btn_resume_en.png\nat 20 dump\n");
+        EXPECT_EQ(d.run.exitCode, 0) << d.run.err;
+        EXPECT_EQ(d.run.err, "missing asset: entry_icon3.png\nmissing asset: level_data_en.png\n"
+                             "missing asset: btn_fire.png\n");
+        struct Seen { uint64_t frame; const char* image; const char* others; };
+        for (const Seen& c : {Seen{2, "entry_icon3.png", "btn_start_en.png"},
+                              Seen{8, "level_data_en.png", "btn_back_en.png"}, Seen{20, "btn_fire.png", "btn_shield.png"}}) {
+            const auto shown = scenario::atFrame(d.nodes, c.frame);
+            const auto [w, h] = withManifest ? intendedSize(c.image) : std::pair<int, int>{64, 64};
+            ASSERT_GT(w, 0) << c.image << " is not in the manifest";
+            // A button and the sprite of its look both name the picture.
+            const auto lost = scenario::withImage(shown, c.image);
+            ASSERT_FALSE(lost.empty()) << c.image;
+            for (const scenario::DumpNode* n : lost) {
+                EXPECT_EQ(n->w, w) << c.image;
+                EXPECT_EQ(n->h, h) << c.image;
+                EXPECT_TRUE(n->visible);
+            }
+            EXPECT_FALSE(scenario::withImage(shown, c.others).empty()) << c.others;
+        }
+    }
+}
+
+// Where and how large the nodes showing `image` are drawn.
+std::vector<std::string> placesOf(const std::vector<scenario::DumpNode>& shown, const std::string& image) {
+    std::vector<std::string> out;
+    for (const scenario::DumpNode* n : scenario::withImage(shown, image)) {
+        char line[160];
+        std::snprintf(line, sizeof line, "%s at (%.2f, %.2f) %.2f x %.2f scaled %.4f", image.c_str(), n->wx, n->wy, n->w,
+                      n->h, n->sx);
+        out.push_back(line);
+    }
+    return out;
+}
+
+// Whole pictures of the wrong size (a background where a button should be, a
+// tiny picture for another): each stands in at its intended size with one line
+// saying what it is, the title lays out as with the right files, and every
+// button still leads where it says.
+TEST(AssetSweep, PicturesOfTheWrongSizeStandInAtTheSizeTheyShouldHave) {
     platformtest::TempFolder dir;
     const std::string tree = dir.file("assets");
     fs::copy(ROTORFALL_ASSET_DIR, tree, fs::copy_options::recursive);
-    for (const char* lost : {"entry_icon3.png", "btn_fire.png", "level_data_en.png"}) fs::remove(tree + "/" + lost);
-    platformtest::writeFile(dir.file("s.txt"),
-                            "at 2 dump\nat 5 press btn_store_en.png\nat 8 dump\nat 10 press btn_back_en.png\n"
-                            "at 15 press btn_resume_en.png\nat 20 dump\n");
-    const auto r = runnertest::runRotorfall({"--headless", "--seed", "1", "--lang", "en", "--save",
-                                             dir.file("st.txt"), "--script", dir.file("s.txt"), "--dump-file",
-                                             dir.file("d.jsonl"), "--assets", tree});
-    EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(r.err, "missing asset: entry_icon3.png\nmissing asset: level_data_en.png\n"
-                     "missing asset: btn_fire.png\n");
-    const auto nodes = scenario::parseDump(platformtest::readFile(dir.file("d.jsonl")));
-    struct Seen { uint64_t frame; const char* image; const char* others; };
-    for (const Seen& c : {Seen{2, "entry_icon3.png", "btn_start_en.png"}, Seen{8, "level_data_en.png", "btn_back_en.png"},
-                          Seen{20, "btn_fire.png", "btn_shield.png"}}) {
-        const auto shown = scenario::atFrame(nodes, c.frame);
-        // A button and the sprite of its look both name the picture.
-        const auto lost = scenario::withImage(shown, c.image);
-        ASSERT_FALSE(lost.empty()) << c.image;
-        for (const scenario::DumpNode* n : lost) {
-            EXPECT_EQ(n->w, 64) << c.image;
-            EXPECT_EQ(n->h, 64) << c.image;
-            EXPECT_TRUE(n->visible);
+    const char* small = "bullet_boom_06.png";
+    const struct { const char* file; const char* from; } swaps[] = {
+        {"btn_start_en.png", "bg1.png"}, {"btn_store_en.png", "bg1.png"},
+        {"btn_resume_en.png", "bg1.png"}, {"btn_rank_en.png", small},
+    };
+    std::string lines;
+    for (const auto& s : swaps) {
+        fs::copy_file(tree + "/" + s.from, tree + "/" + s.file, fs::copy_options::overwrite_existing);
+        const auto [w, h] = intendedSize(s.file);
+        const auto [fw, fh] = intendedSize(s.from);
+        ASSERT_NE(std::make_pair(w, h), std::make_pair(fw, fh)) << s.file;
+        lines += std::string("missing asset: ") + s.file + " (is " + std::to_string(fw) + " \u00d7 " +
+                 std::to_string(fh) + ", expected " + std::to_string(w) + " \u00d7 " + std::to_string(h) + ")\n";
+    }
+    const Dumped whole = dumpRun(dir, ROTORFALL_ASSET_DIR, "at 2 dump\n");
+    const Dumped swapped = dumpRun(dir, tree, "at 2 dump\n");
+    EXPECT_EQ(swapped.run.exitCode, 0) << swapped.run.err;
+    std::string err = swapped.run.err;
+    for (const auto& s : swaps) { // one line each, in the order the title asks for them
+        const size_t at = err.find(std::string("missing asset: ") + s.file + " (");
+        ASSERT_NE(at, std::string::npos) << swapped.run.err;
+        EXPECT_NE(lines.find(err.substr(at, err.find('\n', at) + 1 - at)), std::string::npos) << swapped.run.err;
+    }
+    EXPECT_EQ(err.size(), lines.size()) << err;
+    for (const auto& s : swaps)
+        EXPECT_EQ(placesOf(scenario::atFrame(swapped.nodes, 2), s.file), placesOf(scenario::atFrame(whole.nodes, 2), s.file));
+    const TourResult r = tour(tree, dir);
+    EXPECT_EQ(r.failure, "");
+    EXPECT_TRUE(r.battled && r.resultShown && r.home);
+}
+
+// A battle whose background is lost keeps the scale it has with the file:
+// its HUD and buttons are where they are with the background present.
+TEST(AssetSweep, ABattleWithoutItsBackgroundPlaysAtTheNormalScale) {
+    platformtest::TempFolder dir;
+    const std::string script = "at 3 press btn_resume_en.png\nat 12 dump\nat 60 press btn_fire.png\nat 90 dump\n";
+    for (const char* lost : {"bg3.jpg", "bg4.jpg"}) {
+        SCOPED_TRACE(lost);
+        const std::string tree = dir.file(std::string("assets-") + lost);
+        fs::copy(ROTORFALL_ASSET_DIR, tree, fs::copy_options::recursive);
+        fs::remove(tree + "/" + lost);
+        // A seed whose battle draws that background.
+        Dumped whole;
+        std::string seed;
+        for (int s = 1; s <= 20 && seed.empty(); ++s) {
+            whole = dumpRun(dir, ROTORFALL_ASSET_DIR, script, std::to_string(s));
+            if (!placesOf(scenario::atFrame(whole.nodes, 12), lost).empty()) seed = std::to_string(s);
         }
-        EXPECT_FALSE(scenario::withImage(shown, c.others).empty()) << c.others;
+        ASSERT_FALSE(seed.empty()) << "no battle drew " << lost;
+        const Dumped without = dumpRun(dir, tree, script, seed);
+        EXPECT_EQ(without.run.exitCode, 0) << without.run.err;
+        EXPECT_EQ(without.run.err, std::string("missing asset: ") + lost + "\n");
+        for (const uint64_t frame : {12u, 90u})
+            for (const char* hud : {lost, "btn_fire.png", "btn_shield.png", "btn_lock.png", "btn_bigfire2.png",
+                                    "ic_gold.png", "ic_bullet.png", "btn_shield_cd.png"}) {
+                const auto expected = placesOf(scenario::atFrame(whole.nodes, frame), hud);
+                EXPECT_FALSE(expected.empty()) << hud;
+                EXPECT_EQ(placesOf(scenario::atFrame(without.nodes, frame), hud), expected) << "frame " << frame;
+            }
     }
 }
 

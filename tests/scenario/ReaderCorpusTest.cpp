@@ -45,7 +45,8 @@ INSTANTIATE_TEST_SUITE_P(Readers, ReaderCorpus,
                                          Reader{"storefiles", readerchecks::checkStoreOnDisk},
                                          Reader{"script", readerchecks::checkScript},
                                          Reader{"sheet", readerchecks::checkFrameSheet},
-                                         Reader{"font", readerchecks::checkBitmapFont}),
+                                         Reader{"font", readerchecks::checkBitmapFont},
+                                         Reader{"picture", readerchecks::checkPicture}),
                          [](const auto& info) { return std::string(info.param.corpus); });
 
 } // namespace

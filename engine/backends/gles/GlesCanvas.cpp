@@ -9,7 +9,9 @@
 #include <string>
 
 #include "engine/Assets.h"
-#include "stb_image.h"
+#include "engine/FrameCache.h"
+#include "engine/Pictures.h"
+#include "engine/Platform.h"
 
 namespace engine::gles {
 
@@ -136,24 +138,28 @@ bool GlesCanvas::upload(Handle& h, Texture& texture) {
     const auto& pixels = texture.pixels();
     int w = 0, hgt = 0;
     const uint8_t* data = nullptr;
-    stbi_uc* decoded = nullptr;
+    DecodedPicture decoded;
     if (!pixels.empty()) {
         w = texture.width();
         hgt = texture.height();
         if (w <= 0 || hgt <= 0 || pixels.size() < static_cast<size_t>(w) * hgt * 4) return false;
         data = pixels.data();
     } else {
-        int channels = 0;
         std::string bytes;
-        if (readAsset(texture.path(), bytes) && bytes.size() <= static_cast<size_t>(INT32_MAX))
-            decoded = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
-                                            static_cast<int>(bytes.size()), &w, &hgt, &channels, 4);
-        if (!decoded) {
-            std::fprintf(stderr, "cannot load picture %s: %s\n", texture.path().c_str(),
-                         stbi_failure_reason());
-            return false;
+        if (!readAsset(texture.path(), bytes)) decoded.why = "cannot be read";
+        else decodePicture(bytes, decoded);
+        if (decoded.rgba.empty()) {
+            // The same stand-in and line as a picture the texture cache refused.
+            reportMissingAsset(texture.path(), decoded.why);
+            Texture* stand = textureCache().placeholder(
+                texture.path(), Size(static_cast<float>(texture.width()), static_cast<float>(texture.height())));
+            decoded.width = stand->width();
+            decoded.height = stand->height();
+            decoded.rgba = stand->pixels();
         }
-        data = decoded;
+        w = decoded.width;
+        hgt = decoded.height;
+        data = decoded.rgba.data();
     }
     if (!h.picture) h.picture = newTexture();
     glBindTexture(GL_TEXTURE_2D, h.picture);
@@ -162,7 +168,6 @@ bool GlesCanvas::upload(Handle& h, Texture& texture) {
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, hgt, GL_RGBA, GL_UNSIGNED_BYTE, data);
     else
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, hgt, 0, GL_RGBA, GL_UNSIGNED_BYTE, data);
-    if (decoded) stbi_image_free(decoded);
     h.width = w;
     h.height = hgt;
     h.generation = texture.generation();

@@ -5,7 +5,8 @@
 // picture by the vertex colour, blended as the desktop's renderer blends.
 //
 // Pictures are read through the engine's assets (files, or the bytes a host
-// hands over), decoded with stb_image and uploaded once, on first use, into
+// hands over), decoded with the engine's decoder (a stand-in checkerboard
+// when it fails, as the texture cache gives) and uploaded once, on first use, into
 // the texture's backend handle; textures the engine rasterizes itself (labels)
 // are uploaded again when their pixels change. The visible world is
 // letterboxed into the drawing buffer, bars left black.

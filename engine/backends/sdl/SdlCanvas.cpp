@@ -1,31 +1,20 @@
 #include "SdlCanvas.h"
 
-#include <SDL_image.h>
-
 #include <cstdio>
+
+#include "engine/Assets.h"
+#include "engine/FrameCache.h"
+#include "engine/Pictures.h"
+#include "engine/Platform.h"
 
 namespace engine::sdl {
 
 namespace {
 
-bool surfaceIsOpaque(SDL_Surface* s) {
-    if (!s->format->Amask) return true;
-    if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
-    bool opaque = true;
-    const int bpp = s->format->BytesPerPixel;
-    for (int y = 0; y < s->h && opaque; ++y) {
-        const auto* row = static_cast<const Uint8*>(s->pixels) + y * s->pitch;
-        for (int x = 0; x < s->w; ++x) {
-            Uint32 px = 0;
-            SDL_memcpy(&px, row + x * bpp, bpp);
-            if ((px & s->format->Amask) != s->format->Amask) {
-                opaque = false;
-                break;
-            }
-        }
-    }
-    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
-    return opaque;
+bool rgbaIsOpaque(const std::vector<uint8_t>& rgba) {
+    for (size_t i = 3; i < rgba.size(); i += 4)
+        if (rgba[i] != 255) return false;
+    return true;
 }
 
 } // namespace
@@ -35,42 +24,43 @@ SdlCanvas::SdlCanvas(SDL_Renderer* renderer) : mRenderer(renderer) {
 }
 
 bool SdlCanvas::upload(Handle& h, Texture& texture) {
-    const auto& pixels = texture.pixels();
-    if (!pixels.empty()) {
-        const int w = texture.width(), hgt = texture.height();
-        if (w <= 0 || hgt <= 0 || pixels.size() < static_cast<size_t>(w) * hgt * 4) return false;
-        if (h.picture && (h.width != w || h.height != hgt)) {
-            SDL_DestroyTexture(h.picture);
-            h.picture = nullptr;
+    const std::vector<uint8_t>* pixels = &texture.pixels();
+    int w = texture.width(), hgt = texture.height();
+    const bool fromFile = pixels->empty();
+    DecodedPicture decoded;
+    if (fromFile) {
+        // Decoded as the phone and the page decode; what cannot be is the
+        // texture cache's checkerboard with its one line.
+        std::string bytes;
+        if (!readAsset(texture.path(), bytes)) decoded.why = "cannot be read";
+        else decodePicture(bytes, decoded);
+        if (decoded.rgba.empty()) {
+            reportMissingAsset(texture.path(), decoded.why);
+            Texture* stand = textureCache().placeholder(
+                texture.path(), Size(static_cast<float>(w), static_cast<float>(hgt)));
+            decoded.width = stand->width();
+            decoded.height = stand->height();
+            decoded.rgba = stand->pixels();
         }
-        if (!h.picture) {
-            h.picture = SDL_CreateTexture(mRenderer, SDL_PIXELFORMAT_RGBA32,
-                                          SDL_TEXTUREACCESS_STATIC, w, hgt);
-            if (!h.picture) return false;
-            SDL_SetTextureBlendMode(h.picture, SDL_BLENDMODE_BLEND);
-            SDL_SetTextureScaleMode(h.picture, SDL_ScaleModeLinear);
-            h.width = w;
-            h.height = hgt;
-        }
-        SDL_UpdateTexture(h.picture, nullptr, pixels.data(), w * 4);
-        h.generation = texture.generation();
-        ++mStats.uploads;
-        return true;
+        w = decoded.width;
+        hgt = decoded.height;
+        pixels = &decoded.rgba;
     }
-    const std::string& file = texture.filePath();
-    SDL_Surface* surface = IMG_Load(file.c_str());
-    if (!surface) {
-        std::fprintf(stderr, "cannot load picture %s: %s\n", file.c_str(), IMG_GetError());
-        return false;
+    if (w <= 0 || hgt <= 0 || pixels->size() < static_cast<size_t>(w) * hgt * 4) return false;
+    if (h.picture && (h.width != w || h.height != hgt)) {
+        SDL_DestroyTexture(h.picture);
+        h.picture = nullptr;
     }
-    h.picture = SDL_CreateTextureFromSurface(mRenderer, surface);
-    h.width = surface->w;
-    h.height = surface->h;
-    h.opaque = surfaceIsOpaque(surface);
-    SDL_FreeSurface(surface);
-    if (!h.picture) return false;
-    SDL_SetTextureBlendMode(h.picture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(h.picture, SDL_ScaleModeLinear);
+    if (!h.picture) {
+        h.picture = SDL_CreateTexture(mRenderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, hgt);
+        if (!h.picture) return false;
+        SDL_SetTextureBlendMode(h.picture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(h.picture, SDL_ScaleModeLinear);
+        h.width = w;
+        h.height = hgt;
+    }
+    SDL_UpdateTexture(h.picture, nullptr, pixels->data(), w * 4);
+    if (fromFile) h.opaque = rgbaIsOpaque(*pixels);
     h.generation = texture.generation();
     ++mStats.uploads;
     return true;

@@ -22,6 +22,8 @@ namespace engine {
 
 class Action;
 class Canvas;
+class FrameAnimation;
+class Sprite;
 
 class SceneManager {
 public:
@@ -68,6 +70,8 @@ public:
     void drawFrame(Canvas& canvas);
 
     // Touch input from the backend or the runner (points, bottom-left origin).
+    // A location that is NaN or infinite begins nothing and ends a touch in
+    // progress where it last was.
     void dispatchTouch(TouchPhase phase, Vec2 location);
 
     // Thread-safe: `task` runs on the main thread at the next frame, step (2).
@@ -97,15 +101,37 @@ private:
     void scheduleUpdate(Node* node);
     void unscheduleUpdate(Node* node);
 
-    // Entries of one target are chained through nextOfTarget (indexes into
-    // mActions, in running order), so stopping a node's actions costs only
-    // that node's entries. Dead entries stay in place until the list is
-    // compacted once, at the end of the action pass.
-    struct ActionEntry { Node* target; RefPtr<Action> action; int32_t nextOfTarget; bool dead; };
+    // Actions live in slots that never move while they run: a slot freed at
+    // the end of an action pass is reused by a later action. The running
+    // order is a list through the slots (nextRun/prevRun); the entries of one
+    // target form a second list (nextOfTarget/prevOfTarget) from the node's
+    // first and last, so stopping a node's actions, or one ending, costs only
+    // that node's entries and nobody else's links change.
+    struct ActionEntry {
+        Node* target;
+        RefPtr<Action> action;
+        int32_t nextRun, prevRun;
+        int32_t nextOfTarget, prevOfTarget;
+        bool dead;
+    };
     void stepActions();
-    void markDead(ActionEntry& e);
+    void markDead(int32_t slot);
     void compactActions();
-    void relinkActions();
+    // Looping frame animations of sprites, stepped as plain data before the
+    // actions (see Sprite::loopFrames); their order among themselves does
+    // not matter, as each shows only its own sprite's frame.
+    struct FrameLoop {
+        Sprite* sprite;
+        RefPtr<FrameAnimation> animation;
+        uint32_t elapsedFrames;
+        int32_t shown;
+        int64_t loop;
+    };
+    friend class Sprite;
+    // False when the sprite runs one already.
+    bool addFrameLoop(Sprite* sprite, FrameAnimation* animation);
+    void removeFrameLoop(Node* node);
+    void stepFrameLoops();
     void collectTouchTargets(Node* node);
 
     Size mVisibleSize{1136, 640};
@@ -117,9 +143,13 @@ private:
     bool mShowStats = false, mStopped = false;
     uint64_t mFrames = 0;
 
-    std::vector<ActionEntry> mActions; // dead entries are dropped after the pass
+    std::vector<ActionEntry> mActions; // the slots
+    int32_t mRunHead = -1, mRunTail = -1;
+    std::vector<int32_t> mFreeSlots;
+    std::vector<int32_t> mDeadSlots; // ended or stopped, unlinked after the pass
     std::vector<RefPtr<Action>> mGraveyard; // released outside the entry list
     bool mInActionPass = false, mCompacting = false;
+    std::vector<FrameLoop> mLoops;
     std::vector<Node*> mUpdates; // null entries are removed after the pass
     bool mInUpdatePass = false;
 

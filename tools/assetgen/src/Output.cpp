@@ -1,9 +1,13 @@
 #include "Output.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <mutex>
 #include <sstream>
 #include <stdexcept>
+#include <zlib.h>
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -50,7 +54,26 @@ static std::string prepare(const std::string& root, const std::string& name) {
     return p.string();
 }
 
-void saveBytes(const std::string& root, const std::string& name, const std::string& bytes) {
+namespace {
+
+struct Written {
+    int width = 0, height = 0;
+    uint32_t crc = 0;
+};
+std::mutex gWrittenLock;
+std::map<std::string, Written>& written() {
+    static std::map<std::string, Written> files;
+    return files;
+}
+
+void record(const std::string& name, const std::string& bytes, int width, int height) {
+    const uint32_t crc = static_cast<uint32_t>(
+        crc32_z(0UL, reinterpret_cast<const Bytef*>(bytes.data()), bytes.size()));
+    std::lock_guard<std::mutex> hold(gWrittenLock);
+    written()[name] = Written{width, height, crc};
+}
+
+void writeFile(const std::string& root, const std::string& name, const std::string& bytes) {
     const std::string path = prepare(root, name);
     const std::string tmp = path + ".part";
     {
@@ -60,6 +83,34 @@ void saveBytes(const std::string& root, const std::string& name, const std::stri
     }
     // Readers never see a half-written file.
     std::filesystem::rename(tmp, path);
+}
+
+} // namespace
+
+void saveBytes(const std::string& root, const std::string& name, const std::string& bytes) {
+    writeFile(root, name, bytes);
+    record(name, bytes, 0, 0);
+}
+
+void writeManifest(const std::string& root) {
+    // A partial run (--only) updates the lines of what it wrote.
+    std::map<std::string, std::string> lines;
+    if (std::ifstream old(joinPath(root, kManifestName)); old) {
+        std::string line;
+        while (std::getline(old, line))
+            if (!line.empty() && line[0] != '#') lines[line.substr(0, line.find('\t'))] = line;
+    }
+    {
+        std::lock_guard<std::mutex> hold(gWrittenLock);
+        for (const auto& [name, w] : written()) {
+            char tail[48];
+            std::snprintf(tail, sizeof tail, "\t%d\t%d\t%08x", w.width, w.height, static_cast<unsigned>(w.crc));
+            lines[name] = name + tail;
+        }
+    }
+    std::string text = "# rotorfall asset manifest 1: name, width, height (pictures; 0 for other files), CRC-32\n";
+    for (const auto& [name, line] : lines) text += line + "\n";
+    writeFile(root, kManifestName, text);
 }
 
 static cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length) {
@@ -72,7 +123,8 @@ void savePng(const Picture& pic, const std::string& root, const std::string& nam
     std::string bytes;
     if (cairo_surface_write_to_png_stream(pic.surface(), appendBytes, &bytes) != CAIRO_STATUS_SUCCESS)
         throw std::runtime_error("cannot encode " + name);
-    saveBytes(root, name, bytes);
+    writeFile(root, name, bytes);
+    record(name, bytes, pic.width(), pic.height());
 }
 
 static void appendJpeg(void* context, void* data, int size) {
@@ -98,7 +150,8 @@ void saveJpeg(const Picture& pic, const std::string& root, const std::string& na
     std::string bytes;
     if (!stbi_write_jpg_to_func(appendJpeg, &bytes, w, h, 3, rgb.data(), quality))
         throw std::runtime_error("cannot encode " + name);
-    saveBytes(root, name, bytes);
+    writeFile(root, name, bytes);
+    record(name, bytes, w, h);
 }
 
 std::string readFile(const std::string& path) {

@@ -48,4 +48,11 @@ void saveJpeg(const Picture& pic, const std::string& root, const std::string& na
 void saveBytes(const std::string& root, const std::string& name, const std::string& bytes);
 std::string readFile(const std::string& path);
 
+// The manifest of the tree, beside it: one line per file written, with tabs
+// between its name, width and height (0 for a file that is not a picture)
+// and the CRC-32 of its bytes in hex; lines starting with '#' are comments.
+// The engine reads it to know what each picture should be.
+constexpr const char* kManifestName = "manifest.txt";
+void writeManifest(const std::string& root);
+
 } // namespace assetgen

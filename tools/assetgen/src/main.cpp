@@ -114,6 +114,12 @@ int main(int argc, char** argv) {
     const auto start = std::chrono::steady_clock::now();
     if (doGenerate) {
         if (!generate(list, root, jobs, only)) return 1;
+        try {
+            writeManifest(root);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "assetgen: manifest: %s\n", e.what());
+            return 1;
+        }
         const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         std::printf("assetgen: %zu files in %s (%.1f s, %u threads)\n", list.items().size(), root.c_str(), secs,
                     jobs);
