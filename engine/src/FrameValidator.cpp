@@ -78,11 +78,19 @@ std::string FrameValidator::checkActions(const SceneManager& scenes) {
         if (!entries[static_cast<size_t>(i)].dead) return slot(i) + " is free but runs an action";
         free[static_cast<size_t>(i)] = 1;
     }
+    // Ended during a pass, to be unlinked from the running order after it.
+    int pending = 0;
+    for (int32_t i : scenes.mDeadSlots) {
+        if (i < 0 || i >= size) return "an ended action slot " + std::to_string(i) + " outside the table";
+        if (free[static_cast<size_t>(i)]) return slot(i) + " is both free and waiting to be freed";
+        free[static_cast<size_t>(i)] = 2;
+        ++pending;
+    }
     int live = 0;
     for (int32_t i = 0; i < size; ++i) {
         const auto& e = entries[static_cast<size_t>(i)];
         if (e.dead) {
-            if (!free[static_cast<size_t>(i)]) return slot(i) + " ended a frame ago and is neither free nor reused";
+            if (!free[static_cast<size_t>(i)]) return slot(i) + " has ended but is neither free nor waiting to be";
             continue;
         }
         ++live;
@@ -98,15 +106,17 @@ std::string FrameValidator::checkActions(const SceneManager& scenes) {
     int ordered = 0;
     for (int32_t i = scenes.mRunHead, before = -1; i >= 0; before = i, i = entries[static_cast<size_t>(i)].nextRun) {
         if (i >= size) return "the running order leaves the table at " + std::to_string(i);
-        if (++ordered > live) return "the running order holds more slots than run (a circle, or a free slot)";
+        if (++ordered > live + pending)
+            return "the running order holds more slots than run (a circle, or a free slot)";
+        if (free[static_cast<size_t>(i)] == 1) return "the running order holds the free " + slot(i);
         if (entries[static_cast<size_t>(i)].prevRun != before)
             return slot(i) + " in the running order names the wrong slot before it";
         if (entries[static_cast<size_t>(i)].nextRun < 0 && i != scenes.mRunTail)
             return "the running order ends at " + slot(i) + ", not at its tail";
     }
-    if (ordered != live)
-        return "the running order holds " + std::to_string(ordered) + " of the " + std::to_string(live) +
-               " running actions";
+    if (ordered != live + pending)
+        return "the running order holds " + std::to_string(ordered) + " of the " + std::to_string(live + pending) +
+               " slots in use";
     // Each target's list holds its live slots, once, and its count is their number.
     std::sort(targets.begin(), targets.end());
     targets.erase(std::unique(targets.begin(), targets.end()), targets.end());
