@@ -1,5 +1,6 @@
 // The key-value store: its entries, reading the file and the crash-safe flush.
 #include "engine/KeyValueStore.h"
+#include "engine/Printable.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -204,7 +205,7 @@ void KeyValueStore::remove(const std::string& key) { mEntries.erase(key); }
 void KeyValueStore::clear() { mEntries.clear(); }
 
 void KeyValueStore::report(const std::string& line) {
-    mProblem = "store " + mPath + ": " + line;
+    mProblem = "store " + printable(mPath) + ": " + printable(line);
     std::fprintf(stderr, "%s\n", mProblem.c_str());
 }
 
@@ -282,7 +283,7 @@ void KeyValueStore::loadBackup(std::string& said) {
 void KeyValueStore::reportSaveProblem(const std::string& line) {
     if (mReportedFlushError) return;
     mReportedFlushError = true;
-    std::fprintf(stderr, "store %s: %s\n", mPath.c_str(), line.c_str());
+    std::fprintf(stderr, "store %s: %s\n", printable(mPath).c_str(), printable(line).c_str());
 }
 
 // Hard-links the current file as FILE.bak. Where the file system has no
@@ -294,7 +295,8 @@ void KeyValueStore::keepBackup() {
     struct stat st;
     if (::lstat(mFile.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return; // nothing to keep yet
     const auto note = [&](const std::string& what) {
-        if (!mReportedBackup) std::fprintf(stderr, "store %s: no backup kept (%s)\n", mPath.c_str(), what.c_str());
+        if (!mReportedBackup) std::fprintf(stderr, "store %s: no backup kept (%s)\n", printable(mPath).c_str(),
+                                         printable(what).c_str());
         mReportedBackup = true;
     };
     if (::lstat(bak.c_str(), &st) == 0) {
