@@ -133,6 +133,12 @@ public:
     void resetGame();
     // Starts the player's crash; the hidden helicopter ends the battle.
     void gameOver();
+    // Ends the battle now, as its own end does (results saved, result screen
+    // opened): the player left it. Does nothing once the battle is over.
+    void leaveBattle() {
+        if (!mBattleOver) endBattle();
+    }
+    bool battleOver() const { return mBattleOver; }
 
     // --- The player and the controls --------------------------------------
     SpriteHelicopter* createPlayerHeli(int heliIndex, int level);
@@ -252,6 +258,19 @@ private:
     std::vector<uint32_t> mHitCandidates;
     std::vector<SpriteMissle*> mSteerable;
     size_t mSteerableNext = 0;
+    // The grid and the steerable list made in the battle's frame function
+    // serve every enemy list of that frame's update pass while the player's
+    // missiles stay where they were (same frame, same stamp, same pool). A
+    // list run on its own, outside a frame, makes its own.
+    struct ListsShare {
+        uint64_t frame = UINT64_MAX;
+        uint32_t stamp = 0;
+        size_t pool = 0;
+        bool inFrame = false;
+        bool steerable = false, grid = false;
+    };
+    ListsShare mListsShare;
+    bool mInFrameUpdate = false;
     // Inside the frame function tokens before this index are known to be in
     // use (see addToken); outside it every search starts at the first token.
     size_t mTokenSearchFrom = 0;

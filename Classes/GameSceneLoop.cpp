@@ -32,6 +32,14 @@ int32_t damageOfPiercingHit(const SpriteMissle* m) {
 void GameScene::update(float dt) {
     (void)dt;
     if (mBattleOver) return;
+    // Enemy lists of this frame's update pass may share what they bucket.
+    struct FrameScope {
+        bool& on;
+        explicit FrameScope(bool& flag) : on(flag) { on = true; }
+        ~FrameScope() { on = false; }
+        FrameScope(const FrameScope&) = delete;
+        FrameScope& operator=(const FrameScope&) = delete;
+    } scope(mInFrameUpdate);
 
     // The player and its missiles.
     mPlayer->updateHeliAndMissle();

@@ -238,8 +238,18 @@ void GameScene::updateEnemyList(SpriteHelicopter* const* list, int count) {
     const MissleList& missles = mPlayer->mMissleList;
     // Missiles may only stop being steerable during the list (steered,
     // exploding, hidden): the ones that are now, in pool order, are all an
-    // enemy's pick can come from.
-    if (engaged) collectSteerable(missles);
+    // enemy's pick can come from. Nor do they start being so between the
+    // lists of one frame unless the player's missiles move or one is
+    // launched, so one collection serves them all, as does one grid.
+    const uint64_t frame = engine::sceneManager().frameCount();
+    ListsShare& share = mListsShare;
+    if (share.frame != frame || share.stamp != mPlayer->mMissleStamp || share.pool != missles.size() ||
+        !share.inFrame)
+        share = ListsShare{frame, mPlayer->mMissleStamp, missles.size(), mInFrameUpdate, false, false};
+    if (engaged && !share.steerable) {
+        collectSteerable(missles);
+        share.steerable = share.inFrame;
+    }
 
     for (int i = 0; i < count; ++i) {
         SpriteHelicopter* e = list[i];
@@ -255,9 +265,10 @@ void GameScene::updateEnemyList(SpriteHelicopter* const* list, int count) {
                 if (SpriteMissle* m = nextSteerable()) steerMissle(m, mPlayer, e);
             // Missiles do not move during the list: the first enemy's pass
             // hides those off screen for all, and the rest are bucketed once.
-            if (i == 0) {
+            if (i == 0 && !share.grid) {
                 hideMisslesOffScreen(missles);
                 mMissleGrid.build(missles, kMissleCell * s);
+                share.grid = share.inFrame;
             }
             if (e->isVisible() && !e->mCrashed) hitEnemyWithMissles(e, missles);
         }

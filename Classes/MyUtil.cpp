@@ -137,11 +137,11 @@ bool MyUtil::inScreen(const engine::Node* s, engine::Size area) {
 
 void MyUtil::playAnim(engine::Sprite* s, const FrameList& frames, float delay, bool loop,
                       engine::Action* first, engine::Action* second) {
-    engine::RefPtr<engine::PlayFrames> once = makeAnimation(frames, delay);
     if (loop) {
-        s->runAction(engine::RepeatForever::create(once.get()).get());
+        s->loopFrames(frames, delay);
         return;
     }
+    engine::RefPtr<engine::PlayFrames> once = makeAnimation(frames, delay);
     s->runAction(engine::Sequence::create({once.get(), first, second}).get());
 }
 

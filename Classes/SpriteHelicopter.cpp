@@ -169,6 +169,7 @@ void SpriteHelicopter::updateHeliOnly() {
 
 void SpriteHelicopter::updateHeliAndMissle() {
     updateHeliOnly();
+    ++mMissleStamp;
     const float visibleWidth = GameUtils::getVisibleWidth();
     for (const RefPtr<SpriteMissle>& m : mMissleList) {
         if (!m->isVisible()) continue;
@@ -307,6 +308,7 @@ SpriteMissle* SpriteHelicopter::addMissle(SpriteMissle* reuse, const MyUtil::Fra
     if (frames.empty()) return nullptr;
     engine::SpriteFrame* shown = frames[engine::randomBits() % frames.size()].get();
 
+    ++mMissleStamp;
     SpriteMissle* m = reuse;
     if (m != nullptr) {
         m->setPosition(x, y);

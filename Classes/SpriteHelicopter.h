@@ -99,6 +99,9 @@ public:
     MyUtil::FrameList mShieldAnimFrames;
 
     MissleList mMissleList;
+    // Changes whenever its missiles may have moved or one was launched, so a
+    // frame's lists can tell that what they bucketed still stands.
+    uint32_t mMissleStamp = 0;
 
     int32_t mMoveType = 0; // 0 player, 1 regular enemy or escort, 3 boss
     bool mCrashed = false;

@@ -27,8 +27,15 @@ void SpriteMissle::boom(const MyUtil::FrameList& frames) {
         // visible and "booming" for ever.
         boomCallBack();
     } else {
-        auto done = engine::CallBack::create([this] { boomCallBack(); });
-        MyUtil::playAnim(this, frames, 0.03f, false, done.get());
+        constexpr float kBoomDelay = 0.03f;
+        // Every action was stopped above, so the one made before is free.
+        if (!mBoomAction || !mBoomAnimation->sameAs(frames, kBoomDelay)) {
+            mBoomAnimation = engine::FrameAnimation::create(frames, kBoomDelay);
+            auto done = engine::CallBack::create([this] { boomCallBack(); });
+            mBoomAction = engine::Sequence::create(
+                {engine::PlayFrames::create(mBoomAnimation.get()).get(), done.get()});
+        }
+        runAction(mBoomAction.get());
     }
     mBoomed = true;
 }

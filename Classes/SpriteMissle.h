@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "MyUtil.h"
+#include "engine/Actions.h"
 #include "engine/Sprite.h"
 
 class SpriteMissle : public engine::Sprite {
@@ -40,6 +41,11 @@ public:
 
 protected:
     SpriteMissle() = default;
+
+private:
+    // The explosion, made once and run again on every later hit.
+    engine::RefPtr<engine::FrameAnimation> mBoomAnimation;
+    engine::RefPtr<engine::Action> mBoomAction;
 };
 
 // The pool of a shooter; holding a reference to each missile.

@@ -45,7 +45,7 @@ void reportMoment(benchmark::State& state, const benchsupport::BattleStage& stag
 // One frame of the world in the heaviest moment (the wave phase, the costlier
 // of the two; see BattleStage.h): the battle's per-frame
 // function and the actions it runs; with draw=1 also the headless draw walk.
-// Only the frame is timed; keep() between frames is the player's input.
+// The fire presses and drops that keep the moment are timed with the frame.
 void BM_BattleHeaviestFrame(benchmark::State& state) {
     const bool draw = state.range(0) != 0;
     benchsupport::BattleStage stage;
@@ -57,8 +57,9 @@ void BM_BattleHeaviestFrame(benchmark::State& state) {
     std::vector<double> samples;
     samples.reserve(1 << 16);
     for (auto _ : state) {
-        stage.keep();
+        const benchsupport::BattleStage::Shortfall need = stage.shortfall();
         const auto t0 = Clock::now();
+        stage.supply(need); // the fire presses belong to the frame
         stage.step();
         if (draw) engine::sceneManager().drawFrame(canvas);
         const auto t = Clock::now() - t0;

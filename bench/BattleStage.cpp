@@ -156,15 +156,18 @@ void BattleStage::launchShots(int count) {
     }
 }
 
-void BattleStage::keep() {
-    int inFlight = missilesInFlight();
-    if (inFlight < mMoment.missiles) {
+BattleStage::Shortfall BattleStage::shortfall() const {
+    return Shortfall{std::max(0, mMoment.missiles - missilesInFlight()), std::max(0, mMoment.tokens - tokensOnScreen())};
+}
+
+void BattleStage::supply(const Shortfall& need) {
+    if (need.missiles > 0) {
         mBattle->menuFireCallback(nullptr);
-        inFlight += mBattle->record().mPlayer->mMissleNumber;
-        if (inFlight < mMoment.missiles) launchShots(mMoment.missiles - inFlight);
+        const int left = need.missiles - mBattle->record().mPlayer->mMissleNumber;
+        if (left > 0) launchShots(left);
     }
     const engine::Size v = engine::sceneManager().visibleSize();
-    for (int n = tokensOnScreen(); n < mMoment.tokens; ++n) {
+    for (int n = 0; n < need.tokens; ++n) {
         // Where a shot-down enemy would drop them, away from the player's magnet.
         auto x = static_cast<float>((0.45 + 0.45 * engine::random01()) * v.width);
         auto y = static_cast<float>((0.1 + 0.8 * engine::random01()) * v.height);

@@ -61,8 +61,19 @@ public:
     GameScene* battle() const { return mBattle; }
     const Moment& moment() const { return mMoment; }
 
-    // Between frames: volleys, shots or pickups where the moment has thinned out.
-    void keep();
+    // What the moment lacks right now: missiles in flight and pickups on
+    // screen short of its numbers (counted by the benchmark, not the game).
+    struct Shortfall {
+        int missiles = 0;
+        int tokens = 0;
+    };
+    Shortfall shortfall() const;
+    // The player's fire presses and the enemies' drops that make it good:
+    // a volley, then single shots spread over the left of the screen; pickups
+    // where shot-down enemies would drop them. Timed with the frame.
+    void supply(const Shortfall& need);
+    // Both between frames.
+    void keep() { supply(shortfall()); }
     // One frame of the world (the battle's update, then every running action).
     void step() { engine::sceneManager().stepFrame(); }
 
@@ -72,6 +83,7 @@ public:
     int enemiesOnScreen() const;
     int escortsOnScreen() const;
     bool bossOnScreen() const;
+    const std::vector<SpriteHelicopter*>& extraEnemies() const { return mExtraEnemies; }
 
 private:
     class ExtraEnemies;

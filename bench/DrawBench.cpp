@@ -281,7 +281,10 @@ void BM_DrawRecordedFrames(benchmark::State& state) {
         return;
     }
     const engine::Size world = rec.game->platform.scenes().visibleSize();
+    // Naming a driver turns SDL's batching off unless it is asked for; the
+    // game's window names none and so batches.
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, driver);
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     engine::sdl::WindowOptions wo;
     wo.world = world;
     wo.vsync = false;
@@ -289,6 +292,7 @@ void BM_DrawRecordedFrames(benchmark::State& state) {
     std::string error;
     std::unique_ptr<engine::sdl::SdlWindow> window = engine::sdl::SdlWindow::open(wo, error);
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "");
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "");
     if (!window) {
         state.SkipWithError(("no window: " + error + " (run under xvfb-run)").c_str());
         return;

@@ -2,24 +2,77 @@
 
 #include <cmath>
 
+#include "SettingsFile.h"
+
 namespace desktop {
 
-Command commandForKey(SDL_Scancode key) {
-    switch (key) {
-    case SDL_SCANCODE_SPACE: return Command::Fire;
-    case SDL_SCANCODE_1: case SDL_SCANCODE_KP_1: return Command::Special1;
-    case SDL_SCANCODE_2: case SDL_SCANCODE_KP_2: return Command::Special2;
-    case SDL_SCANCODE_3: case SDL_SCANCODE_KP_3: return Command::Special3;
-    case SDL_SCANCODE_E: return Command::Shield;
-    case SDL_SCANCODE_ESCAPE: return Command::Back;
-    case SDL_SCANCODE_P: return Command::Pause;
-    case SDL_SCANCODE_M: return Command::Mute;
-    case SDL_SCANCODE_MINUS: case SDL_SCANCODE_KP_MINUS: return Command::VolumeDown;
-    case SDL_SCANCODE_EQUALS: case SDL_SCANCODE_KP_PLUS: return Command::VolumeUp;
-    case SDL_SCANCODE_F11: return Command::Fullscreen;
+namespace {
+
+using frontend::Action;
+
+Command commandOf(Action a) {
+    switch (a) {
+    case Action::Fire: return Command::Fire;
+    case Action::Shield: return Command::Shield;
+    case Action::Special1: return Command::Special1;
+    case Action::Special2: return Command::Special2;
+    case Action::Special3: return Command::Special3;
+    case Action::Pause: return Command::Pause;
+    case Action::Mute: return Command::Mute;
+    case Action::VolumeDown: return Command::VolumeDown;
+    case Action::VolumeUp: return Command::VolumeUp;
+    case Action::Fullscreen: return Command::Fullscreen;
     default: return Command::None;
     }
 }
+
+// The keys that work besides the bound ones, while nothing else has them.
+Action alternate(SDL_Scancode key) {
+    switch (key) {
+    case SDL_SCANCODE_KP_1: return Action::Special1;
+    case SDL_SCANCODE_KP_2: return Action::Special2;
+    case SDL_SCANCODE_KP_3: return Action::Special3;
+    case SDL_SCANCODE_KP_MINUS: return Action::VolumeDown;
+    case SDL_SCANCODE_KP_PLUS: return Action::VolumeUp;
+    case SDL_SCANCODE_W: return Action::Up;
+    case SDL_SCANCODE_S: return Action::Down;
+    case SDL_SCANCODE_A: return Action::Left;
+    case SDL_SCANCODE_D: return Action::Right;
+    default: return Action::Count;
+    }
+}
+
+} // namespace
+
+KeyMap::KeyMap() : KeyMap(frontend::Settings{}) {}
+
+KeyMap::KeyMap(const frontend::Settings& settings) {
+    const frontend::KeyNames names = sdlKeyNames();
+    for (size_t i = 0; i < mKeys.size(); ++i) {
+        const std::string& name =
+            settings.keys[i].empty() ? names.defaultKey(static_cast<Action>(i)) : settings.keys[i];
+        mKeys[i] = SDL_GetScancodeFromName(name.c_str());
+    }
+}
+
+Action KeyMap::boundTo(SDL_Scancode key) const {
+    if (key == SDL_SCANCODE_UNKNOWN) return Action::Count;
+    for (size_t i = 0; i < mKeys.size(); ++i)
+        if (mKeys[i] == key) return static_cast<Action>(i);
+    return alternate(key);
+}
+
+Command KeyMap::command(SDL_Scancode key) const {
+    if (key == SDL_SCANCODE_ESCAPE) return Command::Back;
+    return commandOf(boundTo(key));
+}
+
+Action KeyMap::flight(SDL_Scancode key) const {
+    const Action a = boundTo(key);
+    return a == Action::Up || a == Action::Down || a == Action::Left || a == Action::Right ? a : Action::Count;
+}
+
+Command commandForKey(SDL_Scancode key) { return KeyMap().command(key); }
 
 Command commandForButton(SDL_GameControllerButton button) {
     switch (button) {
@@ -35,12 +88,12 @@ Command commandForButton(SDL_GameControllerButton button) {
     }
 }
 
-void MoveInput::key(SDL_Scancode key, bool down) {
-    switch (key) {
-    case SDL_SCANCODE_LEFT: case SDL_SCANCODE_A: mLeft = down; break;
-    case SDL_SCANCODE_RIGHT: case SDL_SCANCODE_D: mRight = down; break;
-    case SDL_SCANCODE_UP: case SDL_SCANCODE_W: mUp = down; break;
-    case SDL_SCANCODE_DOWN: case SDL_SCANCODE_S: mDown = down; break;
+void MoveInput::key(SDL_Scancode key, bool down, const KeyMap& keys) {
+    switch (keys.flight(key)) {
+    case Action::Left: mLeft = down; break;
+    case Action::Right: mRight = down; break;
+    case Action::Up: mUp = down; break;
+    case Action::Down: mDown = down; break;
     default: break;
     }
 }

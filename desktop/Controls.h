@@ -7,23 +7,44 @@
 //   P / Start          pause and resume     Esc / Back      the screen's back button
 //   - =                volume down, up      M               mute
 //   F11                fullscreen
+// Every key but Esc can be given to another action in the settings; WASD
+// and the keypad's keys fly and press as well, unless bound to something else.
 #pragma once
+#include <array>
+
 #include <SDL.h>
 
 #include "Command.h"
+#include "Settings.h"
 #include "engine/Types.h"
 
 namespace desktop {
 
 using frontend::Command;
 
+// The player's keys (the settings' [keys]) as scancodes.
+class KeyMap {
+public:
+    KeyMap(); // the default keys
+    explicit KeyMap(const frontend::Settings& settings);
+    Command command(SDL_Scancode key) const;
+    // The flight direction a key holds (Up, Down, Left, Right), or Action::Count.
+    frontend::Action flight(SDL_Scancode key) const;
+    SDL_Scancode keyOf(frontend::Action a) const { return mKeys[static_cast<size_t>(a)]; }
+
+private:
+    frontend::Action boundTo(SDL_Scancode key) const;
+    std::array<SDL_Scancode, frontend::kActionCount> mKeys{};
+};
+
+// With the default keys.
 Command commandForKey(SDL_Scancode key);
 Command commandForButton(SDL_GameControllerButton button);
 
 // The held movement of keys, d-pad and stick, combined.
 class MoveInput {
 public:
-    void key(SDL_Scancode key, bool down);
+    void key(SDL_Scancode key, bool down, const KeyMap& keys = KeyMap());
     void button(SDL_GameControllerButton button, bool down);
     void axis(SDL_GameControllerAxis axis, int16_t value);
     void releaseAll();

@@ -1,14 +1,21 @@
 #include "Desktop.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "DesktopSession.h"
+#include "MasterVolume.h"
 #include "SdlAudio.h"
 #include "SdlWindow.h"
+#include "SettingsFile.h"
+#include "ShellText.h"
 #include "Startup.h"
+#include "engine/Log.h"
 #include "engine/Platform.h"
 #include "engine/RegistryJavaBridge.h"
 
@@ -42,9 +49,32 @@ int loadWindowScript(const frontend::Options& options, std::vector<frontend::Scr
     return 0;
 }
 
+// The last frame a window's script needs stepped: its runner lines' (their
+// drags ended) and its screenshot and key lines'.
+uint64_t scriptEnd(const std::vector<frontend::ScriptCommand>& script, const std::vector<ScreenshotCommand>& shots) {
+    uint64_t end = 0;
+    for (const frontend::ScriptCommand& c : script) {
+        uint64_t last = c.frame;
+        if (c.kind == frontend::ScriptCommand::Kind::Drag) last += static_cast<uint64_t>(c.steps);
+        end = std::max(end, last);
+    }
+    for (const ScreenshotCommand& c : shots) end = std::max(end, c.frame);
+    return end + 1;
+}
+
+// The world for a window of `width` x `height`, as the phone makes it for its
+// screen: 640 points high, as wide as the window's shape, within the shapes
+// every screen is laid out for (5:4 to 21:9).
+engine::Size worldForWindow(int width, int height) {
+    double aspect = height > 0 ? static_cast<double>(width) / height : 1136.0 / 640.0;
+    aspect = std::clamp(aspect, 5.0 / 4.0, 21.0 / 9.0);
+    return {static_cast<float>(static_cast<int>(640.0 * aspect + 0.5)), 640.0f};
+}
+
 std::unique_ptr<engine::sdl::SdlWindow> openWindow(const frontend::Options& options) {
     std::string error;
     engine::sdl::WindowOptions wo;
+    wo.title = "Rotorfall";
     wo.world = options.size;
     // --fast draws as often as the machine can: no waiting for the screen.
     wo.vsync = !options.fast;
@@ -69,7 +99,8 @@ bool keepSaveForReplay(const frontend::Options& options, const engine::PlatformO
 
 // The game in the open window, from start-up until the session ends.
 int playInWindow(engine::sdl::SdlWindow& window, const frontend::Options& options, const frontend::Hooks& hooks,
-                 frontend::Session::Setup setup, std::vector<ScreenshotCommand> screenshots) {
+                 frontend::Session::Setup setup, std::vector<ScreenshotCommand> screenshots,
+                 SettingsFile& settings) {
     const engine::PlatformOptions po = frontend::platformOptions(options);
     const bool hadSave = keepSaveForReplay(options, po);
 
@@ -79,13 +110,17 @@ int playInWindow(engine::sdl::SdlWindow& window, const frontend::Options& option
     DesktopHost host([&live] {
         if (live) live->requestGrant();
     });
+    host.keepChestIn(settings);
     host.attach(registry);
     engine::Platform platform(po, std::make_unique<engine::sdl::SdlAudio>(), std::move(bridge));
     if (platform.store().pathRefused()) return 1; // the store said why, in one line
+    frontend::MasterVolume::takeFromOldStore(platform.store(), settings);
     std::unique_ptr<engine::Application> app = hooks.makeApp();
 
+    setup.settings = &settings;
     DesktopSession session(options, hooks, std::move(setup),
-                           DesktopSession::Parts{window, platform, *app, host, std::move(screenshots)});
+                           DesktopSession::Parts{window, platform, *app, host, std::move(screenshots), settings,
+                                                 po.language});
     live = &session;
     std::string error;
     if (!options.recordPath.empty() &&
@@ -95,9 +130,11 @@ int playInWindow(engine::sdl::SdlWindow& window, const frontend::Options& option
     }
     (void)app->surfaceAttributes();
     app->startUp();
-    std::string title = platform.scenes().viewTitle();
-    if (!platform.store().writable()) title += title.empty() ? "Rotorfall (saving is off)" : " (saving is off)";
-    if (!title.empty()) SDL_SetWindowTitle(window.window(), title.c_str());
+    // The engine's view keeps its own name; the window is the game's.
+    std::string title = "Rotorfall";
+    if (!platform.store().writable())
+        title += std::string(" (") + frontend::text(frontend::Text::SavingOff, session.language()) + ")";
+    SDL_SetWindowTitle(window.window(), title.c_str());
     return session.run();
 }
 
@@ -111,16 +148,32 @@ int runWindow(const frontend::Options& options, const frontend::Hooks& hooks) {
     std::ofstream dump;
     if (const int failed = frontend::prepareRun(options, script, hooks, dump)) return failed;
 
-    std::unique_ptr<engine::sdl::SdlWindow> window = openWindow(options);
+    // The game's log lines are for those who ask: the terminal stays quiet.
+    const char* logVariable = std::getenv("ROTORFALL_LOG");
+    engine::setLogToStdout(options.log || (logVariable && std::string(logVariable) == "1"));
+
+    SettingsFile settings(defaultSettingsPath());
+    // Without --size the window opens at the size the player left it, and
+    // the world takes its shape.
+    frontend::Options shaped = options;
+    const int keptW = settings.values().windowWidth, keptH = settings.values().windowHeight;
+    const bool kept = !options.sizeGiven && keptW >= 320 && keptH >= 200;
+    if (kept) shaped.size = worldForWindow(keptW, keptH);
+    std::unique_ptr<engine::sdl::SdlWindow> window = openWindow(shaped);
     if (!window) return 1;
+    if (kept) SDL_SetWindowSize(window->window(), keptW, keptH);
+    if (settings.values().fullscreen && !window->isFullscreen()) window->toggleFullscreen();
 
     frontend::Session::Setup setup;
+    // A script's run ends after its last line, whatever that line is.
+    setup.lastFrame = options.frames ? options.frames
+                      : options.scriptPath.empty() ? std::nullopt
+                                                   : std::optional<uint64_t>(scriptEnd(script, screenshots));
     setup.script = std::move(script);
     setup.dump = dump.is_open() ? &dump : nullptr;
-    setup.lastFrame = options.frames;
     setup.bot = options.bot;
     setup.fast = options.fast;
-    const int status = playInWindow(*window, options, hooks, std::move(setup), std::move(screenshots));
+    const int status = playInWindow(*window, shaped, hooks, std::move(setup), std::move(screenshots), settings);
     window.reset();
     SDL_Quit(); // also lets go of what SDL holds for the desktop (its D-Bus link)
     std::fflush(stdout);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 #include "TextPainter.h"
 
@@ -47,6 +48,12 @@ constexpr SDL_Color kEdge{255, 196, 60, 255};
 DesktopHost::DesktopHost(std::function<void()> grantCrystals, std::function<uint64_t()> clockMs)
     : mGrant(std::move(grantCrystals)), mClock(std::move(clockMs)) {
     if (!mClock) mClock = [] { return static_cast<uint64_t>(SDL_GetTicks64()); };
+    keepChestIn(mOwnChest);
+}
+
+void DesktopHost::keepChestIn(frontend::SettingsKeeper& settings, std::function<int64_t()> wallSeconds) {
+    mChest = &settings;
+    mWallClock = wallSeconds ? std::move(wallSeconds) : [] { return static_cast<int64_t>(std::time(nullptr)); };
 }
 
 void DesktopHost::attach(engine::RegistryJavaBridge& bridge) { frontend::attachHostActivity(bridge, *this); }
@@ -59,13 +66,14 @@ void DesktopHost::showRank(int best, int total, int gold, int level) {
 }
 
 void DesktopHost::shareGame() {
-    if (SDL_SetClipboardText(kShareText) == 0)
-        notify("Share text copied to the clipboard");
+    using frontend::Text;
+    if (SDL_SetClipboardText(frontend::text(Text::ShareText, mLanguage)) == 0)
+        notify(frontend::text(Text::ShareCopied, mLanguage));
     else
-        notify("Could not reach the clipboard");
+        notify(frontend::text(Text::ShareFailed, mLanguage));
 }
 
-void DesktopHost::rateGame() { notify("Thank you for rating Rotorfall!"); }
+void DesktopHost::rateGame() { notify(frontend::text(frontend::Text::RateThanks, mLanguage)); }
 
 void DesktopHost::notify(std::string text) {
     mNotice = std::move(text);
@@ -94,8 +102,12 @@ bool DesktopHost::click(float px, float py, const Letterbox& box) {
     }
     if (mProductOpen) {
         if (inside(productButton(box), px, py)) {
-            if (mGrant) mGrant();
-            notify("1,000,000 crystals added");
+            if (frontend::DailyChest::open(*mChest, mWallClock())) {
+                if (mGrant) mGrant();
+                notify(frontend::text(frontend::Text::ChestGranted, mLanguage));
+            } else {
+                notify(frontend::text(frontend::Text::ChestNotYet, mLanguage));
+            }
             return true;
         }
         return inside(productPanel(box), px, py);
@@ -119,12 +131,22 @@ void DesktopHost::draw(TextPainter& p, const Letterbox& box) {
         const SDL_Rect panel = productPanel(box);
         p.fill(panel, kPanel);
         p.frame(panel, kEdge, px(2) > 0 ? px(2) : 1);
-        p.drawCentred("Crystal chest: 1,000,000", px(22 * k), panel.x + panel.w / 2.0f, panel.y + px(22 * k),
-                      kGold);
+        using frontend::Text;
+        p.drawCentred(frontend::text(Text::ChestTitle, mLanguage), px(21 * k), panel.x + panel.w / 2.0f,
+                      panel.y + px(22 * k), kGold);
         const SDL_Rect button = productButton(box);
-        p.fill(button, SDL_Color{236, 150, 30, 255});
+        const int64_t wait = frontend::DailyChest::secondsUntilOpen(mChest->values(), mWallClock());
+        p.fill(button, wait == 0 ? SDL_Color{236, 150, 30, 255} : SDL_Color{70, 80, 100, 255});
         p.frame(button, SDL_Color{255, 236, 170, 255}, px(2) > 0 ? px(2) : 1);
-        p.drawCentred("Get for free", px(22 * k), button.x + button.w / 2.0f, button.y + button.h / 2.0f, kInk);
+        std::string label = frontend::text(Text::ChestOpen, mLanguage);
+        if (wait > 0) {
+            char line[128];
+            std::snprintf(line, sizeof line, frontend::text(Text::ChestNextIn, mLanguage),
+                          frontend::DailyChest::waitText(wait, mLanguage).c_str());
+            label = line;
+        }
+        p.drawCentred(label, px((wait == 0 ? 22 : 17) * k), button.x + button.w / 2.0f, button.y + button.h / 2.0f,
+                      kInk);
     }
 
     if (mRankOpen) {
@@ -135,14 +157,15 @@ void DesktopHost::draw(TextPainter& p, const Letterbox& box) {
         const SDL_Rect panel = worldRect(box, x0, y0, pw, ph);
         p.fill(panel, kPanel);
         p.frame(panel, kEdge, px(3) > 0 ? px(3) : 1);
-        p.drawCentred("Leaderboard", px(44 * k), box.offsetX + W / 2 * s, box.offsetY + (y0 + 48 * k) * s, kGold);
-        static constexpr const char* kRows[4] = {"Best score", "Total score", "Crystals", "Helicopter level"};
+        using frontend::Text;
+        p.drawCentred(frontend::text(Text::Leaderboard, mLanguage), px(44 * k), box.offsetX + W / 2 * s, box.offsetY + (y0 + 48 * k) * s, kGold);
+        static constexpr Text kRows[4] = {Text::BestScore, Text::TotalScore, Text::Crystals, Text::HeliLevel};
         for (int i = 0; i < 4; ++i) {
             const float cy = box.offsetY + (y0 + (118 + i * 58) * k) * s;
-            p.drawLeft(kRows[i], px(28 * k), box.offsetX + (x0 + 50 * k) * s, cy, kDim);
+            p.drawLeft(frontend::text(kRows[i], mLanguage), px(28 * k), box.offsetX + (x0 + 50 * k) * s, cy, kDim);
             p.drawRight(withSeparators(mRank[i]), px(30 * k), box.offsetX + (x0 + pw - 50 * k) * s, cy, kInk);
         }
-        p.drawCentred("Click or press Esc to close", px(18 * k), box.offsetX + W / 2 * s,
+        p.drawCentred(frontend::text(Text::CloseHint, mLanguage), px(18 * k), box.offsetX + W / 2 * s,
                       box.offsetY + (y0 + ph - 26 * k) * s, kDim);
     }
 

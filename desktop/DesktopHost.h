@@ -5,9 +5,10 @@
 //
 //   showRank(best, total, gold, level)  a leaderboard panel with the four
 //                                       figures; a click or Esc closes it
-//   showProduct / hideProduct           a small product panel (shown while
-//                                       the store is open) whose button
-//                                       grants crystals
+//   showProduct / hideProduct           a small panel (shown while the store
+//                                       is open) with the daily crystal chest:
+//                                       its button grants crystals once a day
+//                                       (frontend/DailyChest.h)
 //   shareGame                           share text to the clipboard + notice
 //   rateGame                            a thank-you notice
 //   showAds2 / hideAds2                 answered; the desktop has no ads
@@ -19,8 +20,11 @@
 
 #include <SDL.h>
 
+#include "DailyChest.h"
 #include "HostActivity.h"
 #include "Letterbox.h"
+#include "Settings.h"
+#include "ShellText.h"
 
 namespace engine { class RegistryJavaBridge; }
 
@@ -39,6 +43,11 @@ public:
     // `clockMs` times the notices (SDL's clock when not given).
     explicit DesktopHost(std::function<void()> grantCrystals,
                          std::function<uint64_t()> clockMs = nullptr);
+
+    // Where the chest's last opening is kept and the player's clock (seconds
+    // since 1970); until given, in memory and the system's clock.
+    void keepChestIn(frontend::SettingsKeeper& settings, std::function<int64_t()> wallSeconds = nullptr);
+    void setLanguage(frontend::Language language) { mLanguage = language; }
 
     void attach(engine::RegistryJavaBridge& bridge);
     void detach(engine::RegistryJavaBridge& bridge);
@@ -67,16 +76,21 @@ public:
     const std::array<int, 4>& rankFigures() const { return mRank; }
     // The notice on screen now, or "".
     std::string notice() const;
+    // Shows `text` as a notice for kNoticeMs.
+    void notify(std::string text);
 
     // The product panel and its button, in output pixels for this letterbox.
     static SDL_Rect productPanel(const engine::backends::Letterbox& box);
     static SDL_Rect productButton(const engine::backends::Letterbox& box);
 
 private:
-    void notify(std::string text);
 
     std::function<void()> mGrant;
     std::function<uint64_t()> mClock;
+    frontend::SettingsKeeper mOwnChest;
+    frontend::SettingsKeeper* mChest = &mOwnChest;
+    std::function<int64_t()> mWallClock;
+    frontend::Language mLanguage = frontend::Language::English;
     bool mRankOpen = false, mProductOpen = false;
     std::array<int, 4> mRank{};
     std::string mNotice;

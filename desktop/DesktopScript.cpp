@@ -21,7 +21,22 @@ bool parseDesktopScript(const std::string& text, std::vector<frontend::ScriptCom
         std::istringstream words(line);
         std::string at, frame, verb, file, extra;
         words >> at >> frame >> verb;
-        if (at == "at" && (verb == "screenshot" || verb == "key")) {
+        if (at == "at" && verb == "close") {
+            uint64_t f = 0;
+            const auto r = std::from_chars(frame.data(), frame.data() + frame.size(), f, 10);
+            if (r.ec != std::errc() || r.ptr != frame.data() + frame.size() || frame[0] == '+') {
+                error = {lineNo, "bad frame number '" + frame + "'"};
+                return false;
+            }
+            if (words >> extra) {
+                error = {lineNo, "wrong number of arguments, expected 'at F close'"};
+                return false;
+            }
+            ScreenshotCommand c{f, {}, lineNo, {}};
+            c.close = true;
+            screenshots.push_back(c);
+            rest += '\n';
+        } else if (at == "at" && (verb == "screenshot" || verb == "key" || verb == "keydown" || verb == "keyup")) {
             words >> file >> extra;
             uint64_t f = 0;
             const auto r = std::from_chars(frame.data(), frame.data() + frame.size(), f, 10);
@@ -31,15 +46,22 @@ bool parseDesktopScript(const std::string& text, std::vector<frontend::ScriptCom
             }
             if (file.empty() || !extra.empty()) {
                 error = {lineNo, "wrong number of arguments, expected 'at F " + verb +
-                                     (verb == "key" ? " NAME'" : " FILE'")};
+                                     (verb == "screenshot" ? " FILE'" : " NAME'")};
                 return false;
             }
-            if (verb == "key" && SDL_GetScancodeFromName(file.c_str()) == SDL_SCANCODE_UNKNOWN) {
+            const bool key = verb != "screenshot";
+            if (key && SDL_GetScancodeFromName(file.c_str()) == SDL_SCANCODE_UNKNOWN) {
                 error = {lineNo, "no key is named '" + file + "'"};
                 return false;
             }
-            if (verb == "key") screenshots.push_back({f, {}, lineNo, file});
-            else screenshots.push_back({f, file, lineNo, {}});
+            if (key) {
+                ScreenshotCommand c{f, {}, lineNo, file};
+                using Move = ScreenshotCommand::KeyMove;
+                c.keyMove = verb == "keydown" ? Move::Down : verb == "keyup" ? Move::Up : Move::Press;
+                screenshots.push_back(c);
+            } else {
+                screenshots.push_back({f, file, lineNo, {}});
+            }
             rest += '\n';
         } else {
             rest += line;

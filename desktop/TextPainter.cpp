@@ -3,8 +3,34 @@
 #include <SDL_ttf.h>
 
 #include <cstdio>
+#include <sys/stat.h>
 
 namespace desktop {
+
+namespace {
+
+// Texts with letters beyond ASCII (the Chinese ones) are drawn with a system
+// font that has them: the game's label font has Latin letters only.
+constexpr const char* kWideFonts[] = {
+    "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc",
+    "/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc",
+    "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
+};
+
+bool isWide(const std::string& text) {
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80) return true;
+    return false;
+}
+
+std::string findWideFont() {
+    struct stat st{};
+    for (const char* f : kWideFonts)
+        if (::stat(f, &st) == 0) return f;
+    return {};
+}
+
+} // namespace
 
 TextPainter::TextPainter(SDL_Renderer* renderer, std::string fontFile)
     : mRenderer(renderer), mFontFile(std::move(fontFile)) {
@@ -20,6 +46,8 @@ TextPainter::~TextPainter() {
     clear();
     for (auto& [size, f] : mFonts)
         if (f) TTF_CloseFont(f);
+    for (auto& [size, f] : mWideFonts)
+        if (f) TTF_CloseFont(f);
     if (mTtfStarted) TTF_Quit();
 }
 
@@ -29,7 +57,22 @@ void TextPainter::clear() {
     mTexts.clear();
 }
 
-TTF_Font* TextPainter::font(int size) {
+TTF_Font* TextPainter::font(int size, bool wide) {
+    if (wide) {
+        if (!mTtfStarted) return nullptr;
+        if (mWideFile.empty() && !mLookedForWide) {
+            mLookedForWide = true;
+            mWideFile = findWideFont();
+            if (mWideFile.empty())
+                std::fprintf(stderr, "rotorfall: no font with Chinese letters (install fonts-wqy-microhei)\n");
+        }
+        if (mWideFile.empty()) return font(size, false);
+        auto it = mWideFonts.find(size);
+        if (it != mWideFonts.end()) return it->second;
+        TTF_Font* f = TTF_OpenFont(mWideFile.c_str(), size);
+        mWideFonts.emplace(size, f);
+        return f ? f : font(size, false);
+    }
     if (!mFontOk) return nullptr;
     auto it = mFonts.find(size);
     if (it != mFonts.end()) return it->second;
@@ -48,7 +91,7 @@ const TextPainter::Rendered* TextPainter::render(const std::string& text, int si
     auto it = mTexts.find(key);
     if (it != mTexts.end()) return &it->second;
     Rendered r;
-    if (TTF_Font* f = font(size); f && !text.empty()) {
+    if (TTF_Font* f = font(size, isWide(text)); f && !text.empty()) {
         if (SDL_Surface* s = TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{255, 255, 255, 255})) {
             r.texture = SDL_CreateTextureFromSurface(mRenderer, s);
             r.w = s->w;
@@ -81,6 +124,11 @@ SDL_Rect TextPainter::drawRight(const std::string& text, int size, float right, 
                                SDL_Color color) {
     const Rendered* r = render(text, size);
     return drawCentred(text, size, right - r->w / 2.0f, cy, color);
+}
+
+SDL_Rect TextPainter::measure(const std::string& text, int size) {
+    const Rendered* r = render(text, size);
+    return {0, 0, r->w, r->h};
 }
 
 void TextPainter::fill(const SDL_Rect& r, SDL_Color c) {

@@ -1,6 +1,6 @@
 // Text and panels the desktop draws itself, over the game, in output pixels:
 // the host's panels and notices and the pause mark. Text is rendered with
-// SDL2_ttf from the game's own font; each distinct (text, size) is rendered
+// SDL2_ttf from the game's own font (Chinese from a system font); each distinct (text, size) is rendered
 // once and kept until clear().
 #pragma once
 #include <map>
@@ -25,6 +25,8 @@ public:
     SDL_Rect drawCentred(const std::string& text, int size, float cx, float cy, SDL_Color color);
     SDL_Rect drawLeft(const std::string& text, int size, float x, float cy, SDL_Color color);
     SDL_Rect drawRight(const std::string& text, int size, float right, float cy, SDL_Color color);
+    // The box `text` takes at `size` (at the origin).
+    SDL_Rect measure(const std::string& text, int size);
     void fill(const SDL_Rect& r, SDL_Color color);
     void frame(const SDL_Rect& r, SDL_Color color, int width);
     // Forgets rendered texts (changing figures would otherwise pile up).
@@ -32,14 +34,16 @@ public:
 
 private:
     struct Rendered { SDL_Texture* texture = nullptr; int w = 0, h = 0; };
-    TTF_Font* font(int size);
+    TTF_Font* font(int size, bool wide);
     const Rendered* render(const std::string& text, int size);
 
     SDL_Renderer* mRenderer;
     std::string mFontFile;
     bool mFontOk = true;
     bool mTtfStarted = false;
-    std::map<int, TTF_Font*> mFonts;
+    std::map<int, TTF_Font*> mFonts, mWideFonts;
+    std::string mWideFile;
+    bool mLookedForWide = false;
     std::map<std::pair<std::string, int>, Rendered> mTexts;
 };
 

@@ -8,35 +8,45 @@ namespace frontend {
 
 namespace mix = engine::mix;
 
-MasterVolume::MasterVolume(engine::Audio& audio, engine::KeyValueStore& store)
-    : mAudio(audio), mStore(store),
-      mStep(store.hasKey(mix::kVolumeKey) ? mix::clampVolumeStep(store.getInt(mix::kVolumeKey))
-                                          : mix::kDefaultVolumeStep) {
+MasterVolume::MasterVolume(engine::Audio& audio, SettingsKeeper& settings) : mAudio(audio), mSettings(settings) {
     apply();
 }
 
 void MasterVolume::setStep(int step) {
+    Settings& s = mSettings.values();
     step = mix::clampVolumeStep(step);
     // A change of volume is heard: it also ends a mute.
-    const bool changed = step != mStep || mMuted;
-    mMuted = false;
+    const bool changed = step != s.master || s.muted;
+    s.muted = false;
     ++mChanges;
     if (!changed) return;
-    mStep = step;
+    s.master = step;
     apply();
-    mStore.setInt(mix::kVolumeKey, mStep);
-    mStore.flush();
+    mSettings.save();
 }
 
 void MasterVolume::toggleMute() {
-    mMuted = !mMuted;
+    mSettings.values().muted = !mSettings.values().muted;
     ++mChanges;
-    mAudio.setMuted(mMuted);
+    mAudio.setMuted(muted());
+    mSettings.save();
 }
 
 void MasterVolume::apply() {
-    mAudio.setMuted(mMuted);
-    mAudio.setMasterVolume(mix::volumeGain(mStep));
+    const Settings& s = mSettings.values();
+    mAudio.setMuted(s.muted);
+    mAudio.setMasterVolume(mix::volumeGain(mix::clampVolumeStep(s.master)));
+    mAudio.setMusicVolume(mix::volumeGain(mix::clampVolumeStep(s.music)));
+    mAudio.setEffectsVolume(mix::volumeGain(mix::clampVolumeStep(s.effects)));
+}
+
+bool MasterVolume::takeFromOldStore(engine::KeyValueStore& store, SettingsKeeper& settings) {
+    if (!store.hasKey(mix::kVolumeKey)) return false;
+    settings.values().master = mix::clampVolumeStep(store.getInt(mix::kVolumeKey));
+    settings.save();
+    store.remove(mix::kVolumeKey);
+    store.flush();
+    return true;
 }
 
 } // namespace frontend

@@ -31,7 +31,15 @@ const char* usage() {
     return "usage: rotorfall [--headless] [--size WxH] [--seed N] [--save FILE] [--lang CODE]\n"
            "                 [--frames N] [--script FILE|-] [--dump-file FILE] [--bot]\n"
            "                 [--assets DIR] [--help] [--version]\n"
-           "  in the window also: [--record FILE] [--fast]; script: at F screenshot FILE\n";
+           "  in the window also: [--record FILE] [--fast] [--log]; script: at F screenshot FILE\n"
+           "keys in the window (each but Esc can be changed in Settings):\n"
+           "  arrows or WASD  fly              Space  fire (held: again six times a second)\n"
+           "  1 2 3           special attacks  E      shield\n"
+           "  Esc             back, or the menu (Resume, Settings, Leave battle, Quit game)\n"
+           "  P               pause menu       M      mute\n"
+           "  - =             volume down, up  F11    fullscreen\n"
+           "  gamepad: stick or d-pad fly, A fire, X Y B specials, shoulders shield,\n"
+           "           Start the menu, Back back; the mouse (or a finger) is the finger\n";
 }
 
 bool answerHelpOrVersion(const Options& options) {
@@ -80,6 +88,7 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
                 error = "bad --size '" + v + "' (expected WxH, e.g. 1136x640)";
                 return false;
             }
+            out.sizeGiven = true;
         } else if (a == "--seed") {
             uint64_t n = 0;
             if (!value(v)) return false;
@@ -102,6 +111,10 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
                 error = "option --save needs a file name";
                 return false;
             }
+            if (out.savePath.back() == '/') { // a folder's name: the game would make it and then fail every save
+                error = "option --save needs a file name, not a folder ('" + out.savePath + "')";
+                return false;
+            }
         } else if (a == "--lang") {
             if (!value(out.language)) return false;
         } else if (a == "--script") {
@@ -116,13 +129,16 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
         } else if (a == "--fast") {
             out.fast = true;
             windowOnly = true;
+        } else if (a == "--log") {
+            out.log = true;
+            windowOnly = true;
         } else {
             error = "unknown option '" + a + "'";
             return false;
         }
     }
     if (out.headless && windowOnly) {
-        error = "--record and --fast are options of the window; leave out --headless";
+        error = "--record, --fast and --log are options of the window; leave out --headless";
         return false;
     }
     return true;

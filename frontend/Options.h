@@ -12,6 +12,7 @@ namespace frontend {
 struct Options {
     bool headless = false;
     engine::Size size{1136, 640};
+    bool sizeGiven = false;             // --size was on the command line
     std::optional<uint64_t> seed;       // absent: from the clock
     std::string savePath;               // empty: defaultStorePath()
     std::string language;               // empty: from $LANG
@@ -25,6 +26,8 @@ struct Options {
     // The window's own: the session written as a script, no waiting for the clock.
     std::string recordPath;
     bool fast = false;
+    // The window's: the game's log lines on standard output (also ROTORFALL_LOG=1).
+    bool log = false;
 };
 
 // False with a message in `error` for an unknown option, a bad value, or a

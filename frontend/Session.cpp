@@ -18,7 +18,7 @@ Session::Session(engine::Platform& platform, engine::Application& app, const Hoo
                  Driver& driver)
     : mPlatform(platform), mHooks(hooks), mSetup(std::move(setup)), mDriver(driver),
       mInput(platform, app, {[this] { runGrant(); },
-                             [this](bool background) { mDriver.backgroundChanged(background); }}) {
+                             [this](bool background) { mDriver.backgroundChanged(background); }, mSetup.settings}) {
     if (mSetup.bot && mHooks.makeBot) mBot = mHooks.makeBot();
     if (mSetup.bot && !mHooks.makeBot)
         std::fprintf(stderr, "rotorfall: this build has no bot; --bot does nothing\n");

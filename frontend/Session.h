@@ -38,6 +38,7 @@ public:
         std::optional<uint64_t> lastFrame;  // frames 0 to N-1 run; none: until quit
         bool bot = false;                   // the hooks' bot plays
         bool fast = false;                  // a live pass steps once, not on the clock
+        SettingsKeeper* settings = nullptr; // the player's; none: defaults in memory
     };
     Session(engine::Platform& platform, engine::Application& app, const Hooks& hooks, Setup setup,
             Driver& driver);

@@ -11,7 +11,7 @@ using engine::Vec2;
 
 SessionInput::SessionInput(engine::Platform& platform, engine::Application& app, Hooks hooks)
     : mPlatform(platform), mApp(app), mHooks(std::move(hooks)),
-      mVolume(platform.audio(), platform.store()) {
+      mVolume(platform.audio(), settings()) {
     mOps.reserve(64);
 }
 

@@ -35,6 +35,8 @@ public:
         std::function<void()> grant;
         // After the game went to (true) or came back from the background.
         std::function<void(bool background)> backgroundChanged;
+        // The player's settings (the volumes among them); none: defaults, kept in memory.
+        SettingsKeeper* settings = nullptr;
     };
     SessionInput(engine::Platform& platform, engine::Application& app, Hooks hooks);
 
@@ -78,6 +80,8 @@ public:
     bool inBackground() const { return mInBackground; }
     TouchInput& touches() { return mInput; }
     const MasterVolume& volume() const { return mVolume; }
+    MasterVolume& volume() { return mVolume; }
+    SettingsKeeper& settings() { return mHooks.settings ? *mHooks.settings : mOwnSettings; }
     SessionRecorder& recorder() { return mRecorder; }
 
 private:
@@ -96,6 +100,7 @@ private:
     engine::Platform& mPlatform;
     engine::Application& mApp;
     Hooks mHooks;
+    SettingsKeeper mOwnSettings;
     TouchInput mInput;
     SessionRecorder mRecorder;
     MasterVolume mVolume;

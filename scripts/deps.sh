@@ -26,6 +26,8 @@ PACKAGES=(
   libcairo2-dev libmp3lame-dev libmpg123-dev fonts-comic-neue fonts-wqy-microhei imagemagick
   # window tests without a display
   xvfb xauth
+  # the window title test reads the window tree
+  x11-utils
   # the Android bridge against a JVM; its OpenGL ES canvas on an offscreen EGL context (Mesa);
   # the Android log library for Linux
   openjdk-17-jdk-headless libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri android-liblog-dev
@@ -33,6 +35,8 @@ PACKAGES=(
   clang-14 libclang-rt-14-dev
   # the install test: menu entry and metainfo validators, the Debian package
   desktop-file-utils appstream dpkg-dev
+  # scripts/package.sh holds the package to lintian
+  lintian
   # the browser build and its test in headless Chromium
   emscripten chromium nodejs xz-utils
 )

@@ -7,6 +7,7 @@
 
 #include "GameApp.h"
 #include "HostBridge.h"
+#include "MasterVolume.h"
 #include "Startup.h"
 #include "WebAudio.h"
 #include "WebHost.h"
@@ -32,7 +33,19 @@ EM_JS(double, rf_page_seed, (), {
     return m ? Number(m[1]) : Date.now();
 });
 
+EM_JS(double, rf_page_viewport_width, (), { return window.innerWidth || 1136; });
+EM_JS(double, rf_page_viewport_height, (), { return window.innerHeight || 640; });
+
 } // namespace
+
+engine::Size worldForViewport(double width, double height) {
+    // As the phone does: 640 points high, as wide as the screen's shape,
+    // within the shapes every screen is laid out for (5:4 to 21:9).
+    double aspect = height > 0 ? width / height : 1136.0 / 640.0;
+    if (aspect < 5.0 / 4.0) aspect = 5.0 / 4.0;
+    if (aspect > 21.0 / 9.0) aspect = 21.0 / 9.0;
+    return {static_cast<float>(static_cast<int>(640.0 * aspect + 0.5)), 640.0f};
+}
 
 Page& page() {
     static Page thePage;
@@ -42,9 +55,13 @@ Page& page() {
 bool startPage(const std::string& storePath, std::string& error) {
     engine::PlatformOptions options;
     options.storePath = storePath;
+    Page& p = page();
+    p.settings = std::make_unique<WebSettings>();
     char* lang = rf_page_language();
-    options.language = lang;
+    const std::string browserLanguage = lang;
     std::free(lang);
+    options.language = p.settings->values().languageOr(browserLanguage);
+    options.visibleSize = worldForViewport(rf_page_viewport_width(), rf_page_viewport_height());
     options.seed = static_cast<uint64_t>(rf_page_seed());
     options.assetRoot = "/assets"; // where the packaged tree is mounted
     if (frontend::checkAssetTree(options.assetRoot) != 0) {
@@ -52,7 +69,6 @@ bool startPage(const std::string& storePath, std::string& error) {
         return false;
     }
 
-    Page& p = page();
     auto audio = std::make_unique<engine::web::WebAudio>();
     engine::web::WebAudio* sound = audio.get();
     auto bridge = std::make_unique<engine::RegistryJavaBridge>();
@@ -60,10 +76,13 @@ bool startPage(const std::string& storePath, std::string& error) {
     p.platform = std::make_unique<engine::Platform>(options, std::move(audio), std::move(bridge));
     if (!p.platform->store().loadProblem().empty())
         std::fprintf(stderr, "%s\n", p.platform->store().loadProblem().c_str());
+    // Earlier versions kept the volume in the game's store.
+    frontend::MasterVolume::takeFromOldStore(p.platform->store(), *p.settings);
     p.app = std::make_unique<GameApp>();
     // The host's grant, as the game takes it from any thread.
     p.hooks.grantGold = [] { requestGoldGrant(); };
-    p.session = std::make_unique<web::WebSession>(*p.platform, *p.app, p.hooks);
+    p.session = std::make_unique<web::WebSession>(*p.platform, *p.app, p.hooks, *p.settings);
+    p.session->setBrowserLanguage(browserLanguage);
     if (!p.session->open(error)) return false;
     (void)p.app->surfaceAttributes();
     p.app->startUp();

@@ -6,12 +6,14 @@
 
 #include "Hooks.h"
 #include "WebSession.h"
+#include "WebSettings.h"
 #include "engine/Application.h"
 #include "engine/Platform.h"
 
 namespace web {
 
 struct Page {
+    std::unique_ptr<WebSettings> settings;
     std::unique_ptr<engine::Platform> platform;
     std::unique_ptr<engine::Application> app;
     frontend::Hooks hooks;
@@ -19,6 +21,9 @@ struct Page {
 };
 
 Page& page();
+
+// The world for a page `width` x `height` CSS pixels at start.
+engine::Size worldForViewport(double width, double height);
 
 // Starts the game on the page's canvas with its save file `storePath`:
 // false with `error` when it cannot (no asset tree, no WebGL).

@@ -4,7 +4,9 @@
 #include <emscripten/html5.h>
 
 #include <cstdio>
+#include <cstdlib>
 
+#include "BattleExit.h"
 #include "ScreenButtons.h"
 #include "WebStorage.h"
 #include "engine/Menu.h"
@@ -18,7 +20,10 @@ namespace {
 constexpr const char* kCanvas = "#canvas";
 
 EM_JS(void, rf_page_shown, (), { if (Module.rfShown) Module.rfShown(); });
-EM_JS(void, rf_page_paused, (int paused), { if (Module.rfPaused) Module.rfPaused(!!paused); });
+EM_JS(void, rf_page_paused, (int paused, int inBattle), {
+    if (Module.rfPaused) Module.rfPaused(!!paused, !!inBattle);
+});
+EM_JS(void, rf_page_language_changed, (), { if (Module.rfLanguage) Module.rfLanguage(); });
 EM_JS(int, rf_page_escape, (), { return Module.rfEscape ? (Module.rfEscape() ? 1 : 0) : 0; });
 // The key hints, one "label<TAB>x<TAB>y<TAB>size" line each, CSS pixels of the canvas.
 EM_JS(void, rf_page_hints, (const char* lines), { if (Module.rfHints) Module.rfHints(UTF8ToString(lines)); });
@@ -105,12 +110,106 @@ void onFrame(void* data) { self(data)->tick(emscripten_get_now()); }
 
 } // namespace
 
-WebSession::WebSession(engine::Platform& platform, engine::Application& app, const frontend::Hooks& hooks)
-    : mPlatform(platform), mPlay(platform, app, hooks, {}, *this) {}
+namespace {
+
+frontend::Session::Setup liveSetup(frontend::SettingsKeeper& settings) {
+    frontend::Session::Setup setup;
+    setup.settings = &settings;
+    return setup;
+}
+
+} // namespace
+
+WebSession::WebSession(engine::Platform& platform, engine::Application& app, const frontend::Hooks& hooks,
+                       frontend::SettingsKeeper& settings)
+    : mPlatform(platform), mSettings(settings), mPlay(platform, app, hooks, liveSetup(settings), *this) {
+    mHints.restore(settings.values().hintsUsed);
+    mHintChangesKept = mHints.changes();
+    mBrowserLanguage = platform.language();
+    applyLanguage();
+}
 
 void WebSession::backgroundChanged(bool background) {
-    if (background) mMove.releaseAll();
-    rf_page_paused(background ? 1 : 0);
+    if (background) {
+        mMove.releaseAll();
+        mFireHeld = false;
+    }
+    rf_page_paused(background ? 1 : 0, frontend::inBattle(mPlatform.scenes().runningScene()) ? 1 : 0);
+}
+
+void WebSession::openMenu() {
+    if (!mPlay.input().userPaused()) mPlay.input().setBackground(true, mPlay.input().focusPaused());
+}
+
+void WebSession::resume(bool leaveBattle) {
+    mLeavePending = leaveBattle;
+    mPlay.input().setBackground(false, mPlay.input().focusPaused());
+}
+
+void WebSession::beforeStep(uint64_t frame) {
+    if (mLeavePending) {
+        mLeavePending = false;
+        frontend::leaveBattle(mPlatform.scenes().runningScene());
+    }
+    // Fire held: pressed again at a steady rate (the desktop's).
+    if (mFireHeld && mSettings.values().holdToFire && !mPlay.input().inBackground() && frame > mFireSince &&
+        (frame - mFireSince) % kFireRepeatFrames == 0)
+        mPlay.input().command(Command::Fire);
+}
+
+void WebSession::setBrowserLanguage(const std::string& code) {
+    mBrowserLanguage = code;
+    mLanguageSent = false;
+    applyLanguage();
+}
+
+void WebSession::leaveNow() {
+    if (!frontend::leaveBattle(mPlatform.scenes().runningScene())) return;
+    mFlushesSaved = mPlatform.store().flushCount();
+    engine::web::savePersistentFolder();
+}
+
+void WebSession::changeSetting(const std::string& name, const std::string& value) {
+    frontend::Settings& s = mSettings.values();
+    const int n = std::atoi(value.c_str());
+    const int step = n < 0 ? 0 : (n > frontend::Settings::kSteps ? frontend::Settings::kSteps : n);
+    if (name == "master") s.master = step;
+    else if (name == "music") s.music = step;
+    else if (name == "effects") s.effects = step;
+    else if (name == "mute") s.muted = n != 0;
+    else if (name == "fullscreen") s.fullscreen = n != 0;
+    else if (name == "key_hints") {
+        s.keyHints = n != 0;
+        if (s.keyHints) s.hintsUsed = 0;
+        mHints.restore(s.hintsUsed);
+        mSentHints = "-"; // sent again
+    } else if (name == "hold_to_fire") s.holdToFire = n != 0;
+    else if (name == "language" && (value == "auto" || value == "en" || value == "zh")) s.language = value;
+    else return;
+    mPlay.input().volume().apply();
+    applyLanguage();
+    mSettings.save();
+}
+
+// The shell's texts change at once; the game's pictures from its next screen.
+void WebSession::applyLanguage() {
+    const std::string code = mSettings.values().languageOr(mBrowserLanguage);
+    const frontend::Language language = frontend::languageOf(code);
+    mPlatform.setLanguage(language == frontend::Language::Chinese ? "zh" : code);
+    if (language == mLanguage && mLanguageSent) return;
+    mLanguage = language;
+    mLanguageSent = true;
+    mHints.setLabels([language](Command c) -> std::string {
+        switch (c) {
+        case Command::Fire: return frontend::text(frontend::Text::HintSpace, language);
+        case Command::Shield: return "E";
+        case Command::Special1: return "1";
+        case Command::Special2: return "2";
+        case Command::Special3: return "3";
+        default: return frontend::text(frontend::Text::HintMove, language);
+        }
+    });
+    rf_page_language_changed();
 }
 
 WebSession::~WebSession() {
@@ -246,7 +345,18 @@ bool WebSession::buttonCentre(const std::string& image, float& x, float& y) cons
 
 void WebSession::pointerDown(float cssX, float cssY) {
     Vec2 p;
-    if (toWorld(cssX, cssY, p, false)) mPlay.input().pointerDown(p); // not on the bars
+    if (!toWorld(cssX, cssY, p, false)) return; // not on the bars
+    mHints.flew(mPlatform.scenes().runningScene());
+    keepHints();
+    mPlay.input().pointerDown(p);
+}
+
+// The hints gone are kept in the settings, so they stay gone next time.
+void WebSession::keepHints() {
+    if (mHints.changes() == mHintChangesKept) return;
+    mHintChangesKept = mHints.changes();
+    mSettings.values().hintsUsed = mHints.usedActions();
+    mSettings.save();
 }
 
 void WebSession::pointerMove(float cssX, float cssY) {
@@ -257,8 +367,17 @@ void WebSession::pointerMove(float cssX, float cssY) {
 void WebSession::pointerUp() { mPlay.input().pointerUp(); }
 
 void WebSession::onCommand(Command c) {
-    if (c != Command::Back || !rf_page_escape()) // Esc first closes a host panel
-        mPlay.input().command(c);
+    if (c == Command::Back) {
+        // Esc first closes a host panel, then is the screen's back button;
+        // where the screen has none (the title, the battle) it is the menu's.
+        if (rf_page_escape()) return;
+        if (!frontend::buttonFor(Command::Back, mPlatform.scenes().runningScene())) {
+            if (mPlay.input().userPaused()) resume(false);
+            else openMenu();
+            return;
+        }
+    }
+    mPlay.input().command(c);
 }
 
 // The hints over the HUD's buttons, sent to the page when they change.
@@ -269,10 +388,12 @@ void WebSession::showHints(int w, int h) {
     const auto box = engine::backends::Letterbox::fit(mPlatform.scenes().visibleSize(), w, h);
     const float toCss = static_cast<float>(cssW / w);
     mHintLines.clear();
-    for (const frontend::KeyHint& hint : mHints.shown(mPlatform.scenes().runningScene())) {
+    static const std::vector<frontend::KeyHint> kNone;
+    const auto& shown = mSettings.values().keyHints ? mHints.shown(mPlatform.scenes().runningScene()) : kNone;
+    for (const frontend::KeyHint& hint : shown) {
         const Vec2 px = box.toPixels(hint.at);
-        char line[64];
-        std::snprintf(line, sizeof line, "%s\t%.1f\t%.1f\t%.1f\n", hint.label, static_cast<double>(px.x * toCss),
+        char line[160];
+        std::snprintf(line, sizeof line, "%s\t%.1f\t%.1f\t%.1f\n", hint.label.c_str(), static_cast<double>(px.x * toCss),
                       static_cast<double>(px.y * toCss), static_cast<double>(hint.size * box.scale * toCss));
         mHintLines += line;
     }
@@ -304,7 +425,15 @@ void WebSession::pollInput() {
 bool WebSession::key(const std::string& code, bool down, bool repeat) {
     const bool moves = mMove.key(code, down);
     const Command c = commandForKey(code);
-    if (down && !repeat && !mPlay.input().inBackground()) mHints.used(c, mPlatform.scenes().runningScene());
+    if (c == Command::Fire && !repeat) {
+        if (down && !mFireHeld) mFireSince = mPlay.frame();
+        mFireHeld = down;
+    }
+    if (down && !repeat && !mPlay.input().inBackground()) {
+        mHints.used(c, mPlatform.scenes().runningScene());
+        if (moves) mHints.flew(mPlatform.scenes().runningScene());
+        keepHints();
+    }
     if (down && !repeat) onCommand(c);
     // The page must not scroll on Space or the arrows.
     return moves || c != Command::None;

@@ -17,6 +17,8 @@
 #include "GlesCanvas.h"
 #include "Hooks.h"
 #include "KeyHints.h"
+#include "Settings.h"
+#include "ShellText.h"
 #include "Session.h"
 #include "WebControls.h"
 #include "engine/Application.h"
@@ -27,7 +29,8 @@ namespace web {
 class WebSession final : public frontend::Driver {
 public:
     // `hooks` (its grant) must outlive the session.
-    WebSession(engine::Platform& platform, engine::Application& app, const frontend::Hooks& hooks);
+    WebSession(engine::Platform& platform, engine::Application& app, const frontend::Hooks& hooks,
+               frontend::SettingsKeeper& settings);
     ~WebSession() override;
     WebSession(const WebSession&) = delete;
     WebSession& operator=(const WebSession&) = delete;
@@ -40,6 +43,19 @@ public:
 
     // The host's product button: the grant reaches the game at the next step.
     void requestGrant() { mPlay.input().requestGrant(); }
+
+    // The pause menu (drawn by the page): opened, left with Resume, or with
+    // Leave battle, which ends the battle at the next step as its end would.
+    void openMenu();
+    void resume(bool leaveBattle);
+    // The tab goes away: a running battle ends now and the save is written.
+    void leaveNow();
+    void changeSetting(const std::string& name, const std::string& value);
+    frontend::Language language() const { return mLanguage; }
+    // The browser's own language, for the "auto" setting.
+    void setBrowserLanguage(const std::string& code);
+    // Held fire presses again every this many frames (six a second).
+    static constexpr uint64_t kFireRepeatFrames = 10;
 
     // For the page's tests: where (in CSS pixels of the canvas) the
     // pressable item showing `image` is, false when none is.
@@ -73,6 +89,7 @@ public:
     // The loop's calls.
     void pollInput() override;
     bool movement(engine::Vec2& direction) override;
+    void beforeStep(uint64_t frame) override;
     void stepWorld() override;
     void draw() override;
     void backgroundChanged(bool background) override;
@@ -81,9 +98,12 @@ private:
     void onCommand(Command c);
     void showHints(int w, int h);
     void showVolume();
+    void keepHints();
+    void applyLanguage();
     bool toWorld(float cssX, float cssY, engine::Vec2& out, bool clampInside) const;
 
     engine::Platform& mPlatform;
+    frontend::SettingsKeeper& mSettings;
     engine::gles::GlesCanvas* mCanvas = nullptr;
     int mContext = 0;
 
@@ -96,6 +116,13 @@ private:
     MoveInput mMove;
     uint32_t mPadButtons = 0; // held at the last pass
     frontend::KeyHints mHints;
+    uint64_t mHintChangesKept = 0;
+    frontend::Language mLanguage = frontend::Language::English;
+    bool mLeavePending = false;
+    std::string mBrowserLanguage;
+    bool mLanguageSent = false;
+    bool mFireHeld = false;
+    uint64_t mFireSince = 0;
     std::string mHintLines, mSentHints;
     uint64_t mVolumeChanges = 0;
     frontend::Session mPlay; // the touch, the queue, flight and pause

@@ -48,7 +48,35 @@ RefPtr<FrameAnimation> FrameAnimation::create(const std::vector<RefPtr<SpriteFra
     // A missing frame (null) would show nothing; it is left out instead.
     std::erase(a->mFrames, nullptr);
     a->mDelay = delay;
+    a->mDelaySeconds = seconds(delay);
     return a;
+}
+
+bool FrameAnimation::sameAs(const std::vector<RefPtr<SpriteFrame>>& frames, float delay) const {
+    if (delay != mDelay && !(std::isnan(delay) && std::isnan(mDelay))) return false;
+    size_t at = 0;
+    for (const auto& f : frames) {
+        if (!f) continue;
+        if (at == mFrames.size() || mFrames[at].get() != f.get()) return false;
+        ++at;
+    }
+    return at == mFrames.size();
+}
+
+// What a repeated PlayFrames shows after its step at `t`: the round that
+// started last (round k starts at exactly k lengths), and within it the frame
+// PlayFrames::advanceTo picks.
+FrameAnimation::LoopFrame FrameAnimation::loopFrameAt(double t) const {
+    const int n = static_cast<int>(mFrames.size());
+    if (n == 0) return {-1, 0, false};
+    const double length = lengthSeconds();
+    if (length <= kTolerance) return {n - 1, 0, true};
+    const auto loop = static_cast<int64_t>(std::floor((t + kTolerance) / length));
+    const double local = t - static_cast<double>(loop) * length;
+    int index = n - 1;
+    const double slot = std::floor((local + kTolerance) / mDelaySeconds);
+    if (slot < static_cast<double>(n - 1)) index = static_cast<int>(std::max(0.0, slot));
+    return {index, loop, false};
 }
 
 RefPtr<PlayFrames> PlayFrames::create(FrameAnimation* animation) {
@@ -69,14 +97,12 @@ void PlayFrames::start(Node* target) {
     }
 }
 
-double PlayFrames::duration() const {
-    return seconds(mAnimation->delay()) * static_cast<double>(mAnimation->frames().size());
-}
+double PlayFrames::duration() const { return mAnimation->lengthSeconds(); }
 
 void PlayFrames::advanceTo(double t) {
     const auto& frames = mAnimation->frames();
     const int n = static_cast<int>(frames.size());
-    const double delay = seconds(mAnimation->delay());
+    const double delay = mAnimation->delaySeconds();
     if (n == 0) {
         mDone = true;
         return;

@@ -33,7 +33,7 @@ Node::Node() { ++gLiveNodes; }
 Node::~Node() {
     --gLiveNodes;
     if (mScheduler) {
-        if (mActionEntries > 0) mScheduler->removeActions(this);
+        if (mActionEntries > 0 || mFrameLoop >= 0) mScheduler->removeActions(this);
         if (mUpdateScheduled) mScheduler->unscheduleUpdate(this);
     }
     for (auto& c : mChildren) c->mParent = nullptr;
@@ -235,7 +235,7 @@ Action* Node::runAction(Action* action) {
 }
 
 void Node::stopAllActions() {
-    if (mScheduler && mActionEntries > 0) mScheduler->removeActions(this);
+    if (mScheduler && (mActionEntries > 0 || mFrameLoop >= 0)) mScheduler->removeActions(this);
 }
 
 void Node::stopAction(Action* action) {
@@ -243,7 +243,7 @@ void Node::stopAction(Action* action) {
         mScheduler->removeAction(action);
 }
 
-int Node::runningActionCount() const { return mActionEntries; }
+int Node::runningActionCount() const { return mActionEntries + (mFrameLoop >= 0 ? 1 : 0); }
 
 void Node::scheduleUpdate() {
     if (!mUpdateScheduled) sceneManager().scheduleUpdate(this);

@@ -3,20 +3,33 @@
 #include "engine/SceneManager.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "engine/Actions.h"
 #include "engine/Canvas.h"
+#include "engine/Sprite.h"
 
 namespace engine {
 
-SceneManager::SceneManager() {
+namespace {
+std::atomic<uint64_t> gInstances{0};
+} // namespace
+
+SceneManager::SceneManager() : mInstance(++gInstances) {
     mActions.reserve(256);
     mUpdates.reserve(128);
     mTouchOrder.reserve(64);
 }
 
 SceneManager::~SceneManager() {
+    // Work handed over is never dropped (a grant waiting for its save): what
+    // neither a frame nor the worker has run yet runs now.
+    stopBackgroundWorker();
+    {
+        std::lock_guard<std::recursive_mutex> work(mMainWork);
+        runTasks();
+    }
     // Nodes may outlive the manager (a test holding one); they must not call
     // back into it.
     for (auto& e : mActions) {
@@ -25,6 +38,11 @@ SceneManager::~SceneManager() {
         e.target->mActionEntries = 0;
         e.action->scheduled = false;
     }
+    for (auto& l : mLoops) {
+        l.sprite->mFrameLoop = -1;
+        l.sprite->mScheduler = nullptr;
+    }
+    mLoops.clear();
     for (Node* n : mUpdates) {
         if (!n) continue;
         n->mScheduler = nullptr;
@@ -62,11 +80,13 @@ void SceneManager::stopFrames() {
     std::lock_guard<std::recursive_mutex> work(mMainWork);
     runTasks();
     mStopped = true;
+    framesFlowing(false);
 }
 
 void SceneManager::startFrames() {
     std::lock_guard<std::recursive_mutex> work(mMainWork);
     mStopped = false;
+    if (mFrames > 0) framesFlowing(true);
 }
 
 void SceneManager::runTasks() {
@@ -75,12 +95,18 @@ void SceneManager::runTasks() {
         mTasksRunning.swap(mTasks);
     }
     for (auto& task : mTasksRunning) task();
+    const uint64_t ran = mTasksRunning.size();
     mTasksRunning.clear();
+    if (ran == 0) return;
+    std::lock_guard<std::mutex> lock(mTaskLock);
+    mTasksRun += ran;
+    mTasksDone.notify_all();
 }
 
 void SceneManager::stepFrame() {
     std::lock_guard<std::recursive_mutex> work(mMainWork);
     if (mStopped) return;
+    if (mFrames == 0) framesFlowing(true);
 
     // (1) The scene switch.
     if (mNext) {
@@ -121,31 +147,45 @@ void SceneManager::stepFrame() {
 }
 
 void SceneManager::stepActions() {
+    stepFrameLoops();
     mInActionPass = true;
-    // Actions run during the pass take their first step next frame.
-    const size_t count = mActions.size();
-    for (size_t i = 0; i < count; ++i) {
-        if (mActions[i].dead) continue;
-        Node* target = mActions[i].target;
-        if (!target->isRunning()) continue;
-        // Both stay alive through the step even if a call-back removes the
-        // target, stops the action or replaces the scene.
-        RefPtr<Node> holdTarget(target);
-        RefPtr<Action> action = mActions[i].action;
-        action->elapsedFrames += 1;
-        action->advanceTo(static_cast<double>(action->elapsedFrames) * mFrameInterval);
-        if (action->isDone() && !mActions[i].dead && mActions[i].action == action) {
-            markDead(mActions[i]);
+    // Actions run during the pass are linked after the last one and take
+    // their first step next frame.
+    const int32_t last = mRunTail;
+    for (int32_t i = mRunHead; i >= 0;) {
+        ActionEntry& e = mActions[static_cast<size_t>(i)];
+        if (!e.dead && e.target->isRunning()) {
+            // Both stay alive through the step even if a call-back removes
+            // the target, stops the action or replaces the scene.
+            RefPtr<Node> holdTarget(e.target);
+            RefPtr<Action> action = e.action;
+            action->elapsedFrames += 1;
+            action->advanceTo(static_cast<double>(action->elapsedFrames) * mFrameInterval);
+            // The slot does not move, but the list of slots may have grown.
+            ActionEntry& now = mActions[static_cast<size_t>(i)];
+            if (action->isDone() && !now.dead && now.action == action) markDead(i);
         }
+        if (i == last) break;
+        i = mActions[static_cast<size_t>(i)].nextRun;
     }
     mInActionPass = false;
     compactActions();
 }
 
-void SceneManager::markDead(ActionEntry& e) {
+void SceneManager::markDead(int32_t slot) {
+    ActionEntry& e = mActions[static_cast<size_t>(slot)];
     e.dead = true;
     e.action->scheduled = false;
-    if (e.target->mActionEntries > 0) --e.target->mActionEntries;
+    // Out of its target's list at once (the target is alive whenever one of
+    // its actions ends or is stopped); out of the running order after the pass.
+    Node* t = e.target;
+    if (e.prevOfTarget >= 0) mActions[static_cast<size_t>(e.prevOfTarget)].nextOfTarget = e.nextOfTarget;
+    else t->mFirstActionEntry = e.nextOfTarget;
+    if (e.nextOfTarget >= 0) mActions[static_cast<size_t>(e.nextOfTarget)].prevOfTarget = e.prevOfTarget;
+    else t->mLastActionEntry = e.prevOfTarget;
+    e.nextOfTarget = e.prevOfTarget = -1;
+    if (t->mActionEntries > 0) --t->mActionEntries;
+    mDeadSlots.push_back(slot);
 }
 
 void SceneManager::compactActions() {
@@ -153,40 +193,27 @@ void SceneManager::compactActions() {
     mCompacting = true;
     // Releasing an action may release a node whose destructor stops its own
     // actions here; park the references first, release them after, with the
-    // chains already matching the compacted list.
-    for (int round = 0; round < 8; ++round) {
-        bool anyDead = false;
-        for (auto& e : mActions) {
-            if (!e.dead) continue;
-            anyDead = true;
+    // running order already without their slots.
+    for (int round = 0; round < 8 && !mDeadSlots.empty(); ++round) {
+        for (int32_t slot : mDeadSlots) {
+            ActionEntry& e = mActions[static_cast<size_t>(slot)];
+            if (e.prevRun >= 0) mActions[static_cast<size_t>(e.prevRun)].nextRun = e.nextRun;
+            else mRunHead = e.nextRun;
+            if (e.nextRun >= 0) mActions[static_cast<size_t>(e.nextRun)].prevRun = e.prevRun;
+            else mRunTail = e.prevRun;
+            e.nextRun = e.prevRun = -1;
+            e.target = nullptr;
             mGraveyard.push_back(std::move(e.action));
+            mFreeSlots.push_back(slot);
         }
-        if (!anyDead) break;
-        std::erase_if(mActions, [](const ActionEntry& e) { return e.dead; });
-        relinkActions();
+        mDeadSlots.clear();
         mGraveyard.clear();
     }
     mCompacting = false;
 }
 
-void SceneManager::relinkActions() {
-    for (auto& e : mActions) e.target->mFirstActionEntry = -1;
-    for (size_t i = 0; i < mActions.size(); ++i) {
-        ActionEntry& e = mActions[i];
-        const auto index = static_cast<int32_t>(i);
-        e.action->entryIndex = index;
-        e.nextOfTarget = -1;
-        Node* t = e.target;
-        if (t->mFirstActionEntry < 0) {
-            t->mFirstActionEntry = index;
-        } else {
-            mActions[static_cast<size_t>(t->mLastActionEntry)].nextOfTarget = index;
-        }
-        t->mLastActionEntry = index;
-    }
-}
-
 void SceneManager::drawFrame(Canvas& canvas) {
+    canvas.setCullArea(mVisibleSize);
     canvas.beginFrame(mVisibleSize);
     if (mRunning) mRunning->visit(canvas, Affine{}, 1.0f);
     canvas.endFrame();
@@ -195,15 +222,7 @@ void SceneManager::drawFrame(Canvas& canvas) {
 void SceneManager::runOnMainThread(std::function<void()> task) {
     std::lock_guard<std::mutex> lock(mTaskLock);
     mTasks.push_back(std::move(task));
-}
-
-void SceneManager::runOnMainThreadOrNow(std::function<void()> task) {
-    std::lock_guard<std::recursive_mutex> work(mMainWork);
-    if (mStopped || mFrames == 0) {
-        task();
-        return;
-    }
-    runOnMainThread(std::move(task));
+    ++mTasksHanded;
 }
 
 void SceneManager::addAction(Node* target, Action* action) {
@@ -211,32 +230,44 @@ void SceneManager::addAction(Node* target, Action* action) {
     action->start(target);
     action->elapsedFrames = 0;
     action->scheduled = true;
-    const auto index = static_cast<int32_t>(mActions.size());
-    action->entryIndex = index;
-    if (target->mScheduler == this && target->mActionEntries > 0) {
-        mActions[static_cast<size_t>(target->mLastActionEntry)].nextOfTarget = index;
+    int32_t slot;
+    if (!mFreeSlots.empty()) {
+        slot = mFreeSlots.back();
+        mFreeSlots.pop_back();
     } else {
-        target->mFirstActionEntry = index;
+        slot = static_cast<int32_t>(mActions.size());
+        mActions.push_back(ActionEntry{nullptr, nullptr, -1, -1, -1, -1, true});
     }
-    target->mLastActionEntry = index;
+    action->entryIndex = slot;
+    ActionEntry& e = mActions[static_cast<size_t>(slot)];
+    e = ActionEntry{target, RefPtr<Action>(action), -1, mRunTail, -1, -1, false};
+    if (mRunTail >= 0) mActions[static_cast<size_t>(mRunTail)].nextRun = slot;
+    else mRunHead = slot;
+    mRunTail = slot;
+    if (target->mScheduler == this && target->mActionEntries > 0) {
+        e.prevOfTarget = target->mLastActionEntry;
+        mActions[static_cast<size_t>(target->mLastActionEntry)].nextOfTarget = slot;
+    } else {
+        target->mFirstActionEntry = slot;
+    }
+    target->mLastActionEntry = slot;
     target->mScheduler = this;
     ++target->mActionEntries;
-    mActions.push_back(ActionEntry{target, RefPtr<Action>(action), -1, false});
 }
 
 void SceneManager::removeActions(Node* target) {
+    if (target && target->mFrameLoop >= 0) removeFrameLoop(target);
     if (!target || target->mActionEntries == 0) return;
-    // Only this node's chain; dead entries in it are skipped before their
-    // (possibly gone) target is looked at.
+    // Only this node's list, which holds only its live entries.
     for (int32_t i = target->mFirstActionEntry; i >= 0;) {
-        ActionEntry& e = mActions[static_cast<size_t>(i)];
-        i = e.nextOfTarget;
-        if (e.dead || e.target != target) continue;
-        markDead(e);
-        RefPtr<Action> stopping = e.action;
+        const int32_t next = mActions[static_cast<size_t>(i)].nextOfTarget;
+        RefPtr<Action> stopping = mActions[static_cast<size_t>(i)].action;
+        markDead(i);
         stopping->stop();
+        i = next;
     }
     target->mActionEntries = 0;
+    target->mFirstActionEntry = target->mLastActionEntry = -1;
 }
 
 void SceneManager::removeAction(Action* action) {
@@ -245,15 +276,61 @@ void SceneManager::removeAction(Action* action) {
         return;
     ActionEntry& e = mActions[static_cast<size_t>(action->entryIndex)];
     if (e.dead || e.action.get() != action) return;
-    markDead(e);
+    markDead(action->entryIndex);
     action->stop();
 }
 
 int SceneManager::actionCount(const Node* target) const {
-    int n = 0;
-    for (auto& e : mActions)
-        if (!e.dead && e.target == target) ++n;
+    if (!target || target->mScheduler != this) return 0;
+    int n = target->mFrameLoop >= 0 ? 1 : 0;
+    if (target->mActionEntries == 0) return n;
+    for (int32_t i = target->mFirstActionEntry; i >= 0; i = mActions[static_cast<size_t>(i)].nextOfTarget) ++n;
     return n;
+}
+
+// --- Looping frame animations ----------------------------------------------------
+
+bool SceneManager::addFrameLoop(Sprite* sprite, FrameAnimation* animation) {
+    if (sprite->mFrameLoop >= 0) return false;
+    sprite->mFrameLoop = static_cast<int32_t>(mLoops.size());
+    sprite->mScheduler = this;
+    mLoops.push_back(FrameLoop{sprite, animation, 0, -1, 0});
+    // Its first frame shows at once, as a frame animation's does when it starts.
+    if (!animation->frames().empty()) {
+        sprite->setFrame(animation->frames()[0].get());
+        mLoops.back().shown = 0;
+    }
+    return true;
+}
+
+void SceneManager::removeFrameLoop(Node* node) {
+    const int32_t at = node->mFrameLoop;
+    if (at < 0 || static_cast<size_t>(at) >= mLoops.size() || mLoops[static_cast<size_t>(at)].sprite != node) return;
+    node->mFrameLoop = -1;
+    if (static_cast<size_t>(at) + 1 != mLoops.size()) {
+        mLoops[static_cast<size_t>(at)] = std::move(mLoops.back());
+        mLoops[static_cast<size_t>(at)].sprite->mFrameLoop = at;
+    }
+    mLoops.pop_back();
+}
+
+void SceneManager::stepFrameLoops() {
+    // Nothing here calls out: setFrame only swaps a frame and a size.
+    for (FrameLoop& l : mLoops) {
+        Sprite* s = l.sprite;
+        if (!s->isRunning()) continue;
+        l.elapsedFrames += 1;
+        const FrameAnimation::LoopFrame at =
+            l.animation->loopFrameAt(static_cast<double>(l.elapsedFrames) * mFrameInterval);
+        if (at.index < 0) continue;
+        // A new round shows its frame even where the index is the same, as a
+        // restarted animation does.
+        if (at.index != l.shown || at.loop != l.loop || at.everyStep) {
+            s->setFrame(l.animation->frames()[static_cast<size_t>(at.index)].get());
+            l.shown = at.index;
+            l.loop = at.loop;
+        }
+    }
 }
 
 void SceneManager::scheduleUpdate(Node* node) {

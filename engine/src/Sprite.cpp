@@ -3,10 +3,12 @@
 
 #include <cmath>
 
+#include "engine/Actions.h"
 #include "engine/Assets.h"
 #include "engine/Canvas.h"
 #include "engine/FrameCache.h"
 #include "engine/Platform.h"
+#include "engine/SceneManager.h"
 
 namespace engine {
 
@@ -24,6 +26,18 @@ RefPtr<SpriteFrame> SpriteFrame::create(Texture* texture, Rect rect, std::string
 }
 
 Sprite::Sprite() = default;
+Sprite::~Sprite() = default;
+
+void Sprite::loopFrames(const std::vector<RefPtr<SpriteFrame>>& frames, float delay) {
+    RefPtr<FrameAnimation> animation = mLoopAnimation && mLoopAnimation->sameAs(frames, delay)
+                                           ? mLoopAnimation
+                                           : FrameAnimation::create(frames, delay);
+    if (!sceneManager().addFrameLoop(this, animation.get())) {
+        runAction(RepeatForever::create(PlayFrames::create(animation.get()).get()).get());
+        return;
+    }
+    mLoopAnimation = std::move(animation);
+}
 
 RefPtr<Sprite> Sprite::create(const std::string& file) {
     RefPtr<Sprite> s(new Sprite());
@@ -67,6 +81,7 @@ void Sprite::draw(Canvas& canvas, const Affine& world, float opacity) {
     const float w = mContentSize.width, h = mContentSize.height;
     const Vec2 corners[4] = {world.apply({0, 0}), world.apply({w, 0}), world.apply({w, h}),
                              world.apply({0, h})};
+    if (canvas.whollyOutside(corners)) return;
     const Color4B tint{mColor.r, mColor.g, mColor.b,
                        static_cast<uint8_t>(std::lround(255.0f * opacity))};
     canvas.drawImage(mFrame->texture(), mFrame->rect(), corners, tint, mFlipX);

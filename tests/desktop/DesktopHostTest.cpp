@@ -71,24 +71,61 @@ TEST(DesktopHost, RankPanelShowsTheFourFiguresAndClosesOnClickOrEsc) {
 }
 
 TEST(DesktopHost, ProductPanelGrantsThroughItsButtonOnlyWhileShown) {
-    HostRig rig;
     for (const Letterbox& box : {Letterbox::fit({1136, 640}, 1136, 640), Letterbox::fit({1136, 640}, 2000, 900)}) {
-        rig.grants = 0;
+        HostRig rig;
         const SDL_Rect b = DesktopHost::productButton(box);
         const float bx = b.x + b.w / 2.0f, by = b.y + b.h / 2.0f;
         EXPECT_FALSE(rig.host.click(bx, by, box)) << "no panel: the click is the game's";
         call(rig.bridge, "showProduct", "()V");
         EXPECT_TRUE(rig.host.click(bx, by, box));
-        EXPECT_TRUE(rig.host.click(bx, by, box));
-        EXPECT_EQ(rig.grants, 2);
+        EXPECT_EQ(rig.grants, 1);
         EXPECT_NE(rig.host.notice(), "");
         EXPECT_FALSE(rig.host.click(box.offsetX + 1100 * box.scale, box.offsetY + 600 * box.scale, box))
             << "outside the panel the store gets its clicks";
         EXPECT_FALSE(rig.host.isModal());
         call(rig.bridge, "hideProduct", "()V");
         EXPECT_FALSE(rig.host.click(bx, by, box));
-        EXPECT_EQ(rig.grants, 2);
+        EXPECT_EQ(rig.grants, 1);
     }
+}
+
+// The chest opens once a day of the player's clock, and what it gives is
+// the game's own grant; the time of the opening is kept in the settings.
+TEST(DesktopHost, TheCrystalChestOpensOncePerDay) {
+    struct Case {
+        int64_t lastOpened, now;
+        bool opens;
+        const char* why;
+    };
+    constexpr int64_t kDay = 24 * 60 * 60, kNoon = 1767182400; // 2025-12-31 12:00 UTC
+    const Case cases[] = {
+        {0, kNoon, true, "never opened"},
+        {kNoon - kDay, kNoon, true, "a whole day later"},
+        {kNoon - kDay + 1, kNoon, false, "a second short of a day"},
+        {kNoon - 60, kNoon, false, "a minute ago"},
+        {kNoon + 3 * kDay, kNoon, false, "the clock set back: the day counts from this try"},
+    };
+    const Letterbox box = Letterbox::fit({1136, 640}, 1136, 640);
+    const SDL_Rect b = DesktopHost::productButton(box);
+    for (const Case& c : cases) {
+        HostRig rig;
+        frontend::SettingsKeeper settings;
+        settings.values().lastChest = c.lastOpened;
+        int64_t wall = c.now;
+        rig.host.keepChestIn(settings, [&wall] { return wall; });
+        call(rig.bridge, "showProduct", "()V");
+        EXPECT_TRUE(rig.host.click(b.x + b.w / 2.0f, b.y + b.h / 2.0f, box)) << c.why;
+        EXPECT_EQ(rig.grants, c.opens ? 1 : 0) << c.why;
+        EXPECT_EQ(settings.values().lastChest, c.opens ? c.now : std::min(c.lastOpened, c.now)) << c.why;
+        // Opened or not, a second click the same moment gives nothing.
+        EXPECT_TRUE(rig.host.click(b.x + b.w / 2.0f, b.y + b.h / 2.0f, box));
+        EXPECT_EQ(rig.grants, c.opens ? 1 : 0) << c.why;
+        wall += kDay;
+        rig.host.click(b.x + b.w / 2.0f, b.y + b.h / 2.0f, box);
+        EXPECT_EQ(rig.grants, c.opens ? 2 : 1) << c.why << ": a day on, it opens again";
+    }
+    EXPECT_EQ(frontend::DailyChest::waitText(5 * 3600 + 3 * 60, frontend::Language::English), "5 h 03 min");
+    EXPECT_EQ(frontend::DailyChest::waitText(42 * 60 - 30, frontend::Language::English), "42 min");
 }
 
 TEST(DesktopHost, NoticesLastABriefMoment) {

@@ -142,6 +142,7 @@ TEST_F(ScreenButtonsTest, KeyHintsSitOnTheirButtonsUntilTheKeyPressedOne) {
     const auto labelsAt = [&] {
         std::map<float, std::string> byX;
         for (const frontend::KeyHint& h : hints.shown(scene)) {
+            if (h.command == Command::None) continue; // the flight hint, below
             byX[h.at.x] = h.label;
             EXPECT_GT(h.at.y, 50) << h.label << " sits in the button's upper half";
             EXPECT_LT(h.at.y, 60) << h.label << " and inside it";
@@ -150,12 +151,30 @@ TEST_F(ScreenButtonsTest, KeyHintsSitOnTheirButtonsUntilTheKeyPressedOne) {
         for (const auto& [x, label] : byX) row += label + std::string(" ");
         return row;
     };
-    EXPECT_EQ(labelsAt(), "1 2 3 E Space ");
+    const auto flightHint = [&] {
+        for (const frontend::KeyHint& h : hints.shown(scene))
+            if (h.command == Command::None) return h.label;
+        return std::string();
+    };
+    EXPECT_EQ(labelsAt(), "3 E Space ") << "a locked special's key does nothing yet: no hint on it";
+    EXPECT_EQ(flightHint(), "Arrows / WASD / drag");
     hints.used(Command::Special2, scene);
+    EXPECT_FALSE(hints.isUsed(Command::Special2)) << "its button is locked: the key taught nothing";
     hints.used(Command::Fire, scene);
-    EXPECT_EQ(labelsAt(), "1 3 E ");
+    EXPECT_EQ(labelsAt(), "3 E ");
     for (Command c : {Command::Special1, Command::Special3, Command::Shield}) hints.used(c, scene);
+    EXPECT_EQ(labelsAt(), "");
+    EXPECT_EQ(flightHint(), "Arrows / WASD / drag") << "flying is still to be shown";
+    hints.flew(scene);
     EXPECT_TRUE(hints.shown(scene).empty());
+
+    // Kept in the settings, the used hints stay gone in the next run.
+    frontend::KeyHints next;
+    next.restore(hints.usedActions());
+    EXPECT_TRUE(next.shown(scene).empty());
+    frontend::KeyHints fresh;
+    fresh.restore(0);
+    EXPECT_EQ(fresh.shown(scene).size(), 4u) << "three buttons' hints and the flight hint";
 }
 
 TEST_F(ScreenButtonsTest, EscFindsTheLocalizedBackButton) {

@@ -1,6 +1,7 @@
 // The battle's keys in a real window: 1 2 3 press the specials in their
-// order on screen from the left, each button shows its key's hint until
-// that key has been used once, and - = step the saved master volume.
+// order on screen from the left, each unlocked button shows its key's hint
+// until that key has been used once, and - = step the master volume kept in
+// the player's settings.
 #include "WindowSupport.h"
 
 namespace desktoptest {
@@ -58,19 +59,25 @@ TEST(KeyHintsWindow, KeysPressTheRowFromTheLeftAndTheirHintsGoOnceUsed) {
         pierced |= l.at("image").rfind("bf2", 0) == 0 && l.at("visible") == "true";
     EXPECT_TRUE(pierced);
 
-    // - - = : one step down from full, kept in the saved file.
-    EXPECT_NE(platformtest::readFile(dir.file("store.txt")).find("i\tMASTER_VOLUME\t9\n"), std::string::npos);
+    // - - = : one step down from full, kept in the settings, not in the game's store.
+    const std::string settings = platformtest::readFile(dir.file("log.txt") + ".config/rotorfall/settings.ini");
+    EXPECT_NE(settings.find("\nmaster = 9\n"), std::string::npos) << settings;
+    EXPECT_EQ(platformtest::readFile(dir.file("store.txt")).find("MASTER_VOLUME"), std::string::npos);
+    // The keys used are remembered: their hints do not come back next time.
+    EXPECT_NE(settings.find("\nhints_used = fire shield special3\n"), std::string::npos)
+        << settings;
 
     Picture before, after;
     ASSERT_TRUE(before.load(dir.file("before.png")));
     ASSERT_TRUE(after.load(dir.file("after.png")));
     const auto buttons = dumpAt(dir.file("dump.json"), 40), later = dumpAt(dir.file("dump.json"), 60);
-    const std::pair<const char*, int> hinted[] = {
-        {"btn_fire.png", 0}, {"btn_shield.png", 0}, {"btn_bigfire2.png", 0}, {"btn_lock.png", 0}, {"btn_lock.png", 1}};
+    const std::pair<const char*, int> hinted[] = {{"btn_fire.png", 0}, {"btn_shield.png", 0}, {"btn_bigfire2.png", 0}};
     for (auto [image, nth] : hinted) {
         EXPECT_GT(hintPixels(before, buttons, image, nth), 15) << image << " shows its key";
         EXPECT_LT(hintPixels(after, later, image, nth), 3) << image << "'s hint is gone once its key was used";
     }
+    for (int nth : {0, 1})
+        EXPECT_LT(hintPixels(before, buttons, "btn_lock.png", nth), 3) << "a locked special shows no key";
 }
 
 } // namespace

@@ -49,7 +49,8 @@ TEST(RecordedSession, WindowAndHeadlessPlayTheSameScriptAlike) {
     platformtest::TempFolder dir;
     ASSERT_EQ(runGame("--headless " + replayArgs(dir.file("headless.txt")), dir.file("headless.log"), false), 0);
     // The window records what it plays, too: the recording of a replay is the replay.
-    ASSERT_EQ(runGame("--fast " + replayArgs(dir.file("window.txt")) + " --record '" + dir.file("again.txt") + "'",
+    // --log: the window's log lines are on standard output only when asked for.
+    ASSERT_EQ(runGame("--fast --log " + replayArgs(dir.file("window.txt")) + " --record '" + dir.file("again.txt") + "'",
                       dir.file("window.log"), true),
               0)
         << platformtest::readFile(dir.file("window.log.err"));

@@ -27,14 +27,18 @@ inline bool haveWindowDisplay() {
 }
 
 // Runs the game with `args`; stdout to `logFile`. Returns the exit code.
-// `env` (NAME=value ...) is set for the window after the defaults above.
+// `env` (NAME=value ...) is set for the window after the defaults above;
+// the window's settings are in `logFile`.config/rotorfall/settings.ini.
 inline int runGame(const std::string& args, const std::string& logFile, bool window,
                    const std::string& env = "") {
     std::string command;
     if (window) {
         // Leaks are checked here too; the system libraries' own are
         // suppressed by name (cmake/lsan.supp).
-        command = "env SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy " + platformtest::keepModulesLoaded() + env + " ";
+        // Each run has settings of its own (beside its log), fresh unless the
+        // test writes them first.
+        command = "env SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME='" + logFile + ".config' " +
+                  platformtest::keepModulesLoaded() + env + " ";
         if (!std::getenv("DISPLAY")) command = "xvfb-run -a -s '-screen 0 1280x720x24' " + command;
     }
     command += std::string("'") + ROTORFALL_RUNNER + "' --assets '" + ROTORFALL_ASSET_DIR + "' " + args +

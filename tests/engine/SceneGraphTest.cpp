@@ -85,6 +85,8 @@ TEST_F(SceneGraphTest, VisitDrawsInOrderSkipsHiddenAndMultipliesOpacity) {
     scene->addChild(back.get(), 1);
     scene->addChild(hidden.get(), 3);
     front->addChild(child.get(), -5); // children draw over their parent whatever the order
+    // All on screen (a picture wholly off it is not drawn at all).
+    for (Sprite* s : {back.get(), front.get(), hidden.get()}) s->setPosition(100, 100);
     hidden->setVisible(false);
     front->setOpacity(128);
     child->setOpacity(128);
@@ -100,6 +102,55 @@ TEST_F(SceneGraphTest, VisitDrawsInOrderSkipsHiddenAndMultipliesOpacity) {
     const auto& v = canvas.batches[0].vertices;
     EXPECT_EQ(v[0].uv, Vec2(0, 1));
     EXPECT_EQ(v[2].uv, Vec2(1, 0));
+}
+
+// The visible area is 1136 x 640; a picture that would leave no pixel in it
+// is not handed to the canvas, one that would leave any is, turned or not.
+TEST_F(SceneGraphTest, PicturesWhollyOutsideTheVisibleAreaAreNotDrawn) {
+    Scene* scene = runScene();
+    struct Case {
+        float x, y, rotation;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {568, 320, 0, true},     // the middle
+        {-9, 320, 0, true},      // 20 wide: its right edge at 1
+        {-11, 320, 0, false},    // its right edge at -1
+        {1145, 320, 0, true},    // its left edge at 1135
+        {1147, 320, 0, false},   // its left edge at 1137
+        {568, -11, 0, false},    // below
+        {568, 651, 0, false},    // above
+        {568, 649, 0, true},     // its bottom at 639
+        {-12, 320, 45, true},    // turned: its corner reaches past x = 0
+        {-15, -15, 0, false},    // beyond the corner
+    };
+    const std::string pic = picture("box.png", 20, 20);
+    std::vector<RefPtr<Sprite>> sprites;
+    for (const Case& c : cases) {
+        sprites.push_back(Sprite::create(pic));
+        sprites.back()->setPosition(c.x, c.y);
+        sprites.back()->setRotation(c.rotation);
+        scene->addChild(sprites.back().get());
+    }
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        for (size_t j = 0; j < sprites.size(); ++j) sprites[j]->setVisible(i == j);
+        coretest::RecordingCanvas canvas;
+        scenes().drawFrame(canvas);
+        EXPECT_EQ(canvas.batches.size(), cases[i].drawn ? 1u : 0u)
+            << "at " << cases[i].x << ", " << cases[i].y << " turned " << cases[i].rotation;
+    }
+    // A child is drawn where it is, whatever its parent: the parent off
+    // screen, its child on it.
+    for (auto& s : sprites) s->setVisible(false);
+    auto parent = Sprite::create(pic);
+    auto child = Sprite::create(pic);
+    parent->setPosition(-100, 320);
+    child->setPosition(300, 10);
+    parent->addChild(child.get());
+    scene->addChild(parent.get());
+    coretest::RecordingCanvas canvas;
+    scenes().drawFrame(canvas);
+    EXPECT_EQ(canvas.batches.size(), 1u);
 }
 
 TEST_F(SceneGraphTest, ReplacingTheSceneReleasesAllOfTheOldOneOnTheNextFrame) {

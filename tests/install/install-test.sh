@@ -13,7 +13,11 @@ fail() { echo "install-test: $*" >&2; exit 1; }
 cmake --install "$build" --prefix "$work/first" >/dev/null
 mv "$work/first" "$work/moved"
 prefix="$work/moved"
-game="$prefix/bin/rotorfall"
+game="$prefix/games/rotorfall"
+# The font under its real extension; the game's name for it leads there.
+font="$prefix/share/rotorfall/assets/fonts/Marker Felt"
+[[ -f "$font.otf" && -L "$font.ttf" ]] || fail "the label font is not Marker Felt.otf with Marker Felt.ttf linked to it"
+[[ "$(head -c 4 "$font.otf")" == "OTTO" ]] || fail "Marker Felt.otf is no OpenType (CFF) font"
 mkdir "$work/elsewhere"
 cd "$work/elsewhere"
 unset ROTORFALL_ASSETS
@@ -21,6 +25,7 @@ unset ROTORFALL_ASSETS
 [[ "$("$game" --version)" == "rotorfall $version" ]] || fail "--version does not print 'rotorfall $version'"
 "$game" --help 2>help.txt || fail "--help exits $?"
 grep -q "usage: rotorfall" help.txt || fail "--help prints no usage"
+grep -q "Space  fire" help.txt && grep -q "Leave battle" help.txt || fail "--help does not list the keys"
 
 # The autopilot plays a few thousand frames on the installed assets.
 status=0
@@ -52,4 +57,11 @@ for size in 64 128 256; do
 done
 grep -q "<svg" "$prefix/share/icons/hicolor/scalable/apps/rotorfall.svg" || fail "no scalable icon"
 [[ -s "$prefix/share/doc/rotorfall/copyright" ]] || fail "no copyright file"
+grep -q "^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" \
+  "$prefix/share/doc/rotorfall/copyright" || fail "the copyright file is not machine-readable"
+grep -q "<project_license>MIT</project_license>" "$prefix/share/metainfo/io.github.rotorfall.Rotorfall.metainfo.xml" \
+  || fail "the metainfo's licence is not MIT"
+[[ -s "$prefix/share/man/man6/rotorfall.6.gz" ]] || fail "no manual page"
+gzip -t "$prefix/share/man/man6/rotorfall.6.gz" || fail "the manual page is no gzip file"
+[[ -s "$prefix/share/doc/rotorfall/changelog.gz" ]] || fail "no changelog"
 echo "install-test: ok"

@@ -212,10 +212,64 @@ async function fullStorageIsShownOnce() {
   await own.close();
 }
 
+// A browser without the Web Locks API still keeps a second tab off the save
+// (the page falls back on a lease in localStorage with a heartbeat).
+async function secondTabWaitsWithoutWebLocks() {
+  const own = await browser.newContext();
+  await own.addInitScript(() => { delete Navigator.prototype.locks; });
+  const first = await own.newPage();
+  await first.goto(url);
+  await started(first);
+  check(await first.evaluate(() => navigator.locks === undefined), "the page runs without navigator.locks");
+  await grantGold(first);
+  await goldBecomes(first, 1000000);
+  await first.waitForFunction(() => window.rotorfall.saves() > 0 && !window.rotorfall.saveRunning(), null,
+                              { timeout: 10000 });
+  const second = await own.newPage();
+  await second.goto(url);
+  await second.waitForSelector("#elsewhere", { state: "visible", timeout: 20000 });
+  await second.waitForTimeout(1500);
+  check(!(await second.evaluate(() => window.rotorfallShownAt)),
+        "without Web Locks a second tab says the game is open in another tab, and does not start");
+  await first.close();
+  await started(second);
+  check(await second.isHidden("#elsewhere"), "without Web Locks the second tab starts once the first is gone");
+  const gold = (await entriesOf(second)).GOLD_NUM;
+  check(gold === 1000000, `and reads what the first one saved (gold ${gold})`);
+  await own.close();
+}
+
+// A browser without IndexedDB: the game starts and plays from memory, and
+// the page says that nothing is saved.
+async function noIndexedDbStillPlays() {
+  const own = await browser.newContext();
+  await own.addInitScript(() => {
+    for (const name of ["indexedDB", "webkitIndexedDB", "mozIndexedDB", "msIndexedDB"]) {
+      try { delete window[name]; } catch (e) { /* not there */ }
+      try { Object.defineProperty(window, name, { value: undefined, configurable: true }); } catch (e) { /* fixed */ }
+    }
+  });
+  const p = await own.newPage();
+  await p.goto(url);
+  await started(p);
+  check(await p.evaluate(() => !window.indexedDB), "the page runs without indexedDB");
+  await p.waitForSelector("#storage", { state: "visible", timeout: 5000 });
+  const said = await p.textContent("#storage");
+  check(/nothing is saved/.test(said), `without IndexedDB the page says nothing is saved ("${said.slice(0, 60)}…")`);
+  const frames = await p.evaluate(() => window.rotorfall.frames());
+  await p.waitForTimeout(300);
+  check(await p.evaluate(() => window.rotorfall.frames()) > frames, "without IndexedDB the game plays");
+  await grantGold(p);
+  await goldBecomes(p, 1000000);
+  await own.close();
+}
+
 async function savedProgressChecks(saved) {
   await secondTabWaitsForTheFirst(saved);
   await failedReadSavesNothing();
   await fullStorageIsShownOnce();
+  await secondTabWaitsWithoutWebLocks();
+  await noIndexedDbStillPlays();
 }
 
 // --- Keys and their hints, the volume, a gamepad, a lost WebGL context ---------
@@ -246,20 +300,24 @@ async function textShows(p, text) {
 
 // 1 2 3 press the specials from the left, E the shield, Space fire; each
 // button's hint goes once its key was used; - and = step the saved volume.
+const FLIGHT_HINT = "Arrows / WASD / drag";
 async function keysMatchTheScreen() {
   const { ctx, p } = await battlePage();
-  const hints = await p.evaluate(() => window.rotorfall.hints());
-  check(hints.map((h) => h.label).sort().join(" ") === "1 2 3 E Space", `the HUD shows the key hints (${hints.map((h) => h.label)})`);
+  const all = await p.evaluate(() => window.rotorfall.hints());
+  check(all.some((h) => h.label === FLIGHT_HINT), "one hint says how to fly");
+  const hints = all.filter((h) => h.label !== FLIGHT_HINT);
+  check(hints.map((h) => h.label).sort().join(" ") === "3 E Space",
+        `the HUD's unlocked buttons show their key hints, the locked specials none (${hints.map((h) => h.label)})`);
   const fire = await p.evaluate(() => window.rotorfall.buttonAt("btn_fire.png"));
   const space = hints.find((h) => h.label === "Space");
   check(space && Math.abs(space.x - fire.x) < 40 && space.y < fire.y && fire.y - space.y < 80,
         "the Space hint sits on the fire button");
-  const ordered = hints.filter((h) => /^[123]$/.test(h.label)).sort((a, b) => a.x - b.x).map((h) => h.label).join("");
-  check(ordered === "123", `the hints 1 2 3 read from the left (${ordered})`);
+  const buttonHints = async () => (await hintLabels(p)).split(" ").filter((l) => /^[0-9A-Za-z]+$/.test(l) &&
+    !FLIGHT_HINT.split(" ").includes(l)).join(" ");
 
   await p.keyboard.press("Digit1");
   check(await textShows(p, "Unlocked on level 5"), "key 1 presses the leftmost button (big fire 3's lock)");
-  check(await hintLabels(p) === "2 3 E Space", "the hint of key 1 is gone once used");
+  check(await buttonHints() === "3 E Space", "a key on a locked button teaches nothing: the hints stay");
   await p.keyboard.press("Digit2");
   check(await textShows(p, "Unlocked on level 2"), "key 2 presses the next one (big fire 1's lock)");
   await p.keyboard.press("Digit3");
@@ -268,15 +326,62 @@ async function keysMatchTheScreen() {
   await p.waitForTimeout(200);
   const battle = await p.evaluate(() => window.rotorfall.battle());
   check(battle.cooling.bigFire2 && battle.cooling.shield, "key 3 fires big fire 2, E raises the shield");
-  check(await hintLabels(p) === "", "every hint is gone once its key was used");
+  check(await buttonHints() === "", "every button's hint is gone once its key was used");
+  check(/\nhints_used = fire shield special3\n/.test(await p.evaluate(() => window.rotorfall.settings())),
+        "the keys used are remembered in the settings");
 
-  check(!("MASTER_VOLUME" in await entriesOf(p)), "no volume is saved before the player changes it");
+  check(!("MASTER_VOLUME" in await entriesOf(p)), "the volume is no entry of the game's store");
   await p.keyboard.press("Minus");
   await p.keyboard.press("Minus");
   await p.keyboard.press("Equal");
   await p.waitForTimeout(200);
-  check((await entriesOf(p)).MASTER_VOLUME === 9, "- - = leave the saved volume one step down");
+  const kept = await p.evaluate(() => window.localStorage.getItem("rotorfall-settings") || "");
+  check(/\nmaster = 9\n/.test(kept), "- - = leave the volume one step down, kept in the page's settings");
+  check(!("MASTER_VOLUME" in await entriesOf(p)), "and not in the game's store");
   check(/Volume 90%/.test(await p.textContent("#notice")), "the page says the new volume");
+  await ctx.close();
+}
+
+// The world takes the page's shape at start: 640 points high, as wide as the
+// viewport's shape (4:3 and 20:9 here), and the screen fills the page.
+async function worldMatchesTheViewport() {
+  for (const [w, h, world] of [[1024, 768, [853, 640]], [1600, 720, [1422, 640]]]) {
+    const ctx = await browser.newContext({ viewport: { width: w, height: h } });
+    const p = await ctx.newPage();
+    p.on("pageerror", (e) => consoleLines.push(`pageerror: ${e.message}`));
+    await p.goto(url + "?seed=7");
+    await started(p);
+    const got = await p.evaluate(() => window.rotorfall.world());
+    check(got[0] === world[0] && got[1] === world[1], `a ${w}x${h} page makes a ${world} world (${got})`);
+    await ctx.close();
+  }
+}
+
+// The pause menu: Esc in a battle opens it over the frozen game; Leave battle
+// ends the battle as its end would (saved, then the result screen); a tab
+// closed in a battle saves the same way.
+async function pauseMenuLeavesTheBattle() {
+  const { ctx, p } = await battlePage();
+  check(!("KEY_SCORE" in await entriesOf(p)), "nothing of the battle is saved while it runs");
+  await p.keyboard.press("Escape");
+  await p.waitForSelector("#paused", { state: "visible", timeout: 3000 });
+  check(await p.isVisible("#menu-leave"), "in a battle the menu offers Leave battle");
+  await p.click("#menu-leave");
+  await p.waitForFunction(() => window.rotorfall.storeText().includes("i\tKEY_SCORE\t"), null, { timeout: 5000 })
+    .then(() => check(true, "Leave battle saves the battle as its end does"),
+          () => check(false, "Leave battle saves the battle as its end does"));
+  check(await p.isHidden("#paused"), "and the menu is gone");
+  check((await entriesOf(p)).KEY_NEW_BEST === 0 || (await entriesOf(p)).KEY_NEW_BEST === 1, "with its new-best flag");
+
+  // A battle again, and the tab goes away in it.
+  const second = await battlePage();
+  const total = (await entriesOf(second.p)).KEY_TOTAL;
+  await second.p.waitForTimeout(500);
+  await second.p.evaluate(() => window.dispatchEvent(new PageTransitionEvent("pagehide")));
+  await second.p.waitForFunction(() => !window.rotorfall.saveRunning(), null, { timeout: 5000 });
+  check("KEY_SCORE" in await entriesOf(second.p) && (await entriesOf(second.p)).KEY_TOTAL !== undefined,
+        `a tab closed in a battle saves it (total ${total} before)`);
+  await second.ctx.close();
   await ctx.close();
 }
 
@@ -523,6 +628,8 @@ try {
     await same.close();
   }
   await keysMatchTheScreen();
+  await worldMatchesTheViewport();
+  await pauseMenuLeavesTheBattle();
   await gamepadDrivesThePlayer();
   await effectsAreCapped();
   await lostContextComesBack();

@@ -69,14 +69,15 @@ void SdlAudio::postMix(void* self, unsigned char* stream, int bytes) {
 
 void SdlAudio::applyVolumes() {
     if (!mOpen) return;
-    Mix_VolumeMusic(mixerVolume(mix::kMusicGain));
+    const float music = mMusicVolume < 0 ? 0 : (mMusicVolume > 1 ? 1 : mMusicVolume);
+    Mix_VolumeMusic(mixerVolume(mix::kMusicGain * music));
     const float v = mVolume < 0 ? 0 : (mVolume > 1 ? 1 : mVolume);
     Mix_Volume(-1, mixerVolume(mix::kEffectsGain * v));
     const float master = mMuted ? 0.0f : (mMasterVolume < 0 ? 0 : (mMasterVolume > 1 ? 1 : mMasterVolume));
     if (mLimiter) {
         mLimiter->setOutputGain(master);
     } else { // no limiter to carry the master: the buses do
-        Mix_VolumeMusic(mixerVolume(mix::kMusicGain * master));
+        Mix_VolumeMusic(mixerVolume(mix::kMusicGain * music * master));
         Mix_Volume(-1, mixerVolume(mix::kEffectsGain * v * master));
     }
 }
@@ -129,6 +130,11 @@ void SdlAudio::setMuted(bool m) {
 
 void SdlAudio::setMasterVolume(float v) {
     mMasterVolume = v;
+    applyVolumes();
+}
+
+void SdlAudio::setMusicVolume(float v) {
+    mMusicVolume = v;
     applyVolumes();
 }
 

@@ -33,6 +33,7 @@ public:
     void setEffectsVolume(float v) override;
     void setMuted(bool m) override;
     void setMasterVolume(float v) override;
+    void setMusicVolume(float v) override;
     bool isMuted() const { return mMuted; }
 
     bool hasDevice() const { return mOpen; }

@@ -21,6 +21,7 @@
 // show each frame for exactly three frames and end at step 18.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <vector>
@@ -64,9 +65,27 @@ public:
     const Frames& frames() const { return mFrames; }
     float delay() const { return mDelay; }
     float duration() const { return mDelay * static_cast<float>(mFrames.size()); }
+    // The delay as the actions time it (the nearest microsecond), and the
+    // length of one play.
+    double delaySeconds() const { return mDelaySeconds; }
+    double lengthSeconds() const { return mDelaySeconds * static_cast<double>(mFrames.size()); }
+    // Made from these frames (missing ones left out) and this delay.
+    bool sameAs(const std::vector<RefPtr<SpriteFrame>>& frames, float delay) const;
+
+    // Where a loop of this animation stands `t` seconds (whole frames) after
+    // it started: the frame index shown (-1 for none), which round it is in,
+    // and whether a round is shorter than the tolerance of the clock (then
+    // every step starts a new one and shows the last frame).
+    struct LoopFrame {
+        int32_t index;
+        int64_t loop;
+        bool everyStep;
+    };
+    LoopFrame loopFrameAt(double t) const;
 private:
     Frames mFrames;
     float mDelay = 0;
+    double mDelaySeconds = 0;
 };
 
 class Action : public RefCounted {

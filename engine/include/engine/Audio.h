@@ -16,9 +16,13 @@ public:
     // The player's volume over everything (music and effects), 0 to 1.
     virtual void setMasterVolume(float v) { mMasterVolume = v; }
     float masterVolume() const { return mMasterVolume; }
+    // The player's music volume (the music bus after its gain), 0 to 1.
+    virtual void setMusicVolume(float v) { mMusicVolume = v; }
+    float musicVolume() const { return mMusicVolume; }
 
 protected:
     float mMasterVolume = 1.0f;
+    float mMusicVolume = 1.0f;
 };
 
 } // namespace engine

@@ -27,6 +27,25 @@ public:
     void drawImage(Texture* texture, const Rect& src, const Vec2 corners[4], Color4B tint,
                    bool flipX = false);
     void fillQuad(const Vec2 corners[4], Color4B color);
+
+    // The visible area the scene walk draws into (set by the scene manager
+    // for each frame; none set, nothing is culled). A picture wholly outside
+    // it would leave no pixel, so it is not handed over at all.
+    void setCullArea(Size area) { mCullArea = area; }
+    bool whollyOutside(const Vec2 corners[4]) const {
+        if (!(mCullArea.width > 0 && mCullArea.height > 0)) return false;
+        float left = corners[0].x, right = left, bottom = corners[0].y, top = bottom;
+        for (int i = 1; i < 4; ++i) {
+            left = corners[i].x < left ? corners[i].x : left;
+            right = corners[i].x > right ? corners[i].x : right;
+            bottom = corners[i].y < bottom ? corners[i].y : bottom;
+            top = corners[i].y > top ? corners[i].y : top;
+        }
+        return right < 0 || left > mCullArea.width || top < 0 || bottom > mCullArea.height;
+    }
+
+private:
+    Size mCullArea{0, 0};
 };
 
 } // namespace engine

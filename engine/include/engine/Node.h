@@ -192,6 +192,7 @@ private:
     int mActionEntries = 0;             // live action entries of this node there
     int32_t mFirstActionEntry = -1;     // its chain of entries there (valid while mActionEntries > 0)
     int32_t mLastActionEntry = -1;
+    int32_t mFrameLoop = -1;            // its looping frame animation there, if any (Sprite::loopFrames)
 };
 
 class Scene : public Node {

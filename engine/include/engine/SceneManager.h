@@ -9,10 +9,12 @@
 // nothing: no update, no action, no task; everything stays where it stood.
 // Tasks handed over before a stop run at the stop.
 #pragma once
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/Node.h"
@@ -22,6 +24,8 @@ namespace engine {
 
 class Action;
 class Canvas;
+class FrameAnimation;
+class Sprite;
 
 class SceneManager {
 public:
@@ -74,12 +78,21 @@ public:
 
     // Thread-safe: `task` runs on the main thread at the next frame, step (2).
     void runOnMainThread(std::function<void()> task);
-    // Thread-safe. While frames are being stepped, as runOnMainThread. While
+    // Thread-safe, and never waits for the main thread: it only hands the
+    // task over. While frames are being stepped, as runOnMainThread. While
     // none will come (stopped in the background, or none stepped yet) the
-    // task runs at once on the calling thread, holding the main thread's
-    // lock: a host's call must not wait for a foreground that may never come
-    // (a background process is killed freely), nor run beside a frame.
-    void runOnMainThreadOrNow(std::function<void()> task);
+    // scene manager's own worker thread runs it soon, holding the main
+    // thread's lock, so it never runs beside a frame, and a host's call
+    // neither waits for a foreground that may never come (a background
+    // process is killed freely) nor for the work itself.
+    void runOnMainThreadOrInBackground(std::function<void()> task);
+    // Waits until every task handed over before this call has run (by a
+    // frame, a stop or the worker). Not while frames are being stepped by
+    // this same thread; for a shutdown and for tests. The manager's end runs
+    // whatever is still waiting.
+    void waitForHandedOverTasks();
+    // This manager's number, unique in the process (from 1).
+    uint64_t instance() const { return mInstance; }
 
     // The main thread's lock, held through every frame step, touch, stop and
     // start. Main-thread work outside those (the application's start-up)
@@ -98,15 +111,37 @@ private:
     void scheduleUpdate(Node* node);
     void unscheduleUpdate(Node* node);
 
-    // Entries of one target are chained through nextOfTarget (indexes into
-    // mActions, in running order), so stopping a node's actions costs only
-    // that node's entries. Dead entries stay in place until the list is
-    // compacted once, at the end of the action pass.
-    struct ActionEntry { Node* target; RefPtr<Action> action; int32_t nextOfTarget; bool dead; };
+    // Actions live in slots that never move while they run: a slot freed at
+    // the end of an action pass is reused by a later action. The running
+    // order is a list through the slots (nextRun/prevRun); the entries of one
+    // target form a second list (nextOfTarget/prevOfTarget) from the node's
+    // first and last, so stopping a node's actions, or one ending, costs only
+    // that node's entries and nobody else's links change.
+    struct ActionEntry {
+        Node* target;
+        RefPtr<Action> action;
+        int32_t nextRun, prevRun;
+        int32_t nextOfTarget, prevOfTarget;
+        bool dead;
+    };
     void stepActions();
-    void markDead(ActionEntry& e);
+    void markDead(int32_t slot);
     void compactActions();
-    void relinkActions();
+    // Looping frame animations of sprites, stepped as plain data before the
+    // actions (see Sprite::loopFrames); their order among themselves does
+    // not matter, as each shows only its own sprite's frame.
+    struct FrameLoop {
+        Sprite* sprite;
+        RefPtr<FrameAnimation> animation;
+        uint32_t elapsedFrames;
+        int32_t shown;
+        int64_t loop;
+    };
+    friend class Sprite;
+    // False when the sprite runs one already.
+    bool addFrameLoop(Sprite* sprite, FrameAnimation* animation);
+    void removeFrameLoop(Node* node);
+    void stepFrameLoops();
     void collectTouchTargets(Node* node);
 
     Size mVisibleSize{1136, 640};
@@ -118,17 +153,31 @@ private:
     bool mShowStats = false, mStopped = false;
     uint64_t mFrames = 0;
 
-    std::vector<ActionEntry> mActions; // dead entries are dropped after the pass
+    std::vector<ActionEntry> mActions; // the slots
+    int32_t mRunHead = -1, mRunTail = -1;
+    std::vector<int32_t> mFreeSlots;
+    std::vector<int32_t> mDeadSlots; // ended or stopped, unlinked after the pass
     std::vector<RefPtr<Action>> mGraveyard; // released outside the entry list
     bool mInActionPass = false, mCompacting = false;
+    std::vector<FrameLoop> mLoops;
     std::vector<Node*> mUpdates; // null entries are removed after the pass
     bool mInUpdatePass = false;
 
     void runTasks();
+    void runBackgroundTasks();
+    void framesFlowing(bool flowing);
+    void stopBackgroundWorker();
 
     std::recursive_mutex mMainWork;
     std::mutex mTaskLock;
     std::vector<std::function<void()>> mTasks, mTasksRunning;
+    // Under mTaskLock: tasks handed over and run so far, whether frames are
+    // being stepped (the worker leaves the tasks to them), the worker.
+    const uint64_t mInstance;
+    uint64_t mTasksHanded = 0, mTasksRun = 0;
+    bool mFramesFlowing = false, mWorkerQuits = false;
+    std::condition_variable mTaskWake, mTasksDone;
+    std::thread mWorker;
 
     std::vector<Node*> mTouchOrder;   // reused between touches
     std::vector<RefPtr<Node>> mTouchClaimed;

@@ -1,6 +1,7 @@
 // Textures, sprite frames and sprites.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "engine/Node.h"
 
@@ -53,8 +54,11 @@ private:
     std::string mName;
 };
 
+class FrameAnimation;
+
 class Sprite : public Node {
 public:
+    ~Sprite() override;
     // From an image file (loaded once per file and shared) or a frame. A
     // file or frame name that cannot be had gives a sprite showing the
     // placeholder (see TextureCache::texture); only a null frame gives null.
@@ -72,6 +76,15 @@ public:
     void setFrame(const RefPtr<SpriteFrame>& frame) { setFrame(frame.get()); }
     SpriteFrame* getFrame() const { return mFrame.get(); }
 
+    // Plays `frames` over and over, `delay` seconds a frame: the same frames
+    // on the same steps as a repeated frame animation, but kept as a frame
+    // index the scene manager advances from its clock, with no action
+    // object. It counts as one running action and stops with the others. A
+    // sprite keeps one such loop; a second one started while the first runs
+    // runs as a repeated action beside it. The animation is kept, so looping
+    // the same frames at the same delay again makes nothing new.
+    void loopFrames(const std::vector<RefPtr<SpriteFrame>>& frames, float delay);
+
     void setFlippedX(bool f) { mFlipX = f; }
     bool isFlippedX() const { return mFlipX; }
 
@@ -82,6 +95,7 @@ public:
 protected:
     Sprite();
     RefPtr<SpriteFrame> mFrame;
+    RefPtr<FrameAnimation> mLoopAnimation;
     bool mFlipX = false;
 };
 

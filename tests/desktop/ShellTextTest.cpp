@@ -1,0 +1,57 @@
+// Every text the shells show exists in English and in Chinese, each from its
+// own language's table, with the same placeholders in both.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ShellText.h"
+
+namespace {
+
+using frontend::Language;
+using frontend::Text;
+
+bool hasWideLetter(const std::string& s) {
+    for (const char c : s)
+        if (static_cast<unsigned char>(c) >= 0x80) return true;
+    return false;
+}
+
+// The printf conversions of a text, in order ("%d%%" -> "d%").
+std::string conversions(const std::string& s) {
+    std::string out;
+    for (size_t i = 0; i + 1 < s.size(); ++i) {
+        if (s[i] != '%') continue;
+        size_t j = i + 1;
+        while (j < s.size() && std::string("0123456789l").find(s[j]) != std::string::npos) ++j;
+        if (j < s.size()) out += s.substr(i + 1, j - i);
+        i = j;
+    }
+    return out;
+}
+
+TEST(ShellText, EveryTextHasBothLanguages) {
+    for (int i = 0; i < static_cast<int>(Text::Count); ++i) {
+        const auto key = static_cast<Text>(i);
+        const char* name = frontend::textName(key);
+        ASSERT_NE(std::string(name), "") << "text " << i << " has no name";
+        const char* en = frontend::ownText(key, Language::English);
+        const char* zh = frontend::ownText(key, Language::Chinese);
+        ASSERT_NE(en, nullptr) << name << " is missing from the English table";
+        ASSERT_NE(zh, nullptr) << name << " is missing from the Chinese table";
+        EXPECT_FALSE(hasWideLetter(en)) << name << ": the English text is English";
+        EXPECT_TRUE(hasWideLetter(zh)) << name << ": the Chinese text is not a copy of the English one";
+        EXPECT_EQ(conversions(en), conversions(zh)) << name << ": both fill in the same figures";
+        EXPECT_STREQ(frontend::text(key, Language::Chinese), zh);
+    }
+}
+
+TEST(ShellText, TheLanguageComesFromItsCode) {
+    const std::pair<const char*, Language> codes[] = {
+        {"zh", Language::Chinese}, {"zh_CN", Language::Chinese}, {"ZH", Language::Chinese},
+        {"en", Language::English}, {"de", Language::English},    {"", Language::English},
+        {"z", Language::English}};
+    for (auto [code, language] : codes) EXPECT_EQ(frontend::languageOf(code), language) << code;
+}
+
+} // namespace
