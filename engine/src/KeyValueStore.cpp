@@ -1,6 +1,5 @@
 // The key-value store: its entries, reading the file and the crash-safe flush.
 #include "engine/KeyValueStore.h"
-#include "engine/Printable.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,6 +8,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+
+#include "engine/Printable.h"
 
 namespace engine {
 
