@@ -65,8 +65,9 @@ public:
     // present); false when the picture stands in as a placeholder.
     bool addImageAsFrame(const std::string& file);
     // The frame added under `name`, never null: a name never added is
-    // reported once as a missing asset and answered with a placeholder frame
-    // (which is not added: `has` stays false).
+    // reported once as a missing asset (unless a sheet has failed to load,
+    // whose one line says it) and answered with a placeholder frame (which
+    // is not added: `has` stays false).
     SpriteFrame* frame(const std::string& name) const;
     // Null for a name never added.
     SpriteFrame* find(const std::string& name) const;
@@ -81,6 +82,9 @@ public:
 private:
     std::unordered_map<std::string, RefPtr<SpriteFrame>> mFrames;
     mutable std::unordered_map<std::string, RefPtr<SpriteFrame>> mPlaceholderFrames;
+    // A sheet could not be read: its line names the sheet, and the frames it
+    // would have added (their names unknown) stand in without a line each.
+    bool mSheetFailed = false;
 };
 
 // Parses the sheet text above into (name, rect) pairs and the texture name.
