@@ -1,8 +1,8 @@
 #include "HostBridge.h"
 
 #include <algorithm>
+#include <atomic>
 #include <limits>
-#include <mutex>
 
 #include "MyUtil.h"
 #include "SavedKeys.h"
@@ -60,49 +60,62 @@ void hideProduct() { callNoArguments("hideProduct"); }
 void showProduct() { callNoArguments("showProduct"); }
 
 namespace {
+
 int64_t gGrantsApplied = 0; // main thread, or under its lock
-} // namespace
 
-int64_t goldGrantsApplied() { return gGrantsApplied; }
+// Grants handed over by the host and not yet applied. The host's thread only
+// adds to the count (and, for the first grant of a burst, hands one task to
+// the main thread); the game applies every pending grant at once.
+std::atomic<int64_t> gPendingGrants{0};
+// The scene manager (its instance number) holding the task that will apply
+// them, 0 when none does. One that ended before running it holds nothing.
+std::atomic<uint64_t> gApplyHandedTo{0};
 
-void addGoldNow() {
-    ++gGrantsApplied;
-    engine::log("i am called.");
-    const int64_t sum = static_cast<int64_t>(MyUtil::getInt(SavedKeys::GOLD_NUM, 0)) + kGoldGrant;
+// Up to this many grants applied together are logged one line each, as
+// single calls are; a bigger burst is said in one line ("i am called. (N
+// grants at once)"): a storm's thousands of lines would stall its frame.
+constexpr int64_t kGrantsLoggedOneByOne = 16;
+
+// GOLD_NUM += count grants, held at 2147483647, and one flush for them all.
+void applyGrants(int64_t count) {
+    if (count <= 0) return;
+    gGrantsApplied += count;
+    if (count > kGrantsLoggedOneByOne) engine::log("i am called. (%lld grants at once)", static_cast<long long>(count));
+    else for (int64_t i = 0; i < count; ++i) engine::log("i am called.");
+    const int64_t sum = static_cast<int64_t>(MyUtil::getInt(SavedKeys::GOLD_NUM, 0)) +
+                        std::min<int64_t>(count, std::numeric_limits<int32_t>::max()) * kGoldGrant;
     // A grant never wraps the balance into the negative: it stops at the top.
-    const int32_t gold = static_cast<int32_t>(
-        std::min<int64_t>(sum, std::numeric_limits<int32_t>::max()));
+    const int32_t gold = static_cast<int32_t>(std::min<int64_t>(sum, std::numeric_limits<int32_t>::max()));
     MyUtil::setInt(SavedKeys::GOLD_NUM, gold);
     engine::store().setInt(SavedKeys::KEY_STORE_SCENE_NEED_REFRESH, 1);
     engine::store().flush();
 }
 
-namespace {
-
-// Grants that came before the game had its store (a host may call before its
-// first surface starts the game); the start-up applies them.
-std::mutex gEarlyGrantLock;
-int gEarlyGrants = 0;
-
 } // namespace
 
+int64_t goldGrantsApplied() { return gGrantsApplied; }
+
+void addGoldNow() { applyGrants(1); }
+
+void applyPendingGoldGrants() {
+    // Cleared first: a grant counted after the exchange below hands over a new task.
+    gApplyHandedTo.store(0);
+    applyGrants(gPendingGrants.exchange(0));
+}
+
 void requestGoldGrant() {
-    {
-        std::lock_guard<std::mutex> hold(gEarlyGrantLock);
-        if (!engine::Platform::installed()) {
-            ++gEarlyGrants;
-            return;
-        }
-    }
-    engine::sceneManager().runOnMainThreadOrNow([] { addGoldNow(); });
+    gPendingGrants.fetch_add(1);
+    // Before the game has its store the count waits for the start-up, which
+    // installs the store first and then takes the count: a grant counted
+    // before that is seen by one or the other.
+    if (!engine::Platform::installed()) return;
+    engine::SceneManager& scenes = engine::sceneManager();
+    if (gApplyHandedTo.exchange(scenes.instance()) != scenes.instance())
+        scenes.runOnMainThreadOrInBackground([] { applyPendingGoldGrants(); });
 }
 
 void applyEarlyGoldGrants() {
-    int grants = 0;
-    {
-        std::lock_guard<std::mutex> hold(gEarlyGrantLock);
-        grants = gEarlyGrants;
-        gEarlyGrants = 0;
-    }
-    for (int i = 0; i < grants; ++i) addGoldNow();
+    // A task handed to an earlier game that ended before running it is gone
+    // with that game: whatever is still counted is applied here.
+    applyPendingGoldGrants();
 }

@@ -22,18 +22,23 @@ void showProduct();
 // Crystals per host grant, whatever the host offered.
 constexpr int32_t kGoldGrant = 1000000;
 
-// The grant itself, on the main thread: GOLD_NUM += kGoldGrant (held at
-// 2147483647 rather than wrapping), the store's refresh flag raised, flushed.
+// One grant, on the main thread: GOLD_NUM += kGoldGrant (held at 2147483647
+// rather than wrapping), the store's refresh flag raised, flushed.
 void addGoldNow();
-// Thread-safe entry for the host (JNI), the runner and the desktop. While the
-// game runs it hands addGoldNow to the main thread, where it runs before the
-// next frame's updates, so its read-add-write of GOLD_NUM never interleaves
-// with a purchase, an upgrade or the end of a battle. While no frame will
-// come (the app in the background, or before its first frame) the grant is
-// applied and flushed at once, under the main thread's lock: a background
-// app may be killed before it ever returns. Before the game has a store at
-// all, the grant is kept for applyEarlyGoldGrants.
+// Thread-safe entry for the host (JNI), the runner and the desktop; it never
+// waits for the game: it counts the grant (an atomic counter) and, for the
+// first grant of a burst, hands applyPendingGoldGrants to the main thread
+// (SceneManager::runOnMainThreadOrInBackground). While the game runs, that
+// is the next frame, so its read-add-write of GOLD_NUM never interleaves
+// with a purchase, an upgrade or the end of a battle; while no frame will
+// come (the background, or before the first frame) the scene manager's
+// worker applies it under the main thread's lock; a stop (the host's pause)
+// applies what is pending before it returns. Before the game has a store at
+// all, the grants are kept for applyEarlyGoldGrants.
 void requestGoldGrant();
+// Every grant counted so far, applied at once with one flush (main thread);
+// "i am called." once per grant, or one line for a burst of more than 16.
+void applyPendingGoldGrants();
 // The grants kept from before the game had a store, applied (start-up).
 void applyEarlyGoldGrants();
 // Grants applied so far in this process (read on the main thread): a battle

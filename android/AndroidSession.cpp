@@ -42,8 +42,6 @@ void AndroidSession::start(int width, int height) {
     options.seed = mConfig.seed;
     options.visibleSize = visibleSizeFor(width, height);
     mPlatform = std::make_unique<engine::Platform>(options, std::move(mAudio), std::move(mBridge));
-    if (!mPlatform->store().loadProblem().empty())
-        engine::logTagged("main", "%s", mPlatform->store().loadProblem().c_str());
     (void)mApp.surfaceAttributes();
     mApp.startUp();
     mSession = std::make_unique<frontend::Session>(*mPlatform, mApp, mHooks, frontend::Session::Setup{}, *this);

@@ -8,10 +8,12 @@
 #include <string>
 
 #include "AndroidSession.h"
+#include "FilesFolder.h"
 #include "HostAudio.h"
 #include "JniHost.h"
 #include "ModuleMain.h"
 #include "engine/Assets.h"
+#include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 
 namespace {
@@ -48,6 +50,15 @@ JNIEXPORT jboolean JNICALL Java_org_lumora_cpp_AppActivity_nativeInit(JNIEnv* en
     });
     androidhost::Config config;
     config.filesFolder = text(env, filesFolder);
+    // The store's lines (a damaged file, a failed save) go where the phone's
+    // tools read the log, not to a standard error nobody sees.
+    engine::KeyValueStore::setProblemOutput([](const std::string& line) { engine::logTagged("main", "%s", line.c_str()); });
+    // Without a folder it can write the game still plays, from memory only.
+    const std::string problem = androidhost::filesFolderProblem(config.filesFolder, filesFolder != nullptr);
+    if (!problem.empty()) {
+        engine::logTagged("main", "%s", problem.c_str());
+        config.filesFolder.clear();
+    }
     const std::string lang = text(env, language);
     config.language = lang.rfind("zh", 0) == 0 ? "zh" : lang.empty() ? "en" : lang.substr(0, 2);
     config.seed = static_cast<uint64_t>(seed);

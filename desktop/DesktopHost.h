@@ -76,13 +76,14 @@ public:
     const std::array<int, 4>& rankFigures() const { return mRank; }
     // The notice on screen now, or "".
     std::string notice() const;
+    // Shows `text` as a notice for kNoticeMs.
+    void notify(std::string text);
 
     // The product panel and its button, in output pixels for this letterbox.
     static SDL_Rect productPanel(const engine::backends::Letterbox& box);
     static SDL_Rect productButton(const engine::backends::Letterbox& box);
 
 private:
-    void notify(std::string text);
 
     std::function<void()> mGrant;
     std::function<uint64_t()> mClock;

@@ -88,6 +88,7 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
                 error = "bad --size '" + v + "' (expected WxH, e.g. 1136x640)";
                 return false;
             }
+            out.sizeGiven = true;
         } else if (a == "--seed") {
             uint64_t n = 0;
             if (!value(v)) return false;
@@ -108,6 +109,10 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
             if (!value(out.savePath)) return false;
             if (out.savePath.empty()) {
                 error = "option --save needs a file name";
+                return false;
+            }
+            if (out.savePath.back() == '/') { // a folder's name: the game would make it and then fail every save
+                error = "option --save needs a file name, not a folder ('" + out.savePath + "')";
                 return false;
             }
         } else if (a == "--lang") {

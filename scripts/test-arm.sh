@@ -24,6 +24,11 @@ while [[ $# -gt 0 ]]; do
   shift
 done
 [[ ${#arches[@]} -eq 0 ]] && arches=(arm64 armhf)
+# Without CTEST_ARGS every test but the sweep that removes or cuts each asset
+# file in turn: it asks how the readers take a damaged tree, which the native
+# and sanitizer builds answer, and under qemu it is over half of the stage's
+# time. The readers themselves run here in every other test.
+[[ ${#ctest_args[@]} -eq 0 ]] && ctest_args=(-E '^Shards/AssetSweep\.EveryFileRemovedOrCutInHalf')
 
 scripts/deps.sh --arm
 

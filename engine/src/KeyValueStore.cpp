@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/Printable.h"
+
 namespace engine {
 
 namespace {
@@ -64,7 +66,7 @@ bool resolveLinks(const std::string& path, std::string& target, std::string& why
     return false;
 }
 
-enum class Read { Ok, Missing, NotAFile, CannotOpen, Failed, TooBig };
+enum class Read { Ok, Missing, NotAFile, CannotOpen, Failed, TooBig, Newer };
 
 // Reads the whole of `path` if it is a regular file of at most the cap.
 // Opened without blocking (a FIFO would wait for a writer) and checked on
@@ -126,12 +128,18 @@ std::string readStore(StoreFiles& files, const std::string& path, Read& read,
     case Read::CannotOpen: return "cannot open: " + detail;
     case Read::Failed: return "read error: " + detail;
     case Read::TooBig: return "larger than " + std::to_string(KeyValueStore::kMaxFileBytes >> 20) + " MiB";
-    case Read::Ok: break;
+    case Read::Ok:
+    case Read::Newer: break;
     }
     int badLine = 0;
     std::string why;
     if (KeyValueStore::parse(text, out, badLine, why)) return {};
     out.clear();
+    const int version = KeyValueStore::fileVersion(text);
+    if (version > KeyValueStore::kFormatVersion) {
+        read = Read::Newer;
+        return "saved by a newer version of Rotorfall (store version " + std::to_string(version) + ")";
+    }
     return "line " + std::to_string(badLine) + ": " + why;
 }
 
@@ -164,6 +172,14 @@ KeyValueStore::KeyValueStore(std::string path, StoreFiles* files)
     : mPath(std::move(path)), mFiles(files ? files : &StoreFiles::system()) {
     if (!mPath.empty()) load();
 }
+
+KeyValueStore::~KeyValueStore() = default;
+
+namespace {
+KeyValueStore::ProblemOutput gProblemOutput = nullptr;
+} // namespace
+
+void KeyValueStore::setProblemOutput(ProblemOutput output) { gProblemOutput = output; }
 
 int32_t KeyValueStore::getInt(const std::string& key) const {
     const auto it = mEntries.find(key);
@@ -203,9 +219,24 @@ void KeyValueStore::remove(const std::string& key) { mEntries.erase(key); }
 
 void KeyValueStore::clear() { mEntries.clear(); }
 
+void KeyValueStore::note(const std::string& line) {
+    const std::string full = "store " + printable(mPath) + ": " + printable(line);
+    if (gProblemOutput) gProblemOutput(full);
+    else std::fprintf(stderr, "%s\n", full.c_str());
+}
+
 void KeyValueStore::report(const std::string& line) {
-    mProblem = "store " + mPath + ": " + line;
-    std::fprintf(stderr, "%s\n", mProblem.c_str());
+    mProblem = "store " + printable(mPath) + ": " + printable(line);
+    note(line);
+}
+
+// A second game on the same file reads it but never writes: the two would
+// otherwise each overwrite what the other saved.
+void KeyValueStore::takeLock() {
+    if (!makeParentFolders(mFile)) return; // the first save says why
+    mLock = StoreLock::acquire(mFile + ".lock");
+    if (mLock->state() != StoreLock::State::Busy) return;
+    mInUse = mReadOnly = true;
 }
 
 void KeyValueStore::load() {
@@ -215,17 +246,36 @@ void KeyValueStore::load() {
         report(why + "; nothing was read or changed");
         return;
     }
+    // Looked at before anything opens it: opening a device or a FIFO can
+    // itself do something (rewind a tape, wait for a writer).
+    struct stat st;
+    if (::lstat(mFile.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        mRefused = mReadOnly = true;
+        report("is " + std::string(kindOf(st.st_mode)) + ", not a file; nothing was read or changed");
+        return;
+    }
+    takeLock();
+    const std::string inUse = mInUse ? "the save is in use by another running game" +
+                                           (mLock->detail().empty() ? "" : " (" + mLock->detail() + ")") +
+                                           "; this game reads it but saves nothing"
+                                     : "";
     Read read;
     const std::string problem = readStore(*mFiles, mFile, read, mEntries);
     switch (read) {
     case Read::Ok:
-        if (problem.empty()) return;
+        if (problem.empty()) {
+            if (mInUse) report(inUse);
+            return;
+        }
         break;
     case Read::Missing: {
         // A save cut between moving the file to the backup and putting the
-        // new one in its place (where hard links are not to be had).
-        if (!fileExists(mFile + ".bak")) return; // first run: nothing there
-        std::string said = "missing";
+        // new one in its place (as older builds saved without hard links).
+        if (!fileExists(mFile + ".bak")) { // first run: nothing there
+            if (mInUse) report(inUse);
+            return;
+        }
+        std::string said = mInUse ? inUse + "; the file is missing" : "missing";
         loadBackup(said);
         report(said);
         return;
@@ -233,6 +283,11 @@ void KeyValueStore::load() {
     case Read::NotAFile:
         mRefused = mReadOnly = true;
         report(problem + "; nothing was read or changed");
+        return;
+    case Read::Newer:
+        // Rolling back a version must not cost the progress the newer one keeps.
+        mNewer = mReadOnly = true;
+        report(problem + "; the file is left as it is, the game starts from defaults and saving is off");
         return;
     case Read::CannotOpen:
     case Read::Failed:
@@ -244,14 +299,22 @@ void KeyValueStore::load() {
     }
     // Unreadable: keep it aside, never delete it, and fall back on the backup.
     std::string said = problem;
+    if (mInUse) {
+        said = inUse + "; the file is unreadable (" + problem + ") and left as it is";
+        loadBackup(said);
+        report(said);
+        return;
+    }
     const std::string aside = moveAside(*mFiles, mFile);
     if (aside.empty()) {
+        // Saving is off, so the file stays where it is, and the backup can
+        // still be read in its place.
         mReadOnly = true;
-        said += "; could not move it aside, starting with an empty store that is not saved";
+        said += "; could not move it aside (" + std::string(std::strerror(errno)) + "), so saving is off";
     } else {
         said += "; moved aside to " + aside;
-        loadBackup(said);
     }
+    loadBackup(said);
     report(said);
 }
 
@@ -269,43 +332,71 @@ void KeyValueStore::loadBackup(std::string& said) {
         return;
     }
     said += "; the backup " + bak + " is unreadable too (" + problem;
-    if (read == Read::Ok || read == Read::TooBig) {
+    if (!mReadOnly && (read == Read::Ok || read == Read::TooBig)) {
         const std::string aside = moveAside(*mFiles, bak);
         said += aside.empty() ? "" : "; moved aside to " + aside;
-    } else {
-        mReadOnly = true; // it may be fine on a better day: never replace it
+    } else if (!mReadOnly) {
+        mReadOnly = true; // it may be fine on a better day (or a newer game's): never replace it
         said += "; saving is off";
     }
     said += "), starting with an empty store";
 }
 
 void KeyValueStore::reportSaveProblem(const std::string& line) {
-    if (mReportedFlushError) return;
+    const bool first = mSaveProblem.empty();
+    mSaveProblem = "store " + printable(mPath) + ": " + printable(line);
+    if (mReportedFlushError && !first) return;
     mReportedFlushError = true;
-    std::fprintf(stderr, "store %s: %s\n", mPath.c_str(), line.c_str());
+    note(line);
 }
 
-// Hard-links the current file as FILE.bak. Where the file system has no
-// hard links the file itself is renamed to FILE.bak; the new one follows at
-// once, and a load that finds only the backup reads it. A backup that cannot
-// be kept does not stop the save.
-void KeyValueStore::keepBackup() {
-    const std::string bak = mFile + ".bak";
-    struct stat st;
-    if (::lstat(mFile.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return; // nothing to keep yet
-    const auto note = [&](const std::string& what) {
-        if (!mReportedBackup) std::fprintf(stderr, "store %s: no backup kept (%s)\n", mPath.c_str(), what.c_str());
-        mReportedBackup = true;
-    };
-    if (::lstat(bak.c_str(), &st) == 0) {
-        if (!S_ISREG(st.st_mode)) return note(bak + " is " + kindOf(st.st_mode));
-        if (mFiles->unlink(bak) != 0) return note("remove " + bak + ": " + std::strerror(errno));
+// Copies the current file to `to` (created new) and syncs the copy: the
+// backup of a file system without hard links.
+bool KeyValueStore::copyForBackup(const std::string& to) {
+    std::string text, detail;
+    if (readRegularFile(*mFiles, mFile, text, detail) != Read::Ok) {
+        errno = EIO;
+        return false;
     }
-    if (mFiles->link(mFile, bak) == 0) return;
+    const int fd = mFiles->open(to, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    bool ok = writeAll(*mFiles, fd, text) && mFiles->fsync(fd) == 0;
     const int err = errno;
-    if (err != EPERM && err != EMLINK && err != ENOSYS && err != EOPNOTSUPP && err != EXDEV)
-        return note(std::string("link: ") + std::strerror(err));
-    if (mFiles->rename(mFile, bak) != 0) note(std::string("rename: ") + std::strerror(errno));
+    if (mFiles->close(fd) != 0) ok = false;
+    if (!ok) {
+        mFiles->unlink(to);
+        errno = err;
+    }
+    return ok;
+}
+
+// Puts the current file's bytes under FILE.bak.tmp (a hard link, or a synced
+// copy where there are none), to be renamed over FILE.bak once the new file
+// is in place. Nothing of FILE or FILE.bak changes here. False (and the save
+// goes on without a new backup) when it cannot be made.
+bool KeyValueStore::prepareBackup(std::string& bakTmp) {
+    bakTmp = mFile + ".bak.tmp";
+    struct stat st;
+    if (::lstat(mFile.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false; // nothing to keep yet
+    const auto skip = [&](const std::string& what) {
+        if (!mReportedBackup) note("no backup kept (" + what + ")");
+        mReportedBackup = true;
+        return false;
+    };
+    const std::string bak = mFile + ".bak";
+    if (::lstat(bak.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return skip(bak + " is " + kindOf(st.st_mode));
+    if (::lstat(bakTmp.c_str(), &st) == 0) {
+        if (!S_ISREG(st.st_mode)) return skip(bakTmp + " is " + kindOf(st.st_mode));
+        if (mFiles->unlink(bakTmp) != 0) return skip("remove stale " + bakTmp + ": " + std::strerror(errno));
+    }
+    if (mFiles->link(mFile, bakTmp) == 0) return true;
+    const int err = errno;
+    // No hard links here: Android refuses them to apps (EACCES), FAT and
+    // the browser's file system have none.
+    if (err != EPERM && err != EACCES && err != EMLINK && err != ENOSYS && err != EOPNOTSUPP && err != EXDEV)
+        return skip(std::string("link: ") + std::strerror(err));
+    if (copyForBackup(bakTmp)) return true;
+    return skip(std::string("copy: ") + std::strerror(errno));
 }
 
 bool KeyValueStore::flush() {
@@ -316,11 +407,21 @@ bool KeyValueStore::flush() {
         return false;
     }
     const std::string data = serialize();
+    if (data.size() > kMaxFileBytes) {
+        // Written, it could never be read back: the next start would move it
+        // aside and lose everything in it. The last good file stays.
+        reportSaveProblem("cannot save: the store would take " + std::to_string(data.size()) +
+                          " bytes, more than the " + std::to_string(kMaxFileBytes >> 20) +
+                          " MiB a store may hold; nothing was written");
+        return false;
+    }
     const std::string tmp = mFile + ".tmp";
-    bool created = false;
+    std::string bakTmp;
+    bool created = false, backup = false;
     const auto fail = [&](const std::string& what) {
         const int err = errno;
         if (created) mFiles->unlink(tmp);
+        if (backup) mFiles->unlink(bakTmp);
         reportSaveProblem("cannot save (" + what + ": " + std::strerror(err) + ")");
         return false;
     };
@@ -345,10 +446,19 @@ bool KeyValueStore::flush() {
         return fail("write");
     }
     if (mFiles->close(fd) != 0) return fail("close");
-    keepBackup();
+    backup = prepareBackup(bakTmp);
     if (mFiles->rename(tmp, mFile) != 0) return fail("rename");
     created = false;
+    // The new file is in place: only now may the old backup go.
+    if (backup && mFiles->rename(bakTmp, mFile + ".bak") != 0) {
+        if (!mReportedBackup) note(std::string("no backup kept (rename: ") + std::strerror(errno) + ")");
+        mReportedBackup = true;
+        mFiles->unlink(bakTmp);
+    }
+    backup = false;
     if (mFiles->syncFolder(parentFolder(mFile)) != 0) return fail("sync folder");
+    if (!mSaveProblem.empty()) note("saving works again");
+    mSaveProblem.clear();
     mReportedFlushError = false;
     return true;
 }

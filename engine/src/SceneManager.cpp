@@ -3,16 +3,23 @@
 #include "engine/SceneManager.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
-#include <cmath>
+#include <string>
 
+#include "FrameValidator.h"
 #include "engine/Actions.h"
 #include "engine/Canvas.h"
+#include "engine/Contract.h"
 #include "engine/Sprite.h"
 
 namespace engine {
 
-SceneManager::SceneManager() {
+namespace {
+std::atomic<uint64_t> gInstances{0};
+} // namespace
+
+SceneManager::SceneManager() : mInstance(++gInstances) {
     mActions.reserve(256);
     mFreeSlots.reserve(256);
     mDeadSlots.reserve(256);
@@ -23,6 +30,13 @@ SceneManager::SceneManager() {
 }
 
 SceneManager::~SceneManager() {
+    // Work handed over is never dropped (a grant waiting for its save): what
+    // neither a frame nor the worker has run yet runs now.
+    stopBackgroundWorker();
+    {
+        std::lock_guard<std::recursive_mutex> work(mMainWork);
+        runTasks();
+    }
     // Nodes may outlive the manager (a test holding one); they must not call
     // back into it.
     for (auto& e : mActions) {
@@ -73,11 +87,13 @@ void SceneManager::stopFrames() {
     std::lock_guard<std::recursive_mutex> work(mMainWork);
     runTasks();
     mStopped = true;
+    framesFlowing(false);
 }
 
 void SceneManager::startFrames() {
     std::lock_guard<std::recursive_mutex> work(mMainWork);
     mStopped = false;
+    if (mFrames > 0) framesFlowing(true);
 }
 
 void SceneManager::runTasks() {
@@ -86,12 +102,19 @@ void SceneManager::runTasks() {
         mTasksRunning.swap(mTasks);
     }
     for (auto& task : mTasksRunning) task();
+    const uint64_t ran = mTasksRunning.size();
     mTasksRunning.clear();
+    if (ran == 0) return;
+    std::lock_guard<std::mutex> lock(mTaskLock);
+    mTasksRun += ran;
+    mTasksDone.notify_all();
 }
 
 void SceneManager::stepFrame() {
     std::lock_guard<std::recursive_mutex> work(mMainWork);
+    ENGINE_ASSERT(!mInUpdatePass && !mInActionPass, "stepFrame called from inside a frame");
     if (mStopped) return;
+    if (mFrames == 0) framesFlowing(true);
 
     // (1) The scene switch.
     if (mNext) {
@@ -129,6 +152,10 @@ void SceneManager::stepFrame() {
     // (4) Actions.
     stepActions();
     ++mFrames;
+#if defined(ROTORFALL_VALIDATE_FRAMES)
+    if (const std::string fault = FrameValidator::firstBrokenInvariant(*this); !fault.empty())
+        contractBroken(fault.c_str(), __FILE__, __LINE__);
+#endif
 }
 
 void SceneManager::stepActions() {
@@ -207,19 +234,12 @@ void SceneManager::drawFrame(Canvas& canvas) {
 void SceneManager::runOnMainThread(std::function<void()> task) {
     std::lock_guard<std::mutex> lock(mTaskLock);
     mTasks.push_back(std::move(task));
-}
-
-void SceneManager::runOnMainThreadOrNow(std::function<void()> task) {
-    std::lock_guard<std::recursive_mutex> work(mMainWork);
-    if (mStopped || mFrames == 0) {
-        task();
-        return;
-    }
-    runOnMainThread(std::move(task));
+    ++mTasksHanded;
 }
 
 void SceneManager::addAction(Node* target, Action* action) {
     if (!target || !action) return;
+    ENGINE_ASSERT(!action->scheduled, "an action added while it already runs (Node::runAction copies it)");
     action->start(target);
     action->elapsedFrames = 0;
     action->scheduled = true;

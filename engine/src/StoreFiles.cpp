@@ -1,9 +1,14 @@
 #include "engine/StoreFiles.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <mutex>
 
 namespace engine {
 
@@ -43,6 +48,77 @@ int StoreFiles::syncFolder(const std::string& folder) {
     ::close(fd);
     errno = err;
     return result;
+}
+
+namespace {
+
+// "process 1234 (rotorfall)" from the holder's id in the lock file.
+std::string describeHolder(int fd) {
+    char buf[32] = {};
+    const ssize_t n = ::pread(fd, buf, sizeof buf - 1, 0);
+    if (n <= 0) return {};
+    long pid = 0;
+    for (ssize_t i = 0; i < n && buf[i] >= '0' && buf[i] <= '9' && pid < 100000000; ++i) pid = pid * 10 + (buf[i] - '0');
+    if (pid <= 0) return {};
+    std::string name;
+    std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
+    if (comm) std::getline(comm, name);
+    return "process " + std::to_string(pid) + (name.empty() ? "" : " (" + name + ")");
+}
+
+} // namespace
+
+std::shared_ptr<StoreLock> StoreLock::acquire(const std::string& lockPath) {
+    static std::mutex guard;
+    static std::map<std::pair<dev_t, ino_t>, std::weak_ptr<StoreLock>> held;
+    std::lock_guard<std::mutex> hold(guard);
+    auto lock = std::make_shared<StoreLock>(lockPath);
+    if (lock->mState == State::Busy) {
+        const auto it = held.find({lock->mDevice, lock->mInode});
+        if (it != held.end())
+            if (auto mine = it->second.lock()) return mine;
+    }
+    if (lock->mState == State::Held) held[{lock->mDevice, lock->mInode}] = lock;
+    return lock;
+}
+
+StoreLock::StoreLock(const std::string& lockPath) {
+    mFd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+    if (mFd < 0) {
+        mDetail = lockPath + ": " + std::strerror(errno);
+        return;
+    }
+    struct stat st;
+    if (::fstat(mFd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        mDetail = lockPath + " is not a regular file";
+        ::close(mFd);
+        mFd = -1;
+        return;
+    }
+    mDevice = st.st_dev;
+    mInode = st.st_ino;
+    int r;
+    do r = ::flock(mFd, LOCK_EX | LOCK_NB);
+    while (r != 0 && errno == EINTR);
+    if (r != 0) {
+        const int err = errno;
+        if (err == EWOULDBLOCK) {
+            mState = State::Busy;
+            mDetail = describeHolder(mFd);
+        } else {
+            mDetail = lockPath + ": " + std::strerror(err);
+        }
+        ::close(mFd);
+        mFd = -1;
+        return;
+    }
+    mState = State::Held;
+    const std::string pid = std::to_string(static_cast<long>(::getpid())) + "\n";
+    if (::ftruncate(mFd, 0) == 0) (void)!::pwrite(mFd, pid.data(), pid.size(), 0);
+}
+
+StoreLock::~StoreLock() {
+    if (mFd >= 0) ::close(mFd); // closing the last descriptor lets go of the lock
 }
 
 StoreFiles& StoreFiles::system() {

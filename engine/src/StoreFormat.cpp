@@ -11,7 +11,7 @@ namespace engine {
 namespace {
 
 constexpr const char* kHeaderPrefix = "rotorfall-store ";
-constexpr int kVersion = 2;           // written; 1 and 2 are read
+constexpr int kVersion = KeyValueStore::kFormatVersion; // written; 1 up to it are read
 constexpr const char* kClosing = "end\t";
 constexpr const char* kByteOrderMark = "\xEF\xBB\xBF";
 
@@ -38,6 +38,11 @@ size_t utf8SequenceLength(const std::string& s, size_t i) {
     return len;
 }
 
+// What a field may hold as it stands, for the writer and the reader alike:
+// valid UTF-8 with no control byte below 0x20. The writer escapes exactly
+// the bytes outside that (and the backslash); the reader refuses them raw.
+bool isRawControl(unsigned char c) { return c < 0x20; }
+
 // Keys and texts are written so that a line never holds a raw tab, newline,
 // carriage return or other control byte, and the file is always valid UTF-8:
 // bytes that are not part of valid UTF-8 are written as \xHH and read back
@@ -53,7 +58,7 @@ void appendEscaped(std::string& out, const std::string& s) {
         case '\r': out += "\\r"; ++i; continue;
         default: break;
         }
-        const size_t len = c < 0x20 || c == 0x7F ? 0 : utf8SequenceLength(s, i);
+        const size_t len = isRawControl(c) ? 0 : utf8SequenceLength(s, i);
         if (len == 0) {
             out += "\\x";
             out += kHex[c >> 4];
@@ -78,7 +83,7 @@ bool unescape(const char* p, const char* end, std::string& out, std::string& why
     while (p < end) {
         const char c = *p++;
         if (c != '\\') {
-            if (static_cast<unsigned char>(c) < 0x20) {
+            if (isRawControl(static_cast<unsigned char>(c))) {
                 why = "raw control character";
                 return false;
             }
@@ -175,6 +180,19 @@ bool checkClosing(const std::string& line, int entries, uint32_t crc, std::strin
 }
 
 } // namespace
+
+int KeyValueStore::fileVersion(const std::string& text) {
+    const size_t start = text.compare(0, 3, kByteOrderMark) == 0 ? 3 : 0;
+    const size_t prefix = std::strlen(kHeaderPrefix);
+    if (text.compare(start, prefix, kHeaderPrefix) != 0) return 0;
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    if (end > start && text[end - 1] == '\r') --end;
+    int32_t version = 0;
+    const char* digits = text.data() + start + prefix;
+    if (start + prefix > end || !parseInt32(digits, text.data() + end, version) || version < 1) return 0;
+    return version;
+}
 
 std::string KeyValueStore::serialize() const {
     std::string out = kHeaderPrefix + std::to_string(kVersion) + "\n";

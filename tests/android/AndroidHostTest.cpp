@@ -127,6 +127,7 @@ TEST(AndroidHost, APhoneSessionFromTheTitleToABattleAndBack) {
     frames(20);
     EXPECT_EQ(engine::sceneManager().frameCount(), pausedAt) << "a paused activity steps nothing";
     callHost("grantFromOtherThread", "()V");
+    engine::sceneManager().waitForHandedOverTasks(); // the host's call only hands it over
     // Saved while away, as Android may end a paused app without a word.
     const std::string saved = platformtest::readFile(files.file("store.txt"));
     EXPECT_NE(saved.find("i\tGOLD_NUM\t1000000"), std::string::npos) << "saved in the host's files folder:\n"

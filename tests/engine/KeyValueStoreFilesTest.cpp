@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -102,8 +103,18 @@ TEST(KeyValueStoreFiles, RefusesAnythingButARegularFileAndTouchesNothing) {
         const std::string path = dir.file("s"); // short: a socket's path has a small limit
         c.make(path);
         ASSERT_EQ(typeOf(path), c.type) << c.label << ": the fixture was not made";
-        Loaded loaded(path);
+        // Looked at, never opened: opening a device or a FIFO may itself act.
+        struct CountingOpens : engine::StoreFiles {
+            int opens = 0;
+            int open(const std::string& p, int flags, mode_t mode) override {
+                ++opens;
+                return StoreFiles::open(p, flags, mode);
+            }
+        } files;
+        Loaded loaded(path, &files);
         KeyValueStore& store = *loaded.store;
+        EXPECT_EQ(files.opens, 0) << c.label;
+        EXPECT_EQ(typeOf(path + ".lock"), 0u) << c.label;
         EXPECT_TRUE(store.pathRefused()) << c.label;
         EXPECT_FALSE(store.writable()) << c.label;
         EXPECT_EQ(lineCount(loaded.err), 1) << c.label << ": " << loaded.err;
@@ -316,24 +327,128 @@ TEST(KeyValueStoreFiles, DamagedFileFallsBackOnTheBackup) {
     }
 }
 
-// A file system without hard links: the old file becomes the backup by a
-// rename, and a cut between the two renames still loads.
-TEST(KeyValueStoreFiles, WithoutHardLinksTheBackupIsRenamed) {
+// A file system without hard links (Android refuses them to apps with
+// EACCES; FAT, the browser and some others answer otherwise): the old file
+// is copied to the backup, and nothing is said about it.
+TEST(KeyValueStoreFiles, WithoutHardLinksTheBackupIsACopy) {
     struct NoLinks : engine::StoreFiles {
+        int answer = 0;
         int link(const std::string&, const std::string&) override {
-            errno = EMLINK;
+            errno = answer;
             return -1;
         }
     };
+    for (int answer : {EACCES, EPERM, EMLINK, EXDEV, EOPNOTSUPP}) {
+        TempFolder dir;
+        const std::string path = dir.file("store.txt");
+        platformtest::writeFile(path, savedWith(100));
+        platformtest::writeFile(path + ".bak", savedWith(50));
+        NoLinks files;
+        files.answer = answer;
+        KeyValueStore store(path, &files);
+        store.setInt("GOLD_NUM", 200);
+        std::string said;
+        ASSERT_TRUE(flushQuietly(store, &said)) << std::strerror(answer);
+        EXPECT_EQ(said, "") << std::strerror(answer);
+        EXPECT_EQ(platformtest::readFile(path), savedWith(200));
+        EXPECT_EQ(platformtest::readFile(path + ".bak"), savedWith(100)) << std::strerror(answer);
+        EXPECT_FALSE(platformtest::fileExists(path + ".bak.tmp"));
+        store.setInt("GOLD_NUM", 300);
+        ASSERT_TRUE(flushQuietly(store));
+        EXPECT_EQ(platformtest::readFile(path + ".bak"), savedWith(200)) << std::strerror(answer);
+    }
+}
+
+// A save that fails where FILE can be neither linked nor replaced (an
+// immutable file) leaves both FILE and FILE.bak as they were.
+TEST(KeyValueStoreFiles, ASaveThatFailsRemovesNothing) {
+    struct Immutable : engine::StoreFiles {
+        std::string file;
+        int link(const std::string& from, const std::string& to) override {
+            if (from == file) return errno = EPERM, -1;
+            return StoreFiles::link(from, to);
+        }
+        int rename(const std::string& from, const std::string& to) override {
+            if (from == file || to == file) return errno = EPERM, -1;
+            return StoreFiles::rename(from, to);
+        }
+        int open(const std::string& path, int flags, mode_t mode) override {
+            if (path == file && (flags & O_ACCMODE) != O_RDONLY) return errno = EPERM, -1;
+            return StoreFiles::open(path, flags, mode);
+        }
+    };
     TempFolder dir;
-    const std::string path = dir.file("store.txt");
+    const std::string path = dir.file("s.txt");
     platformtest::writeFile(path, savedWith(100));
-    NoLinks files;
+    platformtest::writeFile(path + ".bak", savedWith(50));
+    Immutable files;
+    files.file = path;
     KeyValueStore store(path, &files);
     store.setInt("GOLD_NUM", 200);
     std::string said;
-    ASSERT_TRUE(flushQuietly(store, &said));
-    EXPECT_EQ(said, "");
-    EXPECT_EQ(platformtest::readFile(path), savedWith(200));
-    EXPECT_EQ(platformtest::readFile(path + ".bak"), savedWith(100));
+    EXPECT_FALSE(flushQuietly(store, &said));
+    EXPECT_NE(said.find("cannot save"), std::string::npos) << said;
+    EXPECT_EQ(platformtest::readFile(path), savedWith(100));
+    EXPECT_EQ(platformtest::readFile(path + ".bak"), savedWith(50));
+    for (const char* left : {".tmp", ".bak.tmp"})
+        EXPECT_FALSE(platformtest::fileExists(path + left)) << left;
+}
+
+// A store written by a newer game is kept exactly as it is: no move aside,
+// no save over it, one line, defaults for this run.
+TEST(KeyValueStoreFiles, NewerVersionIsNeverMovedOrWritten) {
+    const std::string newer = "rotorfall-store 3\nn\tGOLD_NUM\t9300\tnew field\nend\t1\t00000000\n";
+    struct Case {
+        const char* label;
+        bool inMain, inBackup;
+    };
+    for (const Case& c : {Case{"the file", true, false}, Case{"the file and its backup", true, true},
+                          Case{"only the backup, the file missing", false, true}}) {
+        TempFolder dir;
+        const std::string path = dir.file("store.txt");
+        if (c.inMain) platformtest::writeFile(path, newer);
+        if (c.inBackup) platformtest::writeFile(path + ".bak", newer);
+        Loaded loaded(path);
+        KeyValueStore& store = *loaded.store;
+        EXPECT_EQ(lineCount(loaded.err), 1) << c.label << ": " << loaded.err;
+        EXPECT_NE(loaded.err.find("saved by a newer version of Rotorfall"), std::string::npos) << loaded.err;
+        EXPECT_FALSE(store.writable()) << c.label;
+        EXPECT_FALSE(store.pathRefused()) << c.label;
+        EXPECT_FALSE(store.hasKey("GOLD_NUM")) << c.label;
+        store.setInt("GOLD_NUM", 0);
+        EXPECT_FALSE(flushQuietly(store)) << c.label;
+        EXPECT_EQ(platformtest::fileExists(path) ? platformtest::readFile(path) : "none", c.inMain ? newer : "none")
+            << c.label;
+        EXPECT_EQ(platformtest::fileExists(path + ".bak") ? platformtest::readFile(path + ".bak") : "none",
+                  c.inBackup ? newer : "none")
+            << c.label;
+        EXPECT_FALSE(platformtest::fileExists(path + ".corrupt")) << c.label;
+        EXPECT_FALSE(platformtest::fileExists(path + ".bak.corrupt")) << c.label;
+    }
+}
+
+// A damaged file that cannot be moved aside: the backup is still read, the
+// run saves nothing (so neither file changes), and the line says so.
+TEST(KeyValueStoreFiles, DamagedFileThatCannotBeMovedAsideStillLoadsTheBackup) {
+    struct NoRename : engine::StoreFiles {
+        int rename(const std::string&, const std::string&) override { return errno = EROFS, -1; }
+    };
+    TempFolder dir;
+    const std::string path = dir.file("store.txt");
+    const std::string damaged = savedWith(900).substr(0, 30);
+    platformtest::writeFile(path, damaged);
+    platformtest::writeFile(path + ".bak", savedWith(700));
+    NoRename files;
+    Loaded loaded(path, &files);
+    KeyValueStore& store = *loaded.store;
+    EXPECT_EQ(lineCount(loaded.err), 1) << loaded.err;
+    EXPECT_NE(loaded.err.find("could not move it aside"), std::string::npos) << loaded.err;
+    EXPECT_NE(loaded.err.find("saving is off"), std::string::npos) << loaded.err;
+    EXPECT_NE(loaded.err.find("loaded the backup"), std::string::npos) << loaded.err;
+    EXPECT_EQ(store.getInt("GOLD_NUM"), 700);
+    EXPECT_FALSE(store.writable());
+    store.setInt("GOLD_NUM", 800);
+    EXPECT_FALSE(flushQuietly(store));
+    EXPECT_EQ(platformtest::readFile(path), damaged);
+    EXPECT_EQ(platformtest::readFile(path + ".bak"), savedWith(700));
 }

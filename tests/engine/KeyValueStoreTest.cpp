@@ -281,6 +281,8 @@ TEST(KeyValueStore, ParseRejectsBadTextNamingTheLine) {
 
 TEST(KeyValueStore, UnreadableFileIsMovedAsideAndStoreStartsEmpty) {
     for (const BadText& c : badTexts()) {
+        // A newer game's file is left where it is (KeyValueStoreFiles.NewerVersionIsNeverMovedOrWritten).
+        if (c.label == std::string("newer version")) continue;
         TempFolder dir;
         const std::string path = dir.file("store.txt");
         platformtest::writeFile(path, c.text);

@@ -18,6 +18,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <set>
@@ -73,8 +74,8 @@ public:
         return r;
     }
     int link(const std::string& from, const std::string& to) override {
-        if (!hardLinks) { // as in the browser's file system
-            errno = EMLINK;
+        if (!hardLinks) { // as Android answers an app
+            errno = EACCES;
             return -1;
         }
         const int r = StoreFiles::link(from, to);
@@ -203,7 +204,7 @@ struct Scenario {
     const char* label;
     Disk::Files before;        // relative to the store's folder
     bool linked;               // the store is reached through a link in another folder
-    bool hardLinks = true;     // false: the file system has none, the old file is renamed to the backup
+    bool hardLinks = true;     // false: the file system has none, the old file is copied to the backup
 };
 
 std::string storeText(int32_t gold, int padding) {
@@ -226,8 +227,7 @@ std::vector<Scenario> scenarios() {
          false},
         {"save over a version 1 file", {{"store.txt", v1}}, false},
         {"save through a link", {{"store.txt", storeText(100, 3000)}}, true},
-        // Between its two renames the file is missing and only the backup
-        // holds the old store: there the load must read the backup.
+        // The backup is a copy: until its data is synced it may hold anything.
         {"save without hard links", {{"store.txt", storeText(100, 3000)}, {"store.txt.bak", storeText(50, 10)}},
          false, false},
     };
@@ -265,6 +265,8 @@ Outcome cutPowerDuringSave(const Scenario& s, int dropSync) {
     };
     const bool hadFile = before.count(file) != 0;
     const std::string oldEntries = hadFile ? entriesOf(before.at(file)) : entriesOf(KeyValueStore().serialize());
+    const std::string bak = file + ".bak";
+    const std::string oldBackup = before.count(bak) ? entriesOf(before.at(bak)) : "";
 
     RecordingFiles files;
     files.dropSync = dropSync;
@@ -317,6 +319,11 @@ Outcome cutPowerDuringSave(const Scenario& s, int dropSync) {
             }
             if (what.empty() && s.hardLinks && (read != (isNew ? newEntries : oldEntries) || !err.empty()))
                 what = "the store read back otherwise: " + err;
+            // The backup, when there, is a whole store: the old file or the old backup.
+            const auto b = state.find(bak);
+            if (what.empty() && b != state.end() && entriesOf(b->second) != oldEntries &&
+                entriesOf(b->second) != oldBackup)
+                what = "the backup is neither the old file nor the old backup";
             if (!what.empty() && out.failures.size() < 5)
                 out.failures.push_back(std::string(s.label) + ": cut after call " + std::to_string(done) + " of " +
                                        std::to_string(files.calls.size()) + ": " + what);
@@ -351,4 +358,134 @@ TEST(StorePowerCut, LeavingOutAnySyncLetsACutLoseTheSave) {
             if (std::getenv("SHOW_CUTS")) for (const std::string& f : o.failures) std::printf("sync %zu left out: %s\n", drop, f.c_str());
         }
     }
+}
+
+namespace {
+
+// Makes one of the store's file calls fail: the `failAt`-th (from 0) of
+// those made while `failAt` is set, with `err`. Where there are no hard
+// links every link fails with EACCES, as Android answers an app.
+class FailingFiles : public engine::StoreFiles {
+public:
+    int failAt = -1, calls = 0, err = 0;
+    bool hardLinks = true;
+    std::string file, failed; // the store's file; the call that failed ("" if none)
+    bool replaced = false;    // FILE.tmp was renamed over FILE
+
+    int open(const std::string& p, int flags, mode_t mode) override {
+        return failing("open") ? -1 : StoreFiles::open(p, flags, mode);
+    }
+    int fstat(int fd, struct stat& st) override { return failing("fstat") ? -1 : StoreFiles::fstat(fd, st); }
+    ssize_t read(int fd, void* b, size_t n) override { return failing("read") ? -1 : StoreFiles::read(fd, b, n); }
+    ssize_t write(int fd, const void* d, size_t n) override {
+        return failing("write") ? -1 : StoreFiles::write(fd, d, n);
+    }
+    int fsync(int fd) override { return failing("fsync") ? -1 : StoreFiles::fsync(fd); }
+    int close(int fd) override {
+        const int r = StoreFiles::close(fd); // a failed close still lets go of the descriptor
+        return failing("close") ? -1 : r;
+    }
+    int rename(const std::string& from, const std::string& to) override {
+        if (failing("rename")) return -1;
+        const int r = StoreFiles::rename(from, to);
+        if (r == 0 && to == file) replaced = true;
+        return r;
+    }
+    int link(const std::string& from, const std::string& to) override {
+        if (failing("link")) return -1;
+        if (!hardLinks) return errno = EACCES, -1;
+        return StoreFiles::link(from, to);
+    }
+    int unlink(const std::string& p) override { return failing("unlink") ? -1 : StoreFiles::unlink(p); }
+    int syncFolder(const std::string& folder) override {
+        return failing("syncFolder") ? -1 : StoreFiles::syncFolder(folder);
+    }
+
+private:
+    bool failing(const char* call) {
+        if (failAt < 0 || calls++ != failAt) return false;
+        failed = call;
+        errno = err;
+        return true;
+    }
+};
+
+int32_t goldIn(const std::string& path) {
+    if (!platformtest::fileExists(path)) return -1;
+    std::map<std::string, KeyValueStore::Entry> out;
+    int line = 0;
+    std::string why;
+    if (!KeyValueStore::parse(platformtest::readFile(path), out, line, why) || !out.count("GOLD_NUM")) return -2;
+    return out.at("GOLD_NUM").i;
+}
+
+} // namespace
+
+// Every file call of a save failing in turn, with every error a phone's or
+// a desktop's file system gives: after each failure the old store still
+// reads back and the backup is still there; a save that reports success
+// is the new store; and the next save works.
+TEST(StorePowerCut, EveryFailingCallLeavesTheOldStoreAndItsBackup) {
+    constexpr int32_t kOld = 100, kBackup = 50, kNew = 200;
+    const auto text = [](int32_t gold) { return storeText(gold, 10); };
+    size_t failures = 0;
+    for (bool hardLinks : {true, false}) {
+        for (int err : {EACCES, EPERM, EROFS, ENOSPC, EIO, EXDEV}) {
+            for (int failAt = 0;; ++failAt) {
+                TempFolder dir;
+                const std::string path = dir.file("store.txt");
+                platformtest::writeFile(path, text(kOld));
+                platformtest::writeFile(path + ".bak", text(kBackup));
+                platformtest::writeFile(path + ".tmp", "left by a crash"); // both stale files are removed first
+                platformtest::writeFile(path + ".bak.tmp", "left by a crash");
+                FailingFiles files;
+                files.file = path;
+                files.hardLinks = hardLinks;
+                KeyValueStore store(path, &files);
+                ASSERT_EQ(store.getInt("GOLD_NUM"), kOld);
+                store.setInt("GOLD_NUM", kNew);
+                files.err = err;
+                files.failAt = failAt;
+                testing::internal::CaptureStderr();
+                const bool saved = store.flush();
+                const std::string said = testing::internal::GetCapturedStderr();
+                files.failAt = -1;
+                if (files.failed.empty()) {
+                    ASSERT_TRUE(saved);
+                    ASSERT_GT(failAt, 5) << "a save makes more calls than that";
+                    break; // every call has failed once
+                }
+                ++failures;
+                const std::string where = std::string(hardLinks ? "" : "no hard links, ") + std::strerror(err) +
+                                          ", call " + std::to_string(failAt) + " (" + files.failed + ")";
+                const int32_t gold = goldIn(path), backup = goldIn(path + ".bak");
+                if (saved) {
+                    EXPECT_EQ(gold, kNew) << where;
+                } else if (!files.replaced) {
+                    EXPECT_EQ(gold, kOld) << where;
+                    EXPECT_EQ(backup, kBackup) << where << ": a failed save changed the backup";
+                    EXPECT_NE(said.find("cannot save"), std::string::npos) << where << ": " << said;
+                } else { // only the folder's sync failed: the new file may not be on disk yet
+                    EXPECT_TRUE(gold == kOld || gold == kNew) << where;
+                }
+                EXPECT_TRUE(backup == kBackup || backup == kOld) << where << ": the backup is " << backup;
+                // A failed save leaves none of its own temporary files behind
+                // (a crash's may still wait for the next save to remove them).
+                for (const char* left : {".tmp", ".bak.tmp"}) {
+                    const bool stays = platformtest::fileExists(path + left) &&
+                                       platformtest::readFile(path + left) != "left by a crash";
+                    EXPECT_FALSE(stays) << where << ": left " << left;
+                }
+                // The game goes on, and its next save works.
+                testing::internal::CaptureStderr();
+                EXPECT_TRUE(store.flush()) << where;
+                testing::internal::GetCapturedStderr();
+                EXPECT_FALSE(store.lastSaveFailed()) << where;
+                EXPECT_EQ(goldIn(path), kNew) << where;
+                EXPECT_TRUE(goldIn(path + ".bak") >= kBackup) << where;
+            }
+        }
+    }
+    std::printf("failing file calls checked: %zu failed saves\n", failures);
+    RecordProperty("failedSaves", static_cast<int>(failures));
 }

@@ -19,7 +19,7 @@ TEST_F(BattleAllocationTest, FramesWithoutEventsAllocateNothing) {
     stepFrames(40);
     const uint64_t allocations = alloccounter::stopCounting();
     EXPECT_EQ(allocations, 0u);
-    EXPECT_TRUE(battle->record().mPlayer->isVisible());
+    EXPECT_TRUE(rec().mPlayer->isVisible());
 }
 
 } // namespace

@@ -34,30 +34,30 @@ TEST_F(BattleControlsTest, DragMovesByTheFingersStepAndDropsBigStepsRightOrUp) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.step.x << "," << c.step.y);
-        battle->record().mPlayer->setPosition(start);
+        rec().mPlayer->setPosition(start);
         // The finger may be anywhere away from the buttons.
         dragOnce({600, 400}, c.step);
-        EXPECT_EQ(battle->record().mPlayer->getPosition(), c.expected);
+        EXPECT_EQ(rec().mPlayer->getPosition(), c.expected);
     }
 }
 
 TEST_F(BattleControlsTest, DragAgainstTheTopRightKeepsTheCentreOnTheEdge) {
-    const engine::Size screen = battle->record().mVisibleSize;
-    battle->record().mPlayer->setPosition(screen.width - 30, screen.height - 30);
+    const engine::Size screen = rec().mVisibleSize;
+    rec().mPlayer->setPosition(screen.width - 30, screen.height - 30);
     dragOnce({300, 200}, {90, 90});
-    EXPECT_EQ(battle->record().mPlayer->getPosition(), engine::Vec2(screen.width, screen.height));
+    EXPECT_EQ(rec().mPlayer->getPosition(), engine::Vec2(screen.width, screen.height));
     EXPECT_TRUE(env.logged("BEGGG"));
 }
 
 TEST_F(BattleControlsTest, TouchOnAButtonPressesItAndDoesNotDrag) {
-    const auto& items = battle->record().mHudMenu->getChildren();
+    const auto& items = rec().mHudMenu->getChildren();
     engine::Vec2 fire = items[0]->worldPosition();
-    engine::Vec2 before = battle->record().mPlayer->getPosition();
+    engine::Vec2 before = rec().mPlayer->getPosition();
     int fired = effectCount("fire.mp3");
     dragOnce(fire, {-3, -3});
     // Ended off the button's centre but still on it: the press counts.
     EXPECT_EQ(effectCount("fire.mp3"), fired + 1);
-    EXPECT_EQ(battle->record().mPlayer->getPosition(), before);
+    EXPECT_EQ(rec().mPlayer->getPosition(), before);
 }
 
 // The first player row: shieldTime 225, shieldCDTime 4500, big fire cool-downs
@@ -123,17 +123,17 @@ TEST_F(BattleControlsTest, CoolDownUnderOneSecondIsReadyOnTheNextFrame) {
     struct Case { int coolDown; int framesToReady; };
     for (const Case& c : {Case{59, 1}, Case{1, 1}, Case{60, 60}, Case{119, 60}}) {
         SCOPED_TRACE(c.coolDown);
-        battle->record().mPlayer->mBigFire2CDTime = c.coolDown;
+        rec().mPlayer->mBigFire2CDTime = c.coolDown;
         battle->menuBigFire2Callback(nullptr);
         stepFrames(c.framesToReady - 1);
-        EXPECT_TRUE(battle->record().mBigFire2Cooling);
+        EXPECT_TRUE(rec().mBigFire2Cooling);
         stepFrames(1);
-        EXPECT_FALSE(battle->record().mBigFire2Cooling);
+        EXPECT_FALSE(rec().mBigFire2Cooling);
     }
 }
 
 TEST_F(BattleControlsTest, ShieldTimesOutAfterItsWholeSecondsPlusOne) {
-    SpriteHelicopter* p = battle->record().mPlayer;
+    SpriteHelicopter* p = rec().mPlayer;
     battle->menuShieldCallback(nullptr); // 225 frames: a time-out after 3 + 1 s
     // Keep the helicopter's own timeline from ending the shield first.
     p->mShieldTime = 1000000;
@@ -145,45 +145,45 @@ TEST_F(BattleControlsTest, ShieldTimesOutAfterItsWholeSecondsPlusOne) {
 }
 
 TEST_F(BattleControlsTest, CrashCancelsThePendingShieldTimeOut) {
-    SpriteHelicopter* p = battle->record().mPlayer;
+    SpriteHelicopter* p = rec().mPlayer;
     battle->menuShieldCallback(nullptr);
     p->mShieldTime = 1000000;
     battle->gameOver();
     stepFrames(4 * 60);
     EXPECT_TRUE(p->mShieldOn);
     // The cool-down runs on its overlay and still ends.
-    EXPECT_TRUE(battle->record().mShieldCooling);
+    EXPECT_TRUE(rec().mShieldCooling);
 }
 
 TEST_F(BattleControlsTest, LockedButtonsShowTheirHintFor180Frames) {
     battle->menuBigFire2LockedCallback(nullptr);
-    EXPECT_TRUE(battle->record().mLevel2TipLabel->isVisible());
-    EXPECT_FALSE(battle->record().mLevel5TipLabel->isVisible());
-    EXPECT_EQ(battle->record().mLevel2TipLabel->getText(), "Unlocked on level 2");
+    EXPECT_TRUE(rec().mLevel2TipLabel->isVisible());
+    EXPECT_FALSE(rec().mLevel5TipLabel->isVisible());
+    EXPECT_EQ(rec().mLevel2TipLabel->getText(), "Unlocked on level 2");
     stepFrames(179);
-    EXPECT_TRUE(battle->record().mLevel2TipLabel->isVisible());
+    EXPECT_TRUE(rec().mLevel2TipLabel->isVisible());
     stepFrames(1);
-    EXPECT_FALSE(battle->record().mLevel2TipLabel->isVisible());
+    EXPECT_FALSE(rec().mLevel2TipLabel->isVisible());
 
     battle->menuBigFire2LockedCallback(nullptr);
     stepFrames(10);
     // The other hint replaces it at once.
     battle->menuBigFire3LockedCallback(nullptr);
-    EXPECT_FALSE(battle->record().mLevel2TipLabel->isVisible());
-    EXPECT_TRUE(battle->record().mLevel5TipLabel->isVisible());
-    EXPECT_EQ(battle->record().mLevel5TipFrames, GameScene::kTipFrames);
+    EXPECT_FALSE(rec().mLevel2TipLabel->isVisible());
+    EXPECT_TRUE(rec().mLevel5TipLabel->isVisible());
+    EXPECT_EQ(rec().mLevel5TipFrames, GameScene::kTipFrames);
     // The lock buttons play nothing.
     EXPECT_TRUE(env.audio().effectFrames("btn_click3.mp3").empty());
 }
 
 TEST_F(BattleControlsTest, FireButtonLaunchesAVolleyFromThePayload) {
-    SpriteHelicopter* p = battle->record().mPlayer;
+    SpriteHelicopter* p = rec().mPlayer;
     int payload = p->mMisslePayload;
     battle->menuFireCallback(nullptr);
     EXPECT_EQ(p->mMisslePayload, payload - p->mMissleNumber);
     EXPECT_EQ(static_cast<int>(p->mMissleList.size()), p->mMissleNumber);
     stepFrames(1);
-    EXPECT_EQ(battle->record().mBulletLabel->getText(), std::to_string(payload - p->mMissleNumber));
+    EXPECT_EQ(rec().mBulletLabel->getText(), std::to_string(payload - p->mMissleNumber));
 }
 
 } // namespace

@@ -23,14 +23,15 @@ constexpr float kFarAbove = 3e6f;
 // its move; the homing pick from a copy of the player's pool; then every
 // missile of the pool in order; then ramming.
 void walkEveryPair(GameScene* b, SpriteHelicopter* const* list, int count) {
-    const float s = b->record().mScale;
-    const float W = b->record().mVisibleSize.width;
-    const bool engaged = !(MyUtil::inScreen(b->record().mBoss, b->record().mVisibleSize) && list != b->record().mBossGuards);
-    SpriteHelicopter* player = b->record().mPlayer;
+    const BattleRecord& r = b->record();
+    const float s = r.mScale;
+    const float W = r.mVisibleSize.width;
+    const bool engaged = !(MyUtil::inScreen(r.mBoss, r.mVisibleSize) && list != r.mBossGuards);
+    SpriteHelicopter* player = r.mPlayer;
     for (int i = 0; i < count; ++i) {
         SpriteHelicopter* e = list[i];
-        ASSERT_FALSE(e->mDive && e->getPositionX() <= static_cast<float>(b->record().mEnemyDiveX));
-        if (!e->isVisible()) e->mSpeedX = static_cast<float>(-b->record().mSpeedUnit);
+        ASSERT_FALSE(e->mDive && e->getPositionX() <= static_cast<float>(r.mEnemyDiveX));
+        if (!e->isVisible()) e->mSpeedX = static_cast<float>(-r.mSpeedUnit);
         e->updateHeliAndMissle();
         if (engaged) {
             MissleList copy = player->getMissleList();
@@ -44,21 +45,21 @@ void walkEveryPair(GameScene* b, SpriteHelicopter* const* list, int count) {
                     continue;
                 }
                 if (m->mBoomed || !e->isVisible() || e->mCrashed ||
-                    !MyUtil::hit(e, m, s, b->record().mHitInsetX, b->record().mHitInsetY))
+                    !MyUtil::hit(e, m, s, r.mHitInsetX, r.mHitInsetY))
                     continue;
                 if (m->mPenetrate) {
                     const int32_t d = std::max(1, m->mInitDamage / 6);
-                    e->onMissleHit(d, b->record().mManDieFrames, nullptr, b->record().mPlayHitSound);
+                    e->onMissleHit(d, r.mManDieFrames, nullptr, r.mPlayHitSound);
                     m->mDamage -= d;
-                    if (m->mDamage <= 0) m->boom(b->record().mBoomFrames);
+                    if (m->mDamage <= 0) m->boom(r.mBoomFrames);
                 } else {
-                    e->onMissleHit(m->mDamage, b->record().mManDieFrames, nullptr, b->record().mPlayHitSound);
+                    e->onMissleHit(m->mDamage, r.mManDieFrames, nullptr, r.mPlayHitSound);
                     m->mDamage = 0;
-                    m->boom(b->record().mBoomFrames);
+                    m->boom(r.mBoomFrames);
                 }
                 m->setLocalOrder(3);
                 if (e->mLife <= 0) {
-                    BattleTestHook::setScore(*b, b->record().mScore + e->mKillScore);
+                    BattleTestHook::setScore(*b, r.mScore + e->mKillScore);
                     b->addTokenAfterEnemyCrash(e);
                 }
             }
@@ -66,17 +67,17 @@ void walkEveryPair(GameScene* b, SpriteHelicopter* const* list, int count) {
         if (player->mCrashed || !e->isVisible() || e->mCrashed) continue;
         const int32_t d = std::max(1, e->mMaxLife / 2);
         if (player->mShieldOn &&
-            MyUtil::hit(e, player->mShield.get(), s, b->record().mShieldScale, b->record().mHitInsetX + b->record().mShieldInset,
-                        b->record().mHitInsetY + b->record().mShieldInset)) {
-            e->onMissleHit(d, b->record().mManDieFrames, nullptr, b->record().mPlayHitSound);
+            MyUtil::hit(e, player->mShield.get(), s, r.mShieldScale, r.mHitInsetX + r.mShieldInset,
+                        r.mHitInsetY + r.mShieldInset)) {
+            e->onMissleHit(d, r.mManDieFrames, nullptr, r.mPlayHitSound);
             if (e->mLife <= 0) {
-                BattleTestHook::setScore(*b, b->record().mScore + e->mKillScore);
+                BattleTestHook::setScore(*b, r.mScore + e->mKillScore);
                 b->addTokenAfterEnemyCrash(e);
             }
-        } else if (MyUtil::hit(e, player, s, b->record().mHitInsetX, b->record().mHitInsetY)) {
-            e->onMissleHit(d, b->record().mManDieFrames, nullptr, b->record().mPlayHitSound);
-            if (e->mLife <= 0) BattleTestHook::setScore(*b, b->record().mScore + e->mKillScore);
-            player->onMissleHit(d, b->record().mManDieFrames, nullptr, b->record().mPlayHitSound);
+        } else if (MyUtil::hit(e, player, s, r.mHitInsetX, r.mHitInsetY)) {
+            e->onMissleHit(d, r.mManDieFrames, nullptr, r.mPlayHitSound);
+            if (e->mLife <= 0) BattleTestHook::setScore(*b, r.mScore + e->mKillScore);
+            player->onMissleHit(d, r.mManDieFrames, nullptr, r.mPlayHitSound);
             if (player->mLife <= 0) b->gameOver();
         }
     }
@@ -101,17 +102,17 @@ protected:
         // whole points.
         static const float kScales[] = {1.0f, 0.8333f, 1.37f, 0.61f};
         setScale(kScales[layout % 4]);
-        const float s = battle->record().mScale;
-        const float W = battle->record().mVisibleSize.width;
+        const float s = rec().mScale;
+        const float W = rec().mVisibleSize.width;
 
         // The player out of reach of every enemy, unless a layout rams it.
-        battle->record().mPlayer->setPosition(60, 60);
-        if (layout % 5 == 4) battle->record().mPlayer->setPosition(520, 300);
-        battle->record().mPlayer->mShieldOn = layout % 10 == 9;
+        rec().mPlayer->setPosition(60, 60);
+        if (layout % 5 == 4) rec().mPlayer->setPosition(520, 300);
+        rec().mPlayer->mShieldOn = layout % 10 == 9;
 
         // Enemies crowded over a small part of the screen.
         for (int i = 0; i < kEnemies; ++i) {
-            SpriteHelicopter* e = battle->record().mEnemyWave1[i];
+            SpriteHelicopter* e = rec().mEnemyWave1[i];
             e->setPosition(static_cast<float>(uniform(420, 760)), static_cast<float>(uniform(160, 460)));
             e->mSpeedX = 0;
             e->mDive = false;
@@ -121,26 +122,26 @@ protected:
             e->mCrashed = chance(0.05);
         }
 
-        if (layout % 3 == 2) battle->record().mEnemyWave1[0]->setPositionY(kFarAbove);
+        if (layout % 3 == 2) rec().mEnemyWave1[0]->setPositionY(kFarAbove);
 
-        MyUtil::FrameList frames = battle->record().mRedMissleFrames;
-        frames.insert(frames.end(), battle->record().mBlueMissleFrames.begin(), battle->record().mBlueMissleFrames.end());
+        MyUtil::FrameList frames = rec().mRedMissleFrames;
+        frames.insert(frames.end(), rec().mBlueMissleFrames.begin(), rec().mBlueMissleFrames.end());
         ASSERT_FALSE(frames.empty());
         const int missles = 120 + static_cast<int>(uniform(0, 120));
         for (int j = 0; j < missles; ++j) {
             const bool pierce = chance(0.15);
             const int damage = pierce ? 1 + static_cast<int>(uniform(0, 20)) : 1;
-            SpriteMissle* m = battle->record().mPlayer->addMissle(nullptr, frames, 0, 0, damage, chance(0.1), pierce);
+            SpriteMissle* m = rec().mPlayer->addMissle(nullptr, frames, 0, 0, damage, chance(0.1), pierce);
             m->mSpeedX = 0;
             float x = static_cast<float>(uniform(380, 800)), y = static_cast<float>(uniform(120, 500));
             if (chance(0.35)) {
                 // At the edge of one enemy's reach: exactly on it, a fraction
                 // or a whole point either side (distances are truncated).
-                SpriteHelicopter* e = battle->record().mEnemyWave1[static_cast<int>(uniform(0, kEnemies))];
+                SpriteHelicopter* e = rec().mEnemyWave1[static_cast<int>(uniform(0, kEnemies))];
                 const float reachX = e->getContentSize().width * s / 2 + m->getContentSize().width * s / 2 -
-                                     static_cast<float>(battle->record().mHitInsetX);
+                                     static_cast<float>(rec().mHitInsetX);
                 const float reachY = e->getContentSize().height * s / 2 + m->getContentSize().height * s / 2 -
-                                     static_cast<float>(battle->record().mHitInsetY);
+                                     static_cast<float>(rec().mHitInsetY);
                 const auto edge = [&uniform](float reach) {
                     // Around the reach, and around the whole points next to
                     // it (a distance just short of the next whole point
@@ -160,7 +161,7 @@ protected:
             if (layout % 3 == 2 && chance(0.05)) y = kFarAbove + static_cast<float>(uniform(-40, 40));
             m->setPosition(x, y);
             if (chance(0.08)) m->setVisible(false);
-            if (chance(0.05)) m->boom(battle->record().mBoomFrames);
+            if (chance(0.05)) m->boom(rec().mBoomFrames);
         }
         engine::seedRandom(static_cast<uint64_t>(layout) + 1000);
     }
@@ -169,16 +170,16 @@ protected:
     // layer named by what they are, in drawing order.
     std::string outcome() const {
         std::map<const engine::Node*, std::string> names;
-        for (int i = 0; i < kEnemies; ++i) names[battle->record().mEnemyWave1[i]] = "e" + std::to_string(i);
-        const MissleList& pool = battle->record().mPlayer->mMissleList;
+        for (int i = 0; i < kEnemies; ++i) names[rec().mEnemyWave1[i]] = "e" + std::to_string(i);
+        const MissleList& pool = rec().mPlayer->mMissleList;
         for (size_t j = 0; j < pool.size(); ++j) names[pool[j].get()] = "m" + std::to_string(j);
-        for (size_t t = 0; t < battle->record().mTokenList.size(); ++t)
-            names[battle->record().mTokenList[t].get()] = "t" + std::to_string(t);
+        for (size_t t = 0; t < rec().mTokenList.size(); ++t)
+            names[rec().mTokenList[t].get()] = "t" + std::to_string(t);
         std::ostringstream out;
-        out << "score " << battle->record().mScore << " player " << battle->record().mPlayer->mLife << " draws "
+        out << "score " << rec().mScore << " player " << rec().mPlayer->mLife << " draws "
             << engine::randomDraws() << "\n";
         for (int i = 0; i < kEnemies; ++i) {
-            const SpriteHelicopter* e = battle->record().mEnemyWave1[i];
+            const SpriteHelicopter* e = rec().mEnemyWave1[i];
             out << "e" << i << " " << e->mLife << " " << e->mCrashed << " " << e->mAimedMissleCount << "\n";
         }
         for (size_t j = 0; j < pool.size(); ++j) {
@@ -186,7 +187,7 @@ protected:
             out << "m" << j << " " << m->mBoomed << " " << m->mDamage << " " << m->isVisible() << " "
                 << m->mAimed << " " << m->getRotation() << " " << m->getLocalOrder() << "\n";
         }
-        for (const auto& t : battle->record().mTokenList)
+        for (const auto& t : rec().mTokenList)
             out << "t " << t->mType << " " << t->getPositionX() << "," << t->getPositionY() << " "
                 << t->isVisible() << "\n";
         out << "order";
@@ -203,7 +204,7 @@ protected:
         lay(layout);
         if (HasFatalFailure()) return {};
         pass();
-        for (const auto& m : battle->record().mPlayer->mMissleList) m->setPositionX(m->getPositionX() + 3.5f);
+        for (const auto& m : rec().mPlayer->mMissleList) m->setPositionX(m->getPositionX() + 3.5f);
         pass();
         return outcome();
     }
@@ -214,13 +215,13 @@ TEST_F(BattleHitOrderTest, CrowdedLayoutsHitAsAWalkOverEveryPairDoes) {
     for (int layout = 0; layout < kLayouts; ++layout) {
         SCOPED_TRACE("layout " + std::to_string(layout));
         const std::string walked =
-            play(layout, [this] { walkEveryPair(battle, battle->record().mEnemyWave1, kEnemies); });
+            play(layout, [this] { walkEveryPair(battle, rec().mEnemyWave1, kEnemies); });
         const std::string listed =
-            play(layout, [this] { battle->updateEnemyList(battle->record().mEnemyWave1, kEnemies); });
+            play(layout, [this] { battle->updateEnemyList(rec().mEnemyWave1, kEnemies); });
         ASSERT_FALSE(walked.empty());
         EXPECT_EQ(listed, walked);
-        for (const auto& m : battle->record().mPlayer->mMissleList) hits += m->getLocalOrder() == 3 ? 1 : 0;
-        for (int i = 0; i < kEnemies; ++i) kills += battle->record().mEnemyWave1[i]->mCrashed ? 1 : 0;
+        for (const auto& m : rec().mPlayer->mMissleList) hits += m->getLocalOrder() == 3 ? 1 : 0;
+        for (int i = 0; i < kEnemies; ++i) kills += rec().mEnemyWave1[i]->mCrashed ? 1 : 0;
     }
     // The layouts are crowded enough to mean something.
     EXPECT_GT(hits, 20 * kLayouts);
@@ -235,27 +236,27 @@ TEST_F(BattleHitOrderTest, DropsOfAFrameTakeTheFreePickupsInListOrder) {
     freezeLoop();
     makePlayerTough();
     engine::seedRandom(3);
-    battle->record().mPlayer->setPosition(40, 40);
-    for (SpriteHelicopter* e : battle->record().mEnemyWave2) e->setVisible(false);
+    rec().mPlayer->setPosition(40, 40);
+    for (SpriteHelicopter* e : rec().mEnemyWave2) e->setVisible(false);
     for (int i = 0; i < 12; ++i)
         battle->addGoldToken(200 + 60 * static_cast<float>(i), 560); // well inside, far from the player
-    ASSERT_EQ(battle->record().mTokenList.size(), 12u);
+    ASSERT_EQ(rec().mTokenList.size(), 12u);
     const auto inUse = [this] {
         std::vector<bool> used;
-        for (const auto& t : battle->record().mTokenList)
-            used.push_back(t->isVisible() && MyUtil::inScreen(t.get(), battle->record().mVisibleSize));
+        for (const auto& t : rec().mTokenList)
+            used.push_back(t->isVisible() && MyUtil::inScreen(t.get(), rec().mVisibleSize));
         return used;
     };
     const auto killInOneFrame = [this](int from, int to) {
         for (int i = from; i < to; ++i) {
-            SpriteHelicopter* e = battle->record().mEnemyWave1[i];
+            SpriteHelicopter* e = rec().mEnemyWave1[i];
             e->setPosition(300 + 40 * static_cast<float>(i), 300);
             e->setVisible(true);
             e->mCrashed = false;
             e->mDive = false;
             e->mSpeedX = 0;
             e->mLife = e->mMaxLife = 1;
-            SpriteMissle* m = battle->record().mPlayer->addMissle(nullptr, battle->record().mRedMissleFrames, e->getPositionX(),
+            SpriteMissle* m = rec().mPlayer->addMissle(nullptr, rec().mRedMissleFrames, e->getPositionX(),
                                                          300, 1, false, false);
             m->mSpeedX = 0;
         }
@@ -269,7 +270,7 @@ TEST_F(BattleHitOrderTest, DropsOfAFrameTakeTheFreePickupsInListOrder) {
             free.push_back(i);
             if (after[i]) taken.push_back(i);
         }
-        const size_t grown = battle->record().mTokenList.size() - before.size();
+        const size_t grown = rec().mTokenList.size() - before.size();
         if (taken.size() > free.size()) {
             ADD_FAILURE() << "more taken than free";
             return 0;
@@ -281,17 +282,17 @@ TEST_F(BattleHitOrderTest, DropsOfAFrameTakeTheFreePickupsInListOrder) {
         return taken.size() + grown;
     };
 
-    for (int i : {1, 4, 5, 9}) battle->record().mTokenList[static_cast<size_t>(i)]->setVisible(false);
-    battle->record().mTokenList[7]->setPositionX(-500);
+    for (int i : {1, 4, 5, 9}) rec().mTokenList[static_cast<size_t>(i)]->setVisible(false);
+    rec().mTokenList[7]->setPositionX(-500);
     std::vector<bool> before = inUse();
-    for (auto& e : battle->record().mEnemyWave1) e->setVisible(false);
+    for (auto& e : rec().mEnemyWave1) e->setVisible(false);
     killInOneFrame(0, 8);
     std::vector<bool> after = inUse();
     const size_t first = expectTakenInOrder(before, after);
 
     // Freed between the frames: the next frame's drops start with them.
-    battle->record().mTokenList[0]->setVisible(false);
-    battle->record().mTokenList[2]->setVisible(false);
+    rec().mTokenList[0]->setVisible(false);
+    rec().mTokenList[2]->setVisible(false);
     before = inUse();
     killInOneFrame(8, 16);
     after = inUse();

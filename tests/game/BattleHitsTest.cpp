@@ -15,21 +15,21 @@ protected:
 
     // A wave-1 enemy set up on screen at `at` (after this frame's step of -u).
     SpriteHelicopter* enemyAt(engine::Vec2 at, int life) {
-        SpriteHelicopter* e = battle->record().mEnemyWave1[0];
-        e->setPosition(at + engine::Vec2(static_cast<float>(battle->record().mSpeedUnit), 0));
+        SpriteHelicopter* e = rec().mEnemyWave1[0];
+        e->setPosition(at + engine::Vec2(static_cast<float>(rec().mSpeedUnit), 0));
         e->mLife = e->mMaxLife = life;
         return e;
     }
 
     SpriteMissle* playerMissle(engine::Vec2 at, int damage, bool penetrate, bool canAim = false) {
-        SpriteMissle* m = battle->record().mPlayer->addMissle(nullptr, battle->record().mRedMissleFrames, at.x, at.y,
+        SpriteMissle* m = rec().mPlayer->addMissle(nullptr, rec().mRedMissleFrames, at.x, at.y,
                                                      damage, canAim, penetrate);
         m->mSpeedX = 0; // stays where the test put it
         return m;
     }
 
     SpriteMissle* bossMissle(engine::Vec2 at, bool canAim) {
-        return battle->record().mBoss->addMissle(nullptr, battle->record().mBlueMissleFrames, at.x, at.y, 1, canAim,
+        return rec().mBoss->addMissle(nullptr, rec().mBlueMissleFrames, at.x, at.y, 1, canAim,
                                         false);
     }
 };
@@ -42,8 +42,8 @@ TEST_F(BattleHitsTest, PiercingMissleWearsBySixthsOfItsLaunchDamage) {
         SpriteHelicopter* e = enemyAt(at, 1000);
         SpriteMissle* m = playerMissle(at, c.damage, true);
         for (int i = 1; i <= c.contacts; ++i) {
-            e->setPositionX(at.x + battle->record().mSpeedUnit);
-            battle->updateEnemyList(battle->record().mEnemyWave1, 1);
+            e->setPositionX(at.x + rec().mSpeedUnit);
+            battle->updateEnemyList(rec().mEnemyWave1, 1);
             EXPECT_EQ(e->mLife, 1000 - i * c.perContact);
             EXPECT_EQ(m->mBoomed, i == c.contacts) << "contact " << i;
         }
@@ -55,43 +55,43 @@ TEST_F(BattleHitsTest, NormalMissleIsSpentOnItsFirstHitAndTheKillCounts) {
     engine::Vec2 at(700, 300);
     SpriteHelicopter* e = enemyAt(at, 2);
     SpriteMissle* m = playerMissle(at, 1, false);
-    battle->updateEnemyList(battle->record().mEnemyWave1, 1);
+    battle->updateEnemyList(rec().mEnemyWave1, 1);
     EXPECT_EQ(e->mLife, 1);
     EXPECT_TRUE(m->mBoomed);
     EXPECT_EQ(m->mDamage, 0);
     EXPECT_EQ(m->getLocalOrder(), 3);
     playerMissle(at, 5, false);
-    e->setPositionX(at.x + battle->record().mSpeedUnit);
-    battle->updateEnemyList(battle->record().mEnemyWave1, 1);
+    e->setPositionX(at.x + rec().mSpeedUnit);
+    battle->updateEnemyList(rec().mEnemyWave1, 1);
     EXPECT_TRUE(e->mCrashed);
-    EXPECT_EQ(battle->record().mScore, e->mKillScore);
+    EXPECT_EQ(rec().mScore, e->mKillScore);
 }
 
 TEST_F(BattleHitsTest, WithTheBossOnScreenMisslesPassThroughWaveEnemiesThatStillRam) {
-    battle->record().mBoss->setPosition(battle->record().mVisibleSize.width * 0.8f, 300);
-    SpriteHelicopter* p = battle->record().mPlayer;
+    rec().mBoss->setPosition(rec().mVisibleSize.width * 0.8f, 300);
+    SpriteHelicopter* p = rec().mPlayer;
     engine::Vec2 at(700, 300);
     SpriteHelicopter* e = enemyAt(at, 1000);
     SpriteMissle* m = playerMissle(at, 1, false);
-    battle->updateEnemyList(battle->record().mEnemyWave1, 1);
+    battle->updateEnemyList(rec().mEnemyWave1, 1);
     EXPECT_EQ(e->mLife, 1000);
     EXPECT_FALSE(m->mBoomed);
 
     // The same enemy over the player: both take half its full life.
     int life = p->mLife;
     enemyAt(p->getPosition(), 10);
-    battle->updateEnemyList(battle->record().mEnemyWave1, 1);
+    battle->updateEnemyList(rec().mEnemyWave1, 1);
     EXPECT_EQ(e->mLife, 5);
     EXPECT_EQ(p->mLife, life - 5);
 }
 
 TEST_F(BattleHitsTest, ShieldTakesTheRamAndTheBossMissle) {
-    SpriteHelicopter* p = battle->record().mPlayer;
+    SpriteHelicopter* p = rec().mPlayer;
     battle->menuShieldCallback(nullptr);
     p->updateHeliOnly(); // the shield follows the helicopter
     int life = p->mLife;
     SpriteHelicopter* e = enemyAt(p->getPosition(), 4);
-    battle->updateEnemyList(battle->record().mEnemyWave1, 1);
+    battle->updateEnemyList(rec().mEnemyWave1, 1);
     EXPECT_EQ(e->mLife, 2);
     EXPECT_EQ(p->mLife, life);
 
@@ -107,10 +107,10 @@ TEST_F(BattleHitsTest, ShieldTakesTheRamAndTheBossMissle) {
 // inset), less the plain hit inset; the shield spans 1.3 helicopter widths
 // inside that sixth.
 TEST_F(BattleHitsTest, ShieldStopsBossMisslesAtItsInnerEdge) {
-    SpriteHelicopter* p = battle->record().mPlayer;
+    SpriteHelicopter* p = rec().mPlayer;
     battle->menuShieldCallback(nullptr);
     p->updateHeliOnly();
-    const float s = battle->record().mScale;
+    const float s = rec().mScale;
     const float hw = p->getContentSize().width;
     const float sw = p->mShield->getContentSize().width;
     const double shieldScale = s * 1.3 * hw / (sw * 5.0 / 6.0);
@@ -135,7 +135,7 @@ TEST_F(BattleHitsTest, ShieldStopsBossMisslesAtItsInnerEdge) {
 }
 
 TEST_F(BattleHitsTest, BossMissleHitsThePlayerBody) {
-    SpriteHelicopter* p = battle->record().mPlayer;
+    SpriteHelicopter* p = rec().mPlayer;
     p->mLife = 6;
     SpriteMissle* b = bossMissle(p->getPosition(), false);
     b->mDamage = 2;
@@ -143,7 +143,7 @@ TEST_F(BattleHitsTest, BossMissleHitsThePlayerBody) {
     EXPECT_TRUE(b->mBoomed);
     EXPECT_EQ(p->mLife, 4);
     // A piercing boss missile of launch damage 5 loses 2 (its sixth is 0) per contact.
-    SpriteMissle* pierce = battle->record().mBoss->addMissle(nullptr, battle->record().mBlueMissleFrames,
+    SpriteMissle* pierce = rec().mBoss->addMissle(nullptr, rec().mBlueMissleFrames,
                                                     p->getPositionX(), p->getPositionY(), 5, false, true);
     pierce->mSpeedX = 0;
     battle->update(0);
@@ -153,26 +153,26 @@ TEST_F(BattleHitsTest, BossMissleHitsThePlayerBody) {
 }
 
 TEST_F(BattleHitsTest, HomingSteersOneMisslePerCallInListOrder) {
-    SpriteHelicopter* boss = battle->record().mBoss;
+    SpriteHelicopter* boss = rec().mBoss;
     boss->setPosition(1000, 300);
     SpriteMissle* m1 = bossMissle({900, 320}, true);
     SpriteMissle* m2 = bossMissle({900, 340}, true);
     SpriteMissle* skip = bossMissle({900, 360}, false);
     (void)skip;
-    battle->aimMissleToSprite(boss->mMissleList, boss, battle->record().mPlayer);
+    battle->aimMissleToSprite(boss->mMissleList, boss, rec().mPlayer);
     EXPECT_TRUE(m1->mAimed);
     EXPECT_FALSE(m2->mAimed);
     EXPECT_EQ(m1->mSpeedX, 0);
-    battle->aimMissleToSprite(boss->mMissleList, boss, battle->record().mPlayer);
+    battle->aimMissleToSprite(boss->mMissleList, boss, rec().mPlayer);
     EXPECT_TRUE(m2->mAimed);
-    battle->aimMissleToSprite(boss->mMissleList, boss, battle->record().mPlayer);
-    EXPECT_EQ(battle->record().mPlayer->mAimedMissleCount, 2);
+    battle->aimMissleToSprite(boss->mMissleList, boss, rec().mPlayer);
+    EXPECT_EQ(rec().mPlayer->mAimedMissleCount, 2);
 }
 
 TEST_F(BattleHitsTest, BossShootingLeftAtALevelPlayerFliesStraightToHalfAScreenBeyond) {
-    SpriteHelicopter* boss = battle->record().mBoss;
-    SpriteHelicopter* p = battle->record().mPlayer;
-    const float W = battle->record().mVisibleSize.width;
+    SpriteHelicopter* boss = rec().mBoss;
+    SpriteHelicopter* p = rec().mPlayer;
+    const float W = rec().mVisibleSize.width;
     boss->setPosition(1000, p->getPositionY());
     SpriteMissle* m = bossMissle({900, p->getPositionY()}, true);
     float speed = std::fabs(m->mSpeedX);
@@ -189,10 +189,10 @@ TEST_F(BattleHitsTest, BossShootingLeftAtALevelPlayerFliesStraightToHalfAScreenB
 }
 
 TEST_F(BattleHitsTest, SteeringAboveAndBelowEndsBeyondTheScreen) {
-    SpriteHelicopter* boss = battle->record().mBoss;
-    SpriteHelicopter* p = battle->record().mPlayer;
-    const float W = battle->record().mVisibleSize.width;
-    const float H = battle->record().mVisibleSize.height;
+    SpriteHelicopter* boss = rec().mBoss;
+    SpriteHelicopter* p = rec().mPlayer;
+    const float W = rec().mVisibleSize.width;
+    const float H = rec().mVisibleSize.height;
     boss->setPosition(1000, 300);
     struct Case { float playerY; float endY; };
     for (const Case& c : {Case{H - 60, H + 100}, Case{60, -100}}) {
@@ -207,7 +207,7 @@ TEST_F(BattleHitsTest, SteeringAboveAndBelowEndsBeyondTheScreen) {
 }
 
 TEST_F(BattleHitsTest, HomingLimits) {
-    SpriteHelicopter* p = battle->record().mPlayer;
+    SpriteHelicopter* p = rec().mPlayer;
     SpriteHelicopter* e = enemyAt({800, 300}, 3);
     e->setPositionX(800);
     for (int i = 0; i < 5; ++i) playerMissle({p->getPositionX(), 300.0f + 10 * i}, 1, false, true);
@@ -234,8 +234,8 @@ TEST_F(BattleHitsTest, HomingLimits) {
 // each picked by a full unsigned 32-bit draw: the width of the first widens the
 // vertical reach, the height of the second the horizontal one.
 TEST_F(BattleHitsTest, BossReachTakesTheSecondFramePickedByA32BitDraw) {
-    SpriteHelicopter* boss = battle->record().mBoss;
-    const float s = battle->record().mScale;
+    SpriteHelicopter* boss = rec().mBoss;
+    const float s = rec().mScale;
     engine::SpriteFrame* low = engine::frameCache().frame("blue_missle1.png");
     engine::SpriteFrame* tall = engine::frameCache().frame("bf21.png");
     ASSERT_NE(low, nullptr);
@@ -244,13 +244,13 @@ TEST_F(BattleHitsTest, BossReachTakesTheSecondFramePickedByA32BitDraw) {
     setBlueMissleFrames({engine::RefPtr<engine::SpriteFrame>(low),
                         engine::RefPtr<engine::SpriteFrame>(tall)});
     // Hidden, the boss neither rams nor calls escorts, yet it is still hit.
-    const engine::Vec2 at(battle->record().mVisibleSize.width / 2, battle->record().mVisibleSize.height / 2);
+    const engine::Vec2 at(rec().mVisibleSize.width / 2, rec().mVisibleSize.height / 2);
     boss->setPosition(at);
     boss->setVisible(false);
     const float bw = boss->getContentSize().width * s / 2;
     // One point beyond the reach the low frame gives, well inside the tall one's.
     const float dx =
-        std::trunc(bw + low->rect().size.height * s / 2 - battle->record().mHitInsetX) + 1;
+        std::trunc(bw + low->rect().size.height * s / 2 - rec().mHitInsetX) + 1;
 
     int tallPicks = 0, differentFrom31Bits = 0;
     for (uint64_t seed = 1; seed <= 16; ++seed) {
@@ -277,8 +277,8 @@ TEST_F(BattleHitsTest, BossReachTakesTheSecondFramePickedByA32BitDraw) {
 }
 
 TEST_F(BattleHitsTest, RammingTheBossCostsBothATenthOfThePlayersFullLife) {
-    SpriteHelicopter* p = battle->record().mPlayer;
-    SpriteHelicopter* boss = battle->record().mBoss;
+    SpriteHelicopter* p = rec().mPlayer;
+    SpriteHelicopter* boss = rec().mBoss;
     p->mMaxLife = 60;
     p->mLife = 60;
     boss->setPosition(p->getPosition());

@@ -58,8 +58,9 @@ TEST(BattleHudLayout, ButtonsOverlaysAndHintsSitWhereTheRowRulesPutThem) {
                 EXPECT_EQ(items[i]->getPositionY(), want[i].y) << "button " << i;
             }
             // Each overlay covers its button exactly.
-            const engine::ProgressOverlay* overlays[] = {battle->record().mShieldCDTimer, battle->record().mBigFire1CDTimer,
-                                                         battle->record().mBigFire2CDTimer, battle->record().mBigFire3CDTimer};
+            const BattleRecord& r = battle->record();
+            const engine::ProgressOverlay* overlays[] = {r.mShieldCDTimer, r.mBigFire1CDTimer, r.mBigFire2CDTimer,
+                                                         r.mBigFire3CDTimer};
             for (size_t i = 0; i < 4; ++i)
                 EXPECT_EQ(overlays[i]->getPosition(), items[i + 1]->getPosition()) << "overlay " << i;
             // Both hints over the middle, one hint height (scaled) above the bottom.

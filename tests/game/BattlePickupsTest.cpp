@@ -11,12 +11,12 @@ protected:
     }
     int visibleTokens() {
         int n = 0;
-        for (const auto& t : battle->record().mTokenList) n += t->isVisible() ? 1 : 0;
+        for (const auto& t : rec().mTokenList) n += t->isVisible() ? 1 : 0;
         return n;
     }
     int visibleTokens(SpriteToken::TokenType type) {
         int n = 0;
-        for (const auto& t : battle->record().mTokenList) n += (t->isVisible() && t->mType == type) ? 1 : 0;
+        for (const auto& t : rec().mTokenList) n += (t->isVisible() && t->mType == type) ? 1 : 0;
         return n;
     }
 };
@@ -68,8 +68,8 @@ TEST(TokenDriftTest, StepsUnderOnePointBecomeTwoAndAHalf) {
 
 TEST_F(BattlePickupsTest, TokenBouncesOffRightTopAndBottomButNotLeft) {
     battle->addGoldToken(100, 100);
-    SpriteToken* t = battle->record().mTokenList.back().get();
-    const float s = battle->record().mScale;
+    SpriteToken* t = rec().mTokenList.back().get();
+    const float s = rec().mScale;
     const float w = t->getContentSize().width * s;
     const float h = t->getContentSize().height * s;
     t->mSpeedScaled = true;
@@ -93,29 +93,29 @@ TEST_F(BattlePickupsTest, TokenBouncesOffRightTopAndBottomButNotLeft) {
 
 TEST_F(BattlePickupsTest, FirstStepScalesTheDriftOnce) {
     battle->addMissleToken(300, 300);
-    SpriteToken* t = battle->record().mTokenList.back().get();
+    SpriteToken* t = rec().mTokenList.back().get();
     float sx = t->mSpeedX;
     t->update();
-    EXPECT_FLOAT_EQ(t->mSpeedX, sx * battle->record().mScale);
+    EXPECT_FLOAT_EQ(t->mSpeedX, sx * rec().mScale);
     t->update();
-    EXPECT_FLOAT_EQ(t->mSpeedX, sx * battle->record().mScale);
+    EXPECT_FLOAT_EQ(t->mSpeedX, sx * rec().mScale);
 }
 
 TEST_F(BattlePickupsTest, PoolReusesHiddenAndLostTokens) {
     for (int i = 0; i < 3; ++i) battle->addGoldToken(400, 300);
-    ASSERT_EQ(battle->record().mTokenList.size(), 3u);
-    battle->record().mTokenList[1]->setVisible(false);
-    battle->record().mTokenList[2]->setPosition(-5000, 300); // drifted away on the left
+    ASSERT_EQ(rec().mTokenList.size(), 3u);
+    rec().mTokenList[1]->setVisible(false);
+    rec().mTokenList[2]->setPosition(-5000, 300); // drifted away on the left
     battle->addLifeToken(500, 200);
     battle->addMissleToken(600, 200);
-    ASSERT_EQ(battle->record().mTokenList.size(), 3u);
-    EXPECT_EQ(battle->record().mTokenList[1]->mType, SpriteToken::TOKEN_LIFE);
-    EXPECT_EQ(battle->record().mTokenList[1]->getPosition(), engine::Vec2(500, 200));
-    EXPECT_TRUE(battle->record().mTokenList[1]->isVisible());
-    EXPECT_EQ(battle->record().mTokenList[2]->mType, SpriteToken::TOKEN_MISSLE);
+    ASSERT_EQ(rec().mTokenList.size(), 3u);
+    EXPECT_EQ(rec().mTokenList[1]->mType, SpriteToken::TOKEN_LIFE);
+    EXPECT_EQ(rec().mTokenList[1]->getPosition(), engine::Vec2(500, 200));
+    EXPECT_TRUE(rec().mTokenList[1]->isVisible());
+    EXPECT_EQ(rec().mTokenList[2]->mType, SpriteToken::TOKEN_MISSLE);
     battle->addGoldToken(1, 1);
-    EXPECT_EQ(battle->record().mTokenList.size(), 4u);
-    EXPECT_EQ(battle->record().mTokenList[3]->getScale(), battle->record().mScale);
+    EXPECT_EQ(rec().mTokenList.size(), 4u);
+    EXPECT_EQ(rec().mTokenList[3]->getScale(), rec().mScale);
 }
 
 // A boss worth 200000 scatters 200000 / 3500 = 57 pickups, capped at 24 for a
@@ -142,13 +142,13 @@ TEST_F(BattlePickupsTest, BossDropsFollowTheirDraws) {
             const int extra = engine::random01() >= 0.9 ? 1 : 0;
             extraLives += extra;
 
-            for (const auto& t : battle->record().mTokenList) t->setVisible(false);
-            battle->record().mBoss->mInitMisslePayload = c.payload;
-            battle->record().mBoss->mKillScore = 200000;
-            battle->record().mBoss->setPosition(800, 300);
+            for (const auto& t : rec().mTokenList) t->setVisible(false);
+            rec().mBoss->mInitMisslePayload = c.payload;
+            rec().mBoss->mKillScore = 200000;
+            rec().mBoss->setPosition(800, 300);
             engine::seedRandom(seed);
             battle->addTokenAfterEnemyBossCrash();
-            EXPECT_EQ(battle->record().mTokenList.size(), 40u);
+            EXPECT_EQ(rec().mTokenList.size(), 40u);
             EXPECT_EQ(visibleTokens(SpriteToken::TOKEN_MISSLE), missles);
             EXPECT_EQ(visibleTokens(SpriteToken::TOKEN_GOLD), c.scattered - missles);
             EXPECT_EQ(visibleTokens(SpriteToken::TOKEN_LIFE), c.life + extra);
@@ -158,7 +158,7 @@ TEST_F(BattlePickupsTest, BossDropsFollowTheirDraws) {
 }
 
 TEST_F(BattlePickupsTest, CollectingEachKind) {
-    SpriteHelicopter* p = battle->record().mPlayer;
+    SpriteHelicopter* p = rec().mPlayer;
     int sounds = effectCount("add_life.mp3");
 
     p->mMisslePayload = p->mInitMisslePayload;
@@ -177,30 +177,30 @@ TEST_F(BattlePickupsTest, CollectingEachKind) {
     struct Case { int index; int gold; };
     for (const Case& c : {Case{0, 50}, Case{40, 150}, Case{128, 360}}) {
         setEnemyIndex(c.index);
-        int before = battle->record().mGold;
+        int before = rec().mGold;
         battle->hitToken(SpriteToken::TOKEN_GOLD);
-        EXPECT_EQ(battle->record().mGold - before, c.gold);
+        EXPECT_EQ(rec().mGold - before, c.gold);
     }
     EXPECT_EQ(effectCount("add_life.mp3"), sounds + 7);
 }
 
 TEST_F(BattlePickupsTest, TokenTouchingThePlayerIsCollectedAndNearOnesFlyToIt) {
-    SpriteHelicopter* p = battle->record().mPlayer;
+    SpriteHelicopter* p = rec().mPlayer;
     battle->addGoldToken(p->getPositionX(), p->getPositionY());
-    SpriteToken* touching = battle->record().mTokenList.back().get();
+    SpriteToken* touching = rec().mTokenList.back().get();
     touching->mSpeedX = touching->mSpeedY = 0;
-    float near = static_cast<float>(battle->record().mTokenAutoMoveMinDis) - 5;
+    float near = static_cast<float>(rec().mTokenAutoMoveMinDis) - 5;
     battle->addMissleToken(p->getPositionX() + near, p->getPositionY() - near);
-    SpriteToken* close = battle->record().mTokenList.back().get();
+    SpriteToken* close = rec().mTokenList.back().get();
     close->mSpeedX = close->mSpeedY = 0;
-    battle->addMissleToken(p->getPositionX() + battle->record().mTokenAutoMoveMinDis + 40, p->getPositionY());
-    SpriteToken* far = battle->record().mTokenList.back().get();
+    battle->addMissleToken(p->getPositionX() + rec().mTokenAutoMoveMinDis + 40, p->getPositionY());
+    SpriteToken* far = rec().mTokenList.back().get();
     far->mSpeedX = far->mSpeedY = 0;
-    int gold = battle->record().mGold;
+    int gold = rec().mGold;
 
     battle->updateToken();
     EXPECT_FALSE(touching->isVisible());
-    EXPECT_EQ(battle->record().mGold, gold + 50);
+    EXPECT_EQ(rec().mGold, gold + 50);
     EXPECT_EQ(close->runningActionCount(), 2); // its animation and the flight
     EXPECT_EQ(far->runningActionCount(), 1);
     stepFrames(30);
@@ -212,7 +212,7 @@ TEST_F(BattlePickupsTest, TokenTouchingThePlayerIsCollectedAndNearOnesFlyToIt) {
 TEST_F(BattlePickupsTest, GoldTokensAnimateOneOfThreeColours) {
     for (int i = 0; i < 12; ++i) battle->addGoldToken(300, 300);
     stepFrames(1);
-    for (const auto& t : battle->record().mTokenList) {
+    for (const auto& t : rec().mTokenList) {
         std::string shown = t->shownImage() ? t->shownImage() : "";
         EXPECT_TRUE(shown == "gold_token11.png" || shown == "gold_token21.png" ||
                     shown == "gold_token31.png")

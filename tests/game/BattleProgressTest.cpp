@@ -23,27 +23,27 @@ protected:
 
 TEST_F(BattleProgressTest, BossRowsComeTwiceThenTheRealBossBelowIndex80) {
     startBattle();
-    std::vector<int> rows{battle->record().mBoss->mBossNumber};
+    std::vector<int> rows{rec().mBoss->mBossNumber};
     std::vector<int> completed{saved(SavedKeys::COMPLETED_MISSION_COUNT)};
     for (int i = 0; i < 6; ++i) {
         battle->bossDown();
-        rows.push_back(battle->record().mBoss->mBossNumber);
+        rows.push_back(rec().mBoss->mBossNumber);
         completed.push_back(saved(SavedKeys::COMPLETED_MISSION_COUNT));
     }
     EXPECT_EQ(rows, (std::vector<int>{0, 0, 1, 2, 2, 3, 4}));
     // Raised after each real (odd) boss only.
     EXPECT_EQ(completed, (std::vector<int>{-1, 0, 0, 1, 1, 1, 2}));
-    EXPECT_EQ(battle->record().mEnemyIndex, 4);
+    EXPECT_EQ(rec().mEnemyIndex, 4);
 }
 
 TEST_F(BattleProgressTest, FromIndex80AStageHasThreeLesserAppearances) {
     startBattle({.mission = 40});
-    std::vector<int> rows{battle->record().mBoss->mBossNumber};
+    std::vector<int> rows{rec().mBoss->mBossNumber};
     for (int i = 0; i < 4; ++i) {
         battle->bossDown();
-        rows.push_back(battle->record().mBoss->mBossNumber);
+        rows.push_back(rec().mBoss->mBossNumber);
     }
-    EXPECT_EQ(battle->record().mBossRounds, 4);
+    EXPECT_EQ(rec().mBossRounds, 4);
     EXPECT_EQ(rows, (std::vector<int>{80, 80, 80, 81, 82}));
     EXPECT_EQ(saved(SavedKeys::COMPLETED_MISSION_COUNT), 41);
 }
@@ -61,10 +61,10 @@ TEST_F(BattleProgressTest, LesserBossAppearancesGrowEveryEightyRows) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mission);
         startBattle({.mission = c.mission});
-        std::vector<int> rows{battle->record().mBoss->mBossNumber};
+        std::vector<int> rows{rec().mBoss->mBossNumber};
         while (rows.size() < c.rows.size()) {
             battle->bossDown();
-            rows.push_back(battle->record().mBoss->mBossNumber);
+            rows.push_back(rec().mBoss->mBossNumber);
         }
         EXPECT_EQ(rows, c.rows);
     }
@@ -81,38 +81,38 @@ TEST_F(BattleProgressTest, AnUnsavedLevelFliesTheKindsDefault) {
         scene = GameScene::createScene();
         battle = dynamic_cast<GameScene*>(scene->getChildByTag(GameScene::kLayerTag));
         ASSERT_NE(battle, nullptr);
-        EXPECT_EQ(battle->record().mManLevel, c.level);
-        EXPECT_EQ(battle->record().mPlayer->mMaxLife, c.life);
+        EXPECT_EQ(rec().mManLevel, c.level);
+        EXPECT_EQ(rec().mPlayer->mMaxLife, c.life);
     }
 }
 
 TEST_F(BattleProgressTest, StageBuiltAfterBossRowOneShows16And15) {
     startBattle();
     for (int i = 0; i < 3; ++i) battle->bossDown();
-    EXPECT_EQ(battle->record().mBossIndex, 2);
-    EXPECT_EQ(visibleCount(battle->record().mEnemyWave1, GameScene::kWave1Slots), 16);
-    EXPECT_EQ(visibleCount(battle->record().mEnemyWave2, GameScene::kWave2Slots), 15);
+    EXPECT_EQ(rec().mBossIndex, 2);
+    EXPECT_EQ(visibleCount(rec().mEnemyWave1, GameScene::kWave1Slots), 16);
+    EXPECT_EQ(visibleCount(rec().mEnemyWave2, GameScene::kWave2Slots), 15);
     // Recycled waves start further right than the first ones.
-    for (auto* e : battle->record().mEnemyWave1)
-        EXPECT_GE(e->getPositionX(), static_cast<int>(1.8 * battle->record().mVisibleSize.width));
+    for (auto* e : rec().mEnemyWave1)
+        EXPECT_GE(e->getPositionX(), static_cast<int>(1.8 * rec().mVisibleSize.width));
     EXPECT_TRUE(env.logged("mEnemyIndex 2"));
 }
 
 TEST_F(BattleProgressTest, LoneBossReturnsFromTheRightWithoutTouchingTheWaves) {
     startBattle();
-    engine::Vec2 wave1 = battle->record().mEnemyWave1[0]->getPosition();
-    battle->record().mBoss->mCrashed = true;
-    battle->record().mBoss->setVisible(false);
+    engine::Vec2 wave1 = rec().mEnemyWave1[0]->getPosition();
+    rec().mBoss->mCrashed = true;
+    rec().mBoss->setVisible(false);
     battle->bossDown();
-    SpriteHelicopter* boss = battle->record().mBoss;
-    EXPECT_EQ(battle->record().mBossRound, 1);
-    EXPECT_EQ(boss->getPositionX(), static_cast<int>(1.5 * battle->record().mVisibleSize.width));
-    EXPECT_EQ(boss->mSpeedX, -5 * battle->record().mSpeedUnit);
+    SpriteHelicopter* boss = rec().mBoss;
+    EXPECT_EQ(rec().mBossRound, 1);
+    EXPECT_EQ(boss->getPositionX(), static_cast<int>(1.5 * rec().mVisibleSize.width));
+    EXPECT_EQ(boss->mSpeedX, -5 * rec().mSpeedUnit);
     EXPECT_FALSE(boss->mCrashed);
     EXPECT_TRUE(boss->isVisible());
     // A lone return charges at the row's own pace.
     EXPECT_EQ(boss->mBigFireCDTime, bossHeliInfo[0].bigFireCDTime);
-    EXPECT_EQ(battle->record().mEnemyWave1[0]->getPosition(), wave1);
+    EXPECT_EQ(rec().mEnemyWave1[0]->getPosition(), wave1);
 }
 
 TEST_F(BattleProgressTest, CompletedMissionsNeverFall) {
@@ -186,12 +186,12 @@ TEST_F(BattleProgressTest, BattleEndsOnlyWhenTheCrashAnimationHasHiddenThePlayer
     startBattle();
     uint64_t flushes = env.store().flushCount();
     battle->gameOver();
-    EXPECT_TRUE(battle->record().mPlayer->mCrashed);
+    EXPECT_TRUE(rec().mPlayer->mCrashed);
     // Frames run on through the crash animation (eleven frames at 0.05 s)
     // without a write; the results come in the frame after it hid the player.
     int frames = 0;
     while (engine::sceneManager().pendingScene() == nullptr && frames < 60) {
-        EXPECT_TRUE(battle->record().mPlayer->isVisible() || frames >= 33);
+        EXPECT_TRUE(rec().mPlayer->isVisible() || frames >= 33);
         EXPECT_EQ(env.store().flushCount(), flushes);
         stepFrames(1);
         ++frames;
@@ -209,20 +209,20 @@ TEST_F(BattleProgressTest, ScoreAndGoldStopAtTheLargest32BitValue) {
     startBattle();
     freezeLoop();
     // A row-0 enemy (score 100) rammed at the player's position.
-    SpriteHelicopter* e = battle->record().mEnemyWave1[0];
-    e->setPosition(battle->record().mPlayer->getPosition() + engine::Vec2(battle->record().mSpeedUnit, 0));
+    SpriteHelicopter* e = rec().mEnemyWave1[0];
+    e->setPosition(rec().mPlayer->getPosition() + engine::Vec2(rec().mSpeedUnit, 0));
     setScore(INT32_MAX - 50);
-    battle->updateEnemyList(battle->record().mEnemyWave1, 1);
+    battle->updateEnemyList(rec().mEnemyWave1, 1);
     EXPECT_TRUE(e->mCrashed);
-    EXPECT_EQ(battle->record().mScore, INT32_MAX);
+    EXPECT_EQ(rec().mScore, INT32_MAX);
 
     setGold(INT32_MAX - 10);
     battle->hitToken(SpriteToken::TOKEN_GOLD);
-    EXPECT_EQ(battle->record().mGold, INT32_MAX);
+    EXPECT_EQ(rec().mGold, INT32_MAX);
 
     // Both stay put on further kills and pickups, and end up stored as they are.
     battle->hitToken(SpriteToken::TOKEN_GOLD);
-    EXPECT_EQ(battle->record().mGold, INT32_MAX);
+    EXPECT_EQ(rec().mGold, INT32_MAX);
     battle->scheduleUpdate();
     loseBattle();
     EXPECT_EQ(saved(SavedKeys::KEY_SCORE), INT32_MAX);
@@ -235,15 +235,15 @@ TEST_F(BattleProgressTest, BossPhaseStartsWhenTheLastUsedWave2SlotPassesThreeTen
         SCOPED_TRACE(c.mission);
         startBattle({.mission = c.mission});
         makePlayerTough();
-        const float W = battle->record().mVisibleSize.width;
-        SpriteHelicopter* boss = battle->record().mBoss;
+        const float W = rec().mVisibleSize.width;
+        SpriteHelicopter* boss = rec().mBoss;
         engine::Vec2 parked = boss->getPosition();
         stepFrames(3);
         EXPECT_EQ(boss->getPosition(), parked); // the boss waits
         EXPECT_FALSE(boss->mEnergyBarBack->isVisible());
-        battle->record().mEnemyWave2[c.slot]->setPositionX(0.3f * W - 1);
+        rec().mEnemyWave2[c.slot]->setPositionX(0.3f * W - 1);
         stepFrames(1);
-        EXPECT_EQ(boss->getPositionX(), parked.x - 5 * battle->record().mSpeedUnit);
+        EXPECT_EQ(boss->getPositionX(), parked.x - 5 * rec().mSpeedUnit);
     }
 }
 

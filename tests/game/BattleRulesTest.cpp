@@ -20,20 +20,20 @@ protected:
     }
 
     void parkEscorts() {
-        for (SpriteHelicopter* g : battle->record().mBossGuards) g->setPosition(-1000, GameScene::kParkedY);
+        for (SpriteHelicopter* g : rec().mBossGuards) g->setPosition(-1000, GameScene::kParkedY);
     }
     int escortsOut() {
         int n = 0;
-        for (SpriteHelicopter* g : battle->record().mBossGuards) n += g->getPositionY() != GameScene::kParkedY;
+        for (SpriteHelicopter* g : rec().mBossGuards) n += g->getPositionY() != GameScene::kParkedY;
         return n;
     }
     int visibleTokens(SpriteToken::TokenType type) {
         int n = 0;
-        for (const auto& t : battle->record().mTokenList) n += t->isVisible() && t->mType == type;
+        for (const auto& t : rec().mTokenList) n += t->isVisible() && t->mType == type;
         return n;
     }
     void hideTokens() {
-        for (const auto& t : battle->record().mTokenList) t->setVisible(false);
+        for (const auto& t : rec().mTokenList) t->setVisible(false);
     }
 };
 
@@ -42,7 +42,7 @@ protected:
 TEST_F(BattleRulesTest, BossRecordsOfABattleUseThePlayersMisslePower) {
     struct Case { int32_t power; int32_t life; };
     for (const Case& c : {Case{1, 391}, Case{60, 981}, Case{7, 451}}) {
-        battle->record().mPlayer->mMisslePower = c.power;
+        rec().mPlayer->mMisslePower = c.power;
         EXPECT_EQ(battle->getHeliInfo(41, true).life, c.life) << "power " << c.power;
     }
     // Regular enemies do not depend on it: enemy 45 is 3 + 20.
@@ -63,25 +63,25 @@ TEST_F(BattleRulesTest, EscortCountLifeAndPlaces) {
         EXPECT_EQ(escortsOut(), c.escorts);
     }
 
-    const float s = battle->record().mScale;
-    const double W = battle->record().mVisibleWidth, H = battle->record().mVisibleHeight;
+    const float s = rec().mScale;
+    const double W = rec().mVisibleWidth, H = rec().mVisibleHeight;
     struct Pair { float column, height; };
     const Pair formation[] = {{0, 0.11f}, {0, 0.89f}, {6, 0.175f}, {6, 0.825f}, {12, 0.11f},
                               {12, 0.89f}, {18, 0.175f}, {18, 0.825f}, {24, 0.11f}};
     for (int32_t maxLife : {37, 1000}) {
         SCOPED_TRACE(maxLife);
         parkEscorts();
-        battle->record().mPlayer->mMaxLife = maxLife;
+        rec().mPlayer->mMaxLife = maxLife;
         setBossIndex(16);
         battle->updateBossGuards();
         for (int i = 0; i < 8; ++i) {
-            SpriteHelicopter* g = battle->record().mBossGuards[i];
+            SpriteHelicopter* g = rec().mBossGuards[i];
             const float gw = g->getContentSize().width;
             EXPECT_EQ(g->mLife, maxLife == 37 ? 11 : 300) << i;
             EXPECT_EQ(g->mMaxLife, g->mLife);
             EXPECT_EQ(g->mKillScore, enemyHeliInfo[1].score);
             // The step of the first frame is already taken.
-            EXPECT_FLOAT_EQ(g->mSpeedX, -1.5f * static_cast<float>(battle->record().mSpeedUnit));
+            EXPECT_FLOAT_EQ(g->mSpeedX, -1.5f * static_cast<float>(rec().mSpeedUnit));
             EXPECT_NEAR(g->getPositionX() - g->mSpeedX, 3.5 * W + formation[i].column * gw * s, 0.01)
                 << i;
             if (i < 7) {
@@ -99,14 +99,14 @@ TEST_F(BattleRulesTest, EscortCountLifeAndPlaces) {
 // half: about half of 600 seeded groups of one (heights 0.11 and 0.89).
 TEST_F(BattleRulesTest, LastEscortTakesTheNextPairHalfTheTime) {
     setBossIndex(2);
-    const float H = static_cast<float>(battle->record().mVisibleHeight);
+    const float H = static_cast<float>(rec().mVisibleHeight);
     int next = 0;
     const int groups = 600;
     engine::seedRandom(7);
     for (int i = 0; i < groups; ++i) {
         parkEscorts();
         battle->updateBossGuards();
-        const float y = battle->record().mBossGuards[0]->getPositionY();
+        const float y = rec().mBossGuards[0]->getPositionY();
         const bool high = std::abs(y - 0.89f * H) < 0.01f;
         ASSERT_TRUE(high || std::abs(y - 0.11f * H) < 0.01f) << y;
         next += high;
@@ -126,13 +126,13 @@ TEST_F(BattleRulesTest, DivesGetFasterWithTheEnemyIndex) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.enemyIndex);
         setEnemyIndex(c.enemyIndex);
-        SpriteHelicopter* e = battle->record().mEnemyWave1[0];
+        SpriteHelicopter* e = rec().mEnemyWave1[0];
         e->stopAllActions();
         e->setVisible(true);
         e->mCrashed = false;
         e->mDive = true;
-        e->setPosition(static_cast<float>(battle->record().mEnemyDiveX - 10), battle->record().mVisibleHeight * 0.8f);
-        battle->updateEnemyList(battle->record().mEnemyWave1, 1);
+        e->setPosition(static_cast<float>(rec().mEnemyDiveX - 10), rec().mVisibleHeight * 0.8f);
+        battle->updateEnemyList(rec().mEnemyWave1, 1);
         ASSERT_FALSE(e->mDive);
         std::vector<engine::Vec2> path;
         for (int f = 0; f < 140; ++f) {
@@ -150,8 +150,8 @@ TEST_F(BattleRulesTest, DivesGetFasterWithTheEnemyIndex) {
 // draws are known: the pool is grown first so no pickup is created.
 TEST_F(BattleRulesTest, BossAddsAnExtraLifeOnADrawOfNineTenthsOrMore) {
     for (int i = 0; i < 4; ++i) battle->addLifeToken(400, 300);
-    battle->record().mBoss->setPosition(800, 300);
-    battle->record().mBoss->mKillScore = 3499;
+    rec().mBoss->setPosition(800, 300);
+    rec().mBoss->mKillScore = 3499;
     int lucky = 0, unlucky = 0;
     for (uint64_t seed = 1; seed <= 40; ++seed) {
         for (int32_t payload : {50000000, 100000000}) {
@@ -160,7 +160,7 @@ TEST_F(BattleRulesTest, BossAddsAnExtraLifeOnADrawOfNineTenthsOrMore) {
             const bool extra = engine::random01() >= 0.9;
             (extra ? lucky : unlucky) += 1;
             hideTokens();
-            battle->record().mBoss->mInitMisslePayload = payload;
+            rec().mBoss->mInitMisslePayload = payload;
             engine::seedRandom(seed);
             battle->addTokenAfterEnemyBossCrash();
             const int real = payload == 100000000 ? 1 : 0;
@@ -174,7 +174,7 @@ TEST_F(BattleRulesTest, BossAddsAnExtraLifeOnADrawOfNineTenthsOrMore) {
     // And the rate over many crashes: 10 % of 1500 is 150; +- 35 is about three
     // deviations, while 0.8 or 0.95 as the threshold moves it by 75 or more.
     engine::seedRandom(99);
-    battle->record().mBoss->mInitMisslePayload = 50000000;
+    rec().mBoss->mInitMisslePayload = 50000000;
     int extras = 0;
     for (int i = 0; i < 1500; ++i) {
         hideTokens();
@@ -187,9 +187,9 @@ TEST_F(BattleRulesTest, BossAddsAnExtraLifeOnADrawOfNineTenthsOrMore) {
 // The boss's scattered pickups are missiles on a draw of 0.7 or more, gold
 // otherwise: three in ten of 40 crashes of 24 pickups (288 of 960).
 TEST_F(BattleRulesTest, BossScattersThreeMisslesInTen) {
-    battle->record().mBoss->setPosition(800, 300);
-    battle->record().mBoss->mKillScore = 200000;
-    battle->record().mBoss->mInitMisslePayload = 50000000;
+    rec().mBoss->setPosition(800, 300);
+    rec().mBoss->mKillScore = 200000;
+    rec().mBoss->mInitMisslePayload = 50000000;
     engine::seedRandom(3);
     int missles = 0, gold = 0;
     for (int i = 0; i < 40; ++i) {

@@ -16,7 +16,7 @@ using battletest::BattleStart;
 class BattleSetupTest : public battletest::BattleTest {
 protected:
     std::string buttonImage(size_t index) {
-        const auto& items = battle->record().mHudMenu->getChildren();
+        const auto& items = rec().mHudMenu->getChildren();
         auto* item = dynamic_cast<engine::MenuItem*>(items.at(index).get());
         return item && item->normalLook() ? item->normalLook()->shownImage() : "";
     }
@@ -34,7 +34,7 @@ TEST_F(BattleSetupTest, LocksFollowTheUpgradeLevel) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
         startBattle({.level = c.level});
-        ASSERT_EQ(battle->record().mHudMenu->getChildren().size(), 5u);
+        ASSERT_EQ(rec().mHudMenu->getChildren().size(), 5u);
         EXPECT_EQ(buttonImage(0), "btn_fire.png");
         EXPECT_EQ(buttonImage(1), "btn_shield.png");
         EXPECT_EQ(buttonImage(2), c.bigFire1);
@@ -45,7 +45,7 @@ TEST_F(BattleSetupTest, LocksFollowTheUpgradeLevel) {
 
 TEST_F(BattleSetupTest, ButtonRowReadsFireShieldBigFire2BigFire1BigFire3FromTheRight) {
     startBattle({.level = 4});
-    const auto& items = battle->record().mHudMenu->getChildren();
+    const auto& items = rec().mHudMenu->getChildren();
     float previousX = 1e9f;
     for (size_t index : {0u, 1u, 3u, 2u, 4u}) {
         float x = items[index]->getPositionX();
@@ -53,12 +53,12 @@ TEST_F(BattleSetupTest, ButtonRowReadsFireShieldBigFire2BigFire1BigFire3FromTheR
         previousX = x;
     }
     // Each overlay sits on its button: shield, big fire 1, 2, 3.
-    EXPECT_EQ(battle->record().mShieldCDTimer->getPosition(), items[1]->getPosition());
-    EXPECT_EQ(battle->record().mBigFire1CDTimer->getPosition(), items[2]->getPosition());
-    EXPECT_EQ(battle->record().mBigFire2CDTimer->getPosition(), items[3]->getPosition());
-    EXPECT_EQ(battle->record().mBigFire3CDTimer->getPosition(), items[4]->getPosition());
-    for (auto* overlay : {battle->record().mShieldCDTimer, battle->record().mBigFire1CDTimer,
-                          battle->record().mBigFire2CDTimer, battle->record().mBigFire3CDTimer}) {
+    EXPECT_EQ(rec().mShieldCDTimer->getPosition(), items[1]->getPosition());
+    EXPECT_EQ(rec().mBigFire1CDTimer->getPosition(), items[2]->getPosition());
+    EXPECT_EQ(rec().mBigFire2CDTimer->getPosition(), items[3]->getPosition());
+    EXPECT_EQ(rec().mBigFire3CDTimer->getPosition(), items[4]->getPosition());
+    for (auto* overlay : {rec().mShieldCDTimer, rec().mBigFire1CDTimer,
+                          rec().mBigFire2CDTimer, rec().mBigFire3CDTimer}) {
         EXPECT_FALSE(overlay->isVisible());
         EXPECT_EQ(overlay->getPercentage(), 100);
     }
@@ -74,51 +74,51 @@ TEST_F(BattleSetupTest, MissionStartSetsBothIndexesAndTheWaveSizes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mission);
         startBattle({.mission = c.mission});
-        EXPECT_EQ(battle->record().mEnemyIndex, c.index);
-        EXPECT_EQ(battle->record().mBossIndex, c.index);
+        EXPECT_EQ(rec().mEnemyIndex, c.index);
+        EXPECT_EQ(rec().mBossIndex, c.index);
         EXPECT_TRUE(env.logged("smi " + std::to_string(c.mission)));
         EXPECT_TRUE(env.logged("mBossIndex " + std::to_string(c.index)));
         EXPECT_TRUE(env.logged("mEnemyIndex " + std::to_string(c.index)));
-        EXPECT_EQ(visibleCount(battle->record().mEnemyWave1, GameScene::kWave1Slots), c.wave1);
-        EXPECT_EQ(visibleCount(battle->record().mEnemyWave2, GameScene::kWave2Slots), c.wave2);
-        EXPECT_EQ(battle->record().mBoss->mBossNumber, c.index);
-        EXPECT_EQ(battle->record().mBossRound, 0);
-        EXPECT_EQ(battle->record().mBossRounds, 3);
+        EXPECT_EQ(visibleCount(rec().mEnemyWave1, GameScene::kWave1Slots), c.wave1);
+        EXPECT_EQ(visibleCount(rec().mEnemyWave2, GameScene::kWave2Slots), c.wave2);
+        EXPECT_EQ(rec().mBoss->mBossNumber, c.index);
+        EXPECT_EQ(rec().mBossRound, 0);
+        EXPECT_EQ(rec().mBossRounds, 3);
     }
 }
 
 TEST_F(BattleSetupTest, MissionZeroUsesEnemyRowsZeroAndOneAndBossRowZero) {
     startBattle();
     // Row 0 scores 100 and never dives; row 1 scores 500 and dives.
-    for (auto* e : battle->record().mEnemyWave1) {
+    for (auto* e : rec().mEnemyWave1) {
         EXPECT_EQ(e->mKillScore, 100);
         EXPECT_FALSE(e->mDive);
         EXPECT_EQ(e->mMoveType, 1);
-        EXPECT_EQ(e->mSpeedX, -battle->record().mSpeedUnit);
+        EXPECT_EQ(e->mSpeedX, -rec().mSpeedUnit);
     }
-    for (auto* e : battle->record().mEnemyWave2) {
+    for (auto* e : rec().mEnemyWave2) {
         EXPECT_EQ(e->mKillScore, 500);
         EXPECT_TRUE(e->mDive);
     }
-    EXPECT_EQ(battle->record().mBoss->mMaxLife, bossHeliInfo[0].life);
-    EXPECT_EQ(battle->record().mBoss->mMoveType, 3);
+    EXPECT_EQ(rec().mBoss->mMaxLife, bossHeliInfo[0].life);
+    EXPECT_EQ(rec().mBoss->mMoveType, 3);
     // The boss that comes with the waves charges half again as slowly.
-    EXPECT_EQ(battle->record().mBoss->mBigFireCDTime, static_cast<int>(1.5 * bossHeliInfo[0].bigFireCDTime));
-    EXPECT_EQ(battle->record().mBoss->getPositionX(), static_cast<int>(1.5 * battle->record().mVisibleSize.width));
-    EXPECT_EQ(battle->record().mBoss->getPositionY(), battle->record().mVisibleSize.height / 2);
+    EXPECT_EQ(rec().mBoss->mBigFireCDTime, static_cast<int>(1.5 * bossHeliInfo[0].bigFireCDTime));
+    EXPECT_EQ(rec().mBoss->getPositionX(), static_cast<int>(1.5 * rec().mVisibleSize.width));
+    EXPECT_EQ(rec().mBoss->getPositionY(), rec().mVisibleSize.height / 2);
 }
 
 TEST_F(BattleSetupTest, WavesStartRightOfTheScreenInFormationOrder) {
     startBattle();
-    const float W = battle->record().mVisibleSize.width;
-    for (auto* e : battle->record().mEnemyWave1) EXPECT_GE(e->getPositionX(), static_cast<int>(W));
+    const float W = rec().mVisibleSize.width;
+    for (auto* e : rec().mEnemyWave1) EXPECT_GE(e->getPositionX(), static_cast<int>(W));
     // Wave 2 starts two enemy widths beyond the last visible wave-1 enemy.
-    SpriteHelicopter* last = battle->record().mEnemyWave1[7];
-    float startX2 = static_cast<int>(last->getPositionX() + 2 * last->getContentSize().width * battle->record().mScale);
-    for (auto* e : battle->record().mEnemyWave2) EXPECT_GE(e->getPositionX(), startX2);
+    SpriteHelicopter* last = rec().mEnemyWave1[7];
+    float startX2 = static_cast<int>(last->getPositionX() + 2 * last->getContentSize().width * rec().mScale);
+    for (auto* e : rec().mEnemyWave2) EXPECT_GE(e->getPositionX(), startX2);
     // Every height is one of the formation fractions of the screen.
-    for (auto* e : battle->record().mEnemyWave1) {
-        float fraction = e->getPositionY() / battle->record().mVisibleSize.height;
+    for (auto* e : rec().mEnemyWave1) {
+        float fraction = e->getPositionY() / rec().mVisibleSize.height;
         EXPECT_GT(fraction, 0.1f);
         EXPECT_LT(fraction, 0.9f);
     }
@@ -126,7 +126,7 @@ TEST_F(BattleSetupTest, WavesStartRightOfTheScreenInFormationOrder) {
 
 TEST_F(BattleSetupTest, EscortsWaitParkedWithTheirDiveSet) {
     startBattle();
-    for (auto* g : battle->record().mBossGuards) {
+    for (auto* g : rec().mBossGuards) {
         EXPECT_EQ(g->getPosition(), engine::Vec2(-1000, GameScene::kParkedY));
         EXPECT_FALSE(g->isVisible());
         EXPECT_TRUE(g->mDive);
@@ -136,7 +136,7 @@ TEST_F(BattleSetupTest, EscortsWaitParkedWithTheirDiveSet) {
 
 TEST_F(BattleSetupTest, PlayerTakesItsStatsFromTheLevelRowAndStandsLeftOfCentre) {
     startBattle({.level = 5, .heli = 3});
-    SpriteHelicopter* p = battle->record().mPlayer;
+    SpriteHelicopter* p = rec().mPlayer;
     const _heliInfo& row = playerHeliInfo[5];
     EXPECT_EQ(p->mLife, row.life);
     EXPECT_EQ(p->mMaxLife, row.life);
@@ -145,28 +145,28 @@ TEST_F(BattleSetupTest, PlayerTakesItsStatsFromTheLevelRowAndStandsLeftOfCentre)
     EXPECT_EQ(p->mShieldTime, row.shieldTime);
     EXPECT_EQ(p->mBigFire2Power, row.bigFire2Power);
     EXPECT_EQ(p->mMoveType, 0);
-    EXPECT_EQ(p->getPosition(), engine::Vec2(static_cast<float>(battle->record().mVisibleWidth / 5),
-                                              static_cast<float>(battle->record().mVisibleHeight / 2)));
-    EXPECT_EQ(battle->record().mBulletNum, row.misslePayload);
-    EXPECT_EQ(battle->record().mBulletLabel->getText(), std::to_string(row.misslePayload));
+    EXPECT_EQ(p->getPosition(), engine::Vec2(static_cast<float>(rec().mVisibleWidth / 5),
+                                              static_cast<float>(rec().mVisibleHeight / 2)));
+    EXPECT_EQ(rec().mBulletNum, row.misslePayload);
+    EXPECT_EQ(rec().mBulletLabel->getText(), std::to_string(row.misslePayload));
     // Shield: its inner five sixths span 1.3 helicopter widths.
-    float inner = p->mShield->getContentSize().width * 5 / 6 * battle->record().mShieldScale;
-    EXPECT_NEAR(inner, 1.3f * p->getContentSize().width * battle->record().mScale, 0.01f);
+    float inner = p->mShield->getContentSize().width * 5 / 6 * rec().mShieldScale;
+    EXPECT_NEAR(inner, 1.3f * p->getContentSize().width * rec().mScale, 0.01f);
 }
 
 TEST_F(BattleSetupTest, HudConstantsFollowTheScale) {
     startBattle({.gold = 777});
-    const float s = battle->record().mScale;
-    EXPECT_EQ(battle->record().mSpeedUnit, static_cast<int>(4 * s));
-    EXPECT_EQ(battle->record().mHitInsetX, static_cast<int>(2 * s));
-    EXPECT_EQ(battle->record().mEnemyDiveX, static_cast<int>(0.8 * battle->record().mVisibleSize.width));
+    const float s = rec().mScale;
+    EXPECT_EQ(rec().mSpeedUnit, static_cast<int>(4 * s));
+    EXPECT_EQ(rec().mHitInsetX, static_cast<int>(2 * s));
+    EXPECT_EQ(rec().mEnemyDiveX, static_cast<int>(0.8 * rec().mVisibleSize.width));
     // 2.5 player widths, at least 160 points at the scale (BattleMagnet has both sides).
-    EXPECT_EQ(battle->record().mTokenAutoMoveMinDis,
-              std::max(static_cast<int>(2.5 * battle->record().mPlayer->getContentSize().width), static_cast<int>(160 * s)));
-    EXPECT_EQ(battle->record().mTokenMoveTime, 0.5f);
-    EXPECT_EQ(battle->record().mGold, 777);
-    EXPECT_EQ(battle->record().mGoldLabel->getText(), "777");
-    EXPECT_EQ(battle->record().mScoreLabel->getText(), "0");
+    EXPECT_EQ(rec().mTokenAutoMoveMinDis,
+              std::max(static_cast<int>(2.5 * rec().mPlayer->getContentSize().width), static_cast<int>(160 * s)));
+    EXPECT_EQ(rec().mTokenMoveTime, 0.5f);
+    EXPECT_EQ(rec().mGold, 777);
+    EXPECT_EQ(rec().mGoldLabel->getText(), "777");
+    EXPECT_EQ(rec().mScoreLabel->getText(), "0");
     EXPECT_EQ(env.audio().currentMusic(), "bg.mp3");
     EXPECT_TRUE(env.logged("===game scene init=="));
     EXPECT_TRUE(env.logged("===reset game==="));
@@ -184,15 +184,15 @@ TEST_F(BattleSetupTest, SavedIndexesOutsideTheTablesAreHeldToThemInsteadOfCrashi
     // A level above the table flies the last row, as the store and the
     // upgrade screen show it: level 40 with 7000 missiles.
     startBattle({.mission = -4, .level = 45});
-    EXPECT_EQ(battle->record().mManLevel, 39);
-    EXPECT_EQ(battle->record().mBulletNum, 7000);
-    EXPECT_EQ(battle->record().mBossIndex, 0);
+    EXPECT_EQ(rec().mManLevel, 39);
+    EXPECT_EQ(rec().mBulletNum, 7000);
+    EXPECT_EQ(rec().mBossIndex, 0);
     startBattle({.level = 400});
-    EXPECT_EQ(battle->record().mManLevel, 39);
+    EXPECT_EQ(rec().mManLevel, 39);
     // Below the table, the first row: 150 missiles.
     startBattle({.level = -3});
-    EXPECT_EQ(battle->record().mManLevel, 0);
-    EXPECT_EQ(battle->record().mBulletNum, 150);
+    EXPECT_EQ(rec().mManLevel, 0);
+    EXPECT_EQ(rec().mBulletNum, 150);
 }
 
 // The fifteen formations, pairs 0..19 as column:height.
@@ -294,15 +294,15 @@ void expectSpacings(SpriteHelicopter* const* slots, int count, const std::vector
 TEST_F(BattleSetupTest, RebuiltWavesStandInTheirDrawnFormations) {
     startBattle();
     freezeLoop();
-    const float W = battle->record().mVisibleSize.width;
-    const float H = battle->record().mVisibleSize.height;
-    const float s = battle->record().mScale;
+    const float W = rec().mVisibleSize.width;
+    const float H = rec().mVisibleSize.height;
+    const float s = rec().mScale;
     int discriminating = 0;
     for (uint64_t seed = 1; seed <= 12; ++seed) {
         SCOPED_TRACE(seed);
         // Past the first stages every slot is shown; the next call rebuilds the stage.
         setBossIndex(10);
-        setBossRound(battle->record().mBossRounds - 1);
+        setBossRound(rec().mBossRounds - 1);
         engine::seedRandom(seed);
         const uint32_t bits = engine::randomBits();
         const int drawn = static_cast<int>(bits % 17);
@@ -313,22 +313,22 @@ TEST_F(BattleSetupTest, RebuiltWavesStandInTheirDrawnFormations) {
         const int f1 = drawn < 15 ? drawn : drawn - 2;
         const std::vector<Pair> pairs = pairsOf(kFormations[f1]);
         for (int i = 0; i < GameScene::kWave1Slots; ++i)
-            EXPECT_EQ(battle->record().mEnemyWave1[i]->getPositionY(), H * pairs[static_cast<size_t>(i)].height)
+            EXPECT_EQ(rec().mEnemyWave1[i]->getPositionY(), H * pairs[static_cast<size_t>(i)].height)
                 << "wave 1 slot " << i;
-        expectSpacings(battle->record().mEnemyWave1, GameScene::kWave1Slots, pairs,
+        expectSpacings(rec().mEnemyWave1, GameScene::kWave1Slots, pairs,
                        static_cast<float>(static_cast<int>(1.8 * W)), s);
-        const std::vector<int> wave1 = formationsMatching(battle->record().mEnemyWave1, GameScene::kWave1Slots, H);
+        const std::vector<int> wave1 = formationsMatching(rec().mEnemyWave1, GameScene::kWave1Slots, H);
         const int other = drawn31 < 15 ? drawn31 : drawn31 - 2;
         discriminating += std::find(wave1.begin(), wave1.end(), other) == wave1.end() ? 1 : 0;
 
         // The second wave starts two widths right of the last shown first-wave enemy.
-        SpriteHelicopter* last = battle->record().mEnemyWave1[GameScene::kWave1Slots - 1];
+        SpriteHelicopter* last = rec().mEnemyWave1[GameScene::kWave1Slots - 1];
         const auto startX2 = static_cast<float>(
             static_cast<int>(last->getPositionX() + 2 * last->getContentSize().width * s));
-        const std::vector<int> wave2 = formationsMatching(battle->record().mEnemyWave2, GameScene::kWave2Slots, H);
+        const std::vector<int> wave2 = formationsMatching(rec().mEnemyWave2, GameScene::kWave2Slots, H);
         ASSERT_EQ(wave2.size(), 1u) << "wave 2 stands in no formation";
-        expectSpacings(battle->record().mEnemyWave2, GameScene::kWave2Slots, pairsOf(kFormations[wave2[0]]), startX2, s);
-        EXPECT_EQ(visibleCount(battle->record().mEnemyWave2, GameScene::kWave2Slots), 20);
+        expectSpacings(rec().mEnemyWave2, GameScene::kWave2Slots, pairsOf(kFormations[wave2[0]]), startX2, s);
+        EXPECT_EQ(visibleCount(rec().mEnemyWave2, GameScene::kWave2Slots), 20);
     }
     // Most of these seeds would have picked another formation from 31 bits.
     EXPECT_GE(discriminating, 8);
@@ -339,17 +339,17 @@ TEST_F(BattleSetupTest, RebuiltWavesStandInTheirDrawnFormations) {
 TEST_F(BattleSetupTest, ThreeWavesInTenAreWide) {
     startBattle();
     freezeLoop();
-    const float s = battle->record().mScale;
-    const float H = battle->record().mVisibleSize.height;
+    const float s = rec().mScale;
+    const float H = rec().mVisibleSize.height;
     engine::seedRandom(11);
     int wide = 0;
     const int stages = 150;
     for (int stage = 0; stage < stages; ++stage) {
         setBossIndex(10);
-        setBossRound(battle->record().mBossRounds - 1);
+        setBossRound(rec().mBossRounds - 1);
         battle->updateEnemyListAndBossAfterBossDown(false);
         for (int wave = 0; wave < 2; ++wave) {
-            SpriteHelicopter* const* slots = wave == 0 ? battle->record().mEnemyWave1 : battle->record().mEnemyWave2;
+            SpriteHelicopter* const* slots = wave == 0 ? rec().mEnemyWave1 : rec().mEnemyWave2;
             const int count = wave == 0 ? GameScene::kWave1Slots : GameScene::kWave2Slots;
             const std::vector<int> f = formationsMatching(slots, count, H);
             ASSERT_FALSE(f.empty());

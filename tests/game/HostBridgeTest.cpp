@@ -2,6 +2,7 @@
 // with their log lines, and the gold grant with its hand-over to the main
 // thread.
 #include <atomic>
+#include <cstdio>
 #include <limits>
 #include <memory>
 #include <string>
@@ -168,8 +169,9 @@ TEST_F(GoldGrant, WhileTheGameRunsARequestedGrantWaitsForTheNextFrame) {
 }
 
 // No frame may ever come (a background app is killed freely): the grant is
-// applied and saved at once, and nothing is left to run at the foreground.
-TEST(GoldGrantWithoutFrames, IsAppliedAndSavedAtOnceFromTheHostsThread) {
+// applied and saved in the background, without waiting for a frame, and
+// nothing is left to run at the foreground.
+TEST(GoldGrantWithoutFrames, IsAppliedAndSavedWithoutWaitingForAFrame) {
     struct Case { const char* when; int framesBefore; bool background; };
     for (const Case c : {Case{"before the first frame", 0, false}, Case{"in the background", 3, true},
                          Case{"in the background from the start", 0, true}}) {
@@ -183,13 +185,51 @@ TEST(GoldGrantWithoutFrames, IsAppliedAndSavedAtOnceFromTheHostsThread) {
         const uint64_t flushes = fresh.store().flushCount();
         std::thread host(requestGoldGrant);
         host.join();
+        scenes.waitForHandedOverTasks();
+        auto mainThread = scenes.holdMainThread();
         EXPECT_EQ(fresh.countLogged("i am called."), 1u);
         EXPECT_EQ(MyUtil::getInt(SavedKeys::GOLD_NUM, -1), 1000040);
         EXPECT_EQ(fresh.store().getInt(SavedKeys::KEY_STORE_SCENE_NEED_REFRESH), 1);
         EXPECT_GT(fresh.store().flushCount(), flushes);
+        const uint64_t saved = fresh.store().flushCount();
         scenes.startFrames();
         scenes.stepFrame();
-        EXPECT_EQ(fresh.countLogged("i am called."), 1u) << "applied twice";
+        EXPECT_EQ(MyUtil::getInt(SavedKeys::GOLD_NUM, -1), 1000040) << "applied twice";
+        EXPECT_EQ(fresh.store().flushCount(), saved);
+    }
+}
+
+// The host's call only hands the grant over: it returns while the main
+// thread is busy (a long frame holds its lock), and a burst of grants is
+// applied at once, capped, and saved once for all of them.
+TEST(GoldGrantWithoutFrames, ABurstNeverWaitsForTheGameAndIsSavedOnce) {
+    struct Case { const char* label; int32_t start; int grants; int32_t expected; };
+    for (const Case c : {Case{"a burst", 7, 500, 500000007}, Case{"a burst past the top", 5, 3000, 2147483647}}) {
+        SCOPED_TRACE(c.label);
+        gametest::TestPlatform fresh;
+        engine::SceneManager& scenes = fresh.platform().scenes();
+        scenes.stepFrame();
+        scenes.stopFrames(); // in the background: the worker applies them
+        MyUtil::setInt(SavedKeys::GOLD_NUM, c.start);
+        const uint64_t flushes = fresh.store().flushCount();
+        {
+            auto busy = scenes.holdMainThread();
+            std::vector<std::thread> hosts;
+            for (int t = 0; t < 4; ++t)
+                hosts.emplace_back([&] {
+                    for (int i = 0; i < c.grants / 4; ++i) requestGoldGrant();
+                });
+            for (std::thread& h : hosts) h.join(); // every call came back though the game was busy
+            EXPECT_EQ(fresh.store().getInt(SavedKeys::GOLD_NUM), c.start) << "applied beside the busy game";
+            EXPECT_FALSE(fresh.logged("i am called."));
+        }
+        scenes.waitForHandedOverTasks();
+        auto mainThread = scenes.holdMainThread();
+        // More than 16 at once: one line says how many.
+        EXPECT_TRUE(fresh.logged("i am called. (" + std::to_string(c.grants) + " grants at once)"));
+        EXPECT_EQ(fresh.countLogged("i am called."), 0u);
+        EXPECT_EQ(MyUtil::getInt(SavedKeys::GOLD_NUM, -1), c.expected);
+        EXPECT_EQ(fresh.store().flushCount() - flushes, 1u) << "one save for the whole burst";
     }
 }
 
@@ -220,10 +260,26 @@ TEST(GoldGrantBeforeTheGame, IsKeptUntilTheStartUpAppliesIt) {
 TEST_F(GoldGrant, AGrantHandedOverBeforeTheStopRunsAtTheStop) {
     engine::sceneManager().stepFrame();
     requestGoldGrant();
-    EXPECT_FALSE(env.logged("i am called."));
+    EXPECT_FALSE(env.store().hasKey(SavedKeys::GOLD_NUM));
     engine::sceneManager().stopFrames();
-    EXPECT_EQ(env.countLogged("i am called."), 1u);
     EXPECT_EQ(MyUtil::getInt(SavedKeys::GOLD_NUM, -1), 1000000);
+}
+
+// The host's pause stops the frames: a grant handed over before it is on
+// disk when the pause returns, since Android may end a paused app at once.
+TEST(GoldGrantAtThePause, IsOnDiskWhenTheStopReturns) {
+    engine::PlatformOptions options = gametest::TestPlatform::defaultOptions();
+    options.storePath = gametest::TestPlatform::freshStorePath("grant-at-pause");
+    gametest::TestPlatform env(options);
+    engine::SceneManager& scenes = env.platform().scenes();
+    scenes.stepFrame(); // the game runs: the grant waits for a frame or the stop
+    std::thread host(requestGoldGrant);
+    host.join();
+    scenes.stopFrames();
+    const engine::KeyValueStore onDisk(options.storePath);
+    EXPECT_EQ(onDisk.getInt(SavedKeys::GOLD_NUM), 1000000);
+    EXPECT_EQ(onDisk.getText(std::string(SavedKeys::GOLD_NUM) + SavedKeys::CHECKSUM_SUFFIX),
+              MyUtil::calChecksum(1000000, SavedKeys::GOLD_NUM));
 }
 
 // Grants arrive from a host thread while the main thread buys and upgrades,
@@ -273,7 +329,13 @@ TEST_F(GoldGrant, GrantsFromAnotherThreadNeverInterleaveWithPurchases) {
     host.join();
     scenes.startFrames();
     scenes.stepFrame();
-    EXPECT_EQ(env.countLogged("i am called."), static_cast<size_t>(kGrants));
+    size_t logged = 0; // one line a grant, or one line for a burst of more than 16
+    for (const std::string& line : env.logLines()) {
+        long long many = 0;
+        if (line == "i am called.") ++logged;
+        else if (std::sscanf(line.c_str(), "i am called. (%lld grants at once)", &many) == 1) logged += static_cast<size_t>(many);
+    }
+    EXPECT_EQ(logged, static_cast<size_t>(kGrants));
     EXPECT_EQ(static_cast<int64_t>(MyUtil::getInt(SavedKeys::GOLD_NUM, -1)),
               int64_t{kGrants} * kGoldGrant - spent);
     EXPECT_GT(spent, 0);

@@ -13,6 +13,7 @@
 
 #include "PlatformTestSupport.h"
 #include "RunnerTestSupport.h"
+#include "engine/KeyValueStore.h"
 
 namespace {
 
@@ -74,8 +75,46 @@ TEST(StorePathScenario, EmptySaveOptionAndEndlessScriptAreBadInput) {
     EXPECT_NE(empty.err.find("--save needs a file name"), std::string::npos) << empty.err;
 
     platformtest::TempFolder dir;
+    // A folder's name, there or not: nothing is made, the run never starts.
+    for (const std::string& folder : {dir.file("missing-folder/"), dir.path() + "/"}) {
+        const runnertest::RunResult slash = runGuarded({"--save", folder});
+        EXPECT_EQ(slash.exitCode, 2) << folder << ": " << slash.err;
+        EXPECT_NE(slash.err.find("not a folder"), std::string::npos) << slash.err;
+    }
+    EXPECT_FALSE(platformtest::fileExists(dir.file("missing-folder")));
+
+    // An endless device is not a script; a file past the cap is too large.
     const runnertest::RunResult zero = runGuarded({"--save", dir.file("s.txt"), "--script", "/dev/zero"});
     EXPECT_EQ(zero.exitCode, 2) << zero.err;
-    EXPECT_NE(zero.err.find("larger than 16 MiB"), std::string::npos) << zero.err;
+    EXPECT_NE(zero.err.find("/dev/zero: it is a device"), std::string::npos) << zero.err;
+    platformtest::writeFile(dir.file("big.txt"), std::string((16u << 20) + 1, '#'));
+    const runnertest::RunResult big = runGuarded({"--save", dir.file("s.txt"), "--script", dir.file("big.txt")});
+    EXPECT_EQ(big.exitCode, 2) << big.err;
+    EXPECT_NE(big.err.find("larger than 16 MiB"), std::string::npos) << big.err;
     EXPECT_FALSE(platformtest::fileExists(dir.file("s.txt")));
+}
+
+// A second game on a save another one has open: it plays, says so in one
+// line, and the first one's file is exactly as that one left it.
+TEST(StorePathScenario, ASecondGameOnTheSameSaveSavesNothing) {
+    platformtest::TempFolder dir;
+    const std::string path = dir.file("store.txt");
+    engine::KeyValueStore first(path); // this test is the first game
+    first.setInt("GOLD_NUM", 3480);
+    ASSERT_TRUE(first.flush());
+    const std::string before = platformtest::readFile(path);
+
+    std::vector<std::string> args = {"--save", path, "--bot", "--frames", "900"};
+    const runnertest::RunResult second = runGuarded(args);
+    EXPECT_EQ(second.exitCode, 0) << second.err;
+    EXPECT_NE(second.err.find("in use by another running game (process " + std::to_string(::getpid())),
+              std::string::npos)
+        << second.err;
+    // It did try: its first checked read of the unchecked gold writes the default.
+    EXPECT_NE(second.err.find("saving is off for this run"), std::string::npos) << second.err;
+    EXPECT_EQ(platformtest::readFile(path), before) << "the second game wrote over the first one's save";
+
+    first.setInt("GOLD_NUM", 9300);
+    EXPECT_TRUE(first.flush());
+    EXPECT_EQ(engine::KeyValueStore(path).getInt("GOLD_NUM"), 9300);
 }

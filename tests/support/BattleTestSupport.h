@@ -1,13 +1,14 @@
 // A real battle for tests, built through the front door: the saved keys a
-// battle starts from, the battle scene created and running, frames stepped
-// one by one; enemies held where a test wants them, pickups dropped and
-// volleys fired through the game's own calls. A test reads the battle
-// through record() and changes it only through the game's calls or the
-// handful of setters below (BattleTestHook).
+// battle starts from (mission, kind, level, gold), the battle scene created
+// and running, frames stepped one by one. A test reads the battle through
+// rec() and changes it through the game's own calls (its helicopters and
+// their missiles, addToken and the other pickup calls, the button handlers)
+// or the handful of setters below (BattleTestHook) for states no call
+// reaches in a few steps.
 //
 //   class MyTest : public battletest::BattleTest {};
 //   GameScene* battle = startBattle({.mission = 1, .level = 4});
-//   holdEnemy(battle->record().mEnemyWave1[0], {500, 300}, 3);
+//   SpriteHelicopter* e = rec().mEnemyWave1[0];
 //   stepFrames(60);
 #pragma once
 #include <cstdint>
@@ -59,38 +60,13 @@ protected:
 
     // The player cannot be shot down during a long test (a life pickup only
     // tops it up to its full life).
-    void makePlayerTough() { battle->record().mPlayer->mLife = battle->record().mPlayer->mMaxLife = 1000000000; }
+    void makePlayerTough() { rec().mPlayer->mLife = rec().mPlayer->mMaxLife = 1000000000; }
 
     // Keeps the per-frame function from running, so a test drives the pieces.
     void freezeLoop() { battle->unscheduleUpdate(); }
 
-    // An enemy (or the boss, or an escort) held still at `at`, shown and
-    // whole, not diving, with `life` as its life and full life.
-    static SpriteHelicopter* holdEnemy(SpriteHelicopter* heli, engine::Vec2 at, int32_t life) {
-        heli->stopAllActions();
-        heli->setPosition(at);
-        heli->setVisible(true);
-        heli->mCrashed = false;
-        heli->mDive = false;
-        heli->mSpeedX = 0;
-        heli->mSpeedY = 0;
-        heli->mLife = heli->mMaxLife = life;
-        return heli;
-    }
-
-    // A pickup dropped at (x, y) as a shot-down enemy drops it; the token the
-    // battle used for it (a free one of its pool, or a new one).
-    SpriteToken* dropToken(float x, float y, SpriteToken::TokenType type) {
-        battle->addToken(x, y, type);
-        SpriteToken* dropped = nullptr;
-        for (const auto& t : battle->record().mTokenList)
-            if (t->isVisible() && t->getPosition() == engine::Vec2(x, y)) dropped = t.get();
-        EXPECT_NE(dropped, nullptr);
-        return dropped;
-    }
-
-    // The fire button pressed once: the player's volley, as a player fires it.
-    void fireVolley() { battle->menuFireCallback(nullptr); }
+    // The battle's record, to read.
+    const BattleRecord& rec() const { return battle->record(); }
 
     // States no game call reaches in a few steps (see BattleTestHook).
     void setScore(int32_t score) { BattleTestHook::setScore(*battle, score); }

@@ -125,6 +125,7 @@ private:
     // reads whether an action it is given already runs elsewhere).
     friend class Node;
     friend class SceneManager;
+    friend class FrameValidator;
     uint32_t elapsedFrames = 0;
     bool scheduled = false; // registered with the scene manager right now
     int32_t entryIndex = -1; // its place in the scene manager's list while scheduled

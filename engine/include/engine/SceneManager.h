@@ -9,10 +9,12 @@
 // nothing: no update, no action, no task; everything stays where it stood.
 // Tasks handed over before a stop run at the stop.
 #pragma once
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/Node.h"
@@ -76,12 +78,21 @@ public:
 
     // Thread-safe: `task` runs on the main thread at the next frame, step (2).
     void runOnMainThread(std::function<void()> task);
-    // Thread-safe. While frames are being stepped, as runOnMainThread. While
+    // Thread-safe, and never waits for the main thread: it only hands the
+    // task over. While frames are being stepped, as runOnMainThread. While
     // none will come (stopped in the background, or none stepped yet) the
-    // task runs at once on the calling thread, holding the main thread's
-    // lock: a host's call must not wait for a foreground that may never come
-    // (a background process is killed freely), nor run beside a frame.
-    void runOnMainThreadOrNow(std::function<void()> task);
+    // scene manager's own worker thread runs it soon, holding the main
+    // thread's lock, so it never runs beside a frame, and a host's call
+    // neither waits for a foreground that may never come (a background
+    // process is killed freely) nor for the work itself.
+    void runOnMainThreadOrInBackground(std::function<void()> task);
+    // Waits until every task handed over before this call has run (by a
+    // frame, a stop or the worker). Not while frames are being stepped by
+    // this same thread; for a shutdown and for tests. The manager's end runs
+    // whatever is still waiting.
+    void waitForHandedOverTasks();
+    // This manager's number, unique in the process (from 1).
+    uint64_t instance() const { return mInstance; }
 
     // The main thread's lock, held through every frame step, touch, stop and
     // start. Main-thread work outside those (the application's start-up)
@@ -93,6 +104,7 @@ public:
 private:
     // A node registers its actions and its update here (Node.cpp).
     friend class Node;
+    friend class FrameValidator; // reads the lists after a frame (ROTORFALL_VALIDATE)
     void addAction(Node* target, Action* action);
     void removeActions(Node* target);
     void removeAction(Action* action);
@@ -155,10 +167,20 @@ private:
     bool mInUpdatePass = false;
 
     void runTasks();
+    void runBackgroundTasks();
+    void framesFlowing(bool flowing);
+    void stopBackgroundWorker();
 
     std::recursive_mutex mMainWork;
     std::mutex mTaskLock;
     std::vector<std::function<void()>> mTasks, mTasksRunning;
+    // Under mTaskLock: tasks handed over and run so far, whether frames are
+    // being stepped (the worker leaves the tasks to them), the worker.
+    const uint64_t mInstance;
+    uint64_t mTasksHanded = 0, mTasksRun = 0;
+    bool mFramesFlowing = false, mWorkerQuits = false;
+    std::condition_variable mTaskWake, mTasksDone;
+    std::thread mWorker;
 
     std::vector<Node*> mTouchOrder;   // reused between touches
     std::vector<RefPtr<Node>> mTouchClaimed;

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <memory>
 #include <string>
 
 namespace engine {
@@ -28,6 +29,39 @@ public:
 
     // The plain POSIX calls, shared by every store that is given no other.
     static StoreFiles& system();
+};
+
+// An advisory lock (flock) on a lock file beside the store, held for as long
+// as this object lives. The kernel lets go of it when the process ends, by a
+// crash or a kill too, so no lock outlives its game. The holder writes its
+// process id into the file, so a refused game can say who has it.
+// Stores of one process on the same file share one lock (acquire()): it
+// keeps other processes out, not the process's own second look at a file.
+class StoreLock {
+public:
+    static std::shared_ptr<StoreLock> acquire(const std::string& lockPath);
+
+    enum class State {
+        Held,        // this process has it
+        Busy,        // another open of the file has it (another running game)
+        Unavailable, // the lock file cannot be made (read-only folder, ...)
+    };
+    explicit StoreLock(const std::string& lockPath);
+    ~StoreLock();
+    StoreLock(const StoreLock&) = delete;
+    StoreLock& operator=(const StoreLock&) = delete;
+
+    State state() const { return mState; }
+    // Busy: "process 1234 (rotorfall)", or "" when the holder is unknown.
+    // Unavailable: why.
+    const std::string& detail() const { return mDetail; }
+
+private:
+    int mFd = -1;
+    dev_t mDevice = 0;
+    ino_t mInode = 0;
+    State mState = State::Unavailable;
+    std::string mDetail;
 };
 
 } // namespace engine
