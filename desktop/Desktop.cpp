@@ -62,6 +62,15 @@ uint64_t scriptEnd(const std::vector<frontend::ScriptCommand>& script, const std
     return end + 1;
 }
 
+// The world for a window of `width` x `height`, as the phone makes it for its
+// screen: 640 points high, as wide as the window's shape, within the shapes
+// every screen is laid out for (5:4 to 21:9).
+engine::Size worldForWindow(int width, int height) {
+    double aspect = height > 0 ? static_cast<double>(width) / height : 1136.0 / 640.0;
+    aspect = std::clamp(aspect, 5.0 / 4.0, 21.0 / 9.0);
+    return {static_cast<float>(static_cast<int>(640.0 * aspect + 0.5)), 640.0f};
+}
+
 std::unique_ptr<engine::sdl::SdlWindow> openWindow(const frontend::Options& options) {
     std::string error;
     engine::sdl::WindowOptions wo;
@@ -144,8 +153,15 @@ int runWindow(const frontend::Options& options, const frontend::Hooks& hooks) {
     engine::setLogToStdout(options.log || (logVariable && std::string(logVariable) == "1"));
 
     SettingsFile settings(defaultSettingsPath());
-    std::unique_ptr<engine::sdl::SdlWindow> window = openWindow(options);
+    // Without --size the window opens at the size the player left it, and
+    // the world takes its shape.
+    frontend::Options shaped = options;
+    const int keptW = settings.values().windowWidth, keptH = settings.values().windowHeight;
+    const bool kept = !options.sizeGiven && keptW >= 320 && keptH >= 200;
+    if (kept) shaped.size = worldForWindow(keptW, keptH);
+    std::unique_ptr<engine::sdl::SdlWindow> window = openWindow(shaped);
     if (!window) return 1;
+    if (kept) SDL_SetWindowSize(window->window(), keptW, keptH);
     if (settings.values().fullscreen && !window->isFullscreen()) window->toggleFullscreen();
 
     frontend::Session::Setup setup;
@@ -157,7 +173,7 @@ int runWindow(const frontend::Options& options, const frontend::Hooks& hooks) {
     setup.dump = dump.is_open() ? &dump : nullptr;
     setup.bot = options.bot;
     setup.fast = options.fast;
-    const int status = playInWindow(*window, options, hooks, std::move(setup), std::move(screenshots), settings);
+    const int status = playInWindow(*window, shaped, hooks, std::move(setup), std::move(screenshots), settings);
     window.reset();
     SDL_Quit(); // also lets go of what SDL holds for the desktop (its D-Bus link)
     std::fflush(stdout);

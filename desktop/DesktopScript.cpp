@@ -36,7 +36,7 @@ bool parseDesktopScript(const std::string& text, std::vector<frontend::ScriptCom
             c.close = true;
             screenshots.push_back(c);
             rest += '\n';
-        } else if (at == "at" && (verb == "screenshot" || verb == "key")) {
+        } else if (at == "at" && (verb == "screenshot" || verb == "key" || verb == "keydown" || verb == "keyup")) {
             words >> file >> extra;
             uint64_t f = 0;
             const auto r = std::from_chars(frame.data(), frame.data() + frame.size(), f, 10);
@@ -46,15 +46,22 @@ bool parseDesktopScript(const std::string& text, std::vector<frontend::ScriptCom
             }
             if (file.empty() || !extra.empty()) {
                 error = {lineNo, "wrong number of arguments, expected 'at F " + verb +
-                                     (verb == "key" ? " NAME'" : " FILE'")};
+                                     (verb == "screenshot" ? " FILE'" : " NAME'")};
                 return false;
             }
-            if (verb == "key" && SDL_GetScancodeFromName(file.c_str()) == SDL_SCANCODE_UNKNOWN) {
+            const bool key = verb != "screenshot";
+            if (key && SDL_GetScancodeFromName(file.c_str()) == SDL_SCANCODE_UNKNOWN) {
                 error = {lineNo, "no key is named '" + file + "'"};
                 return false;
             }
-            if (verb == "key") screenshots.push_back({f, {}, lineNo, file});
-            else screenshots.push_back({f, file, lineNo, {}});
+            if (key) {
+                ScreenshotCommand c{f, {}, lineNo, file};
+                using Move = ScreenshotCommand::KeyMove;
+                c.keyMove = verb == "keydown" ? Move::Down : verb == "keyup" ? Move::Up : Move::Press;
+                screenshots.push_back(c);
+            } else {
+                screenshots.push_back({f, file, lineNo, {}});
+            }
             rest += '\n';
         } else {
             rest += line;

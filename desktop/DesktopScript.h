@@ -2,6 +2,8 @@
 //   at F screenshot FILE    a PNG of the window as it stands before frame F
 //   at F key NAME           a key (by SDL's name: Space, E, 1, -) pressed and
 //                           let go before frame F, as the keyboard would
+//   at F keydown NAME       a key put down before frame F and held ...
+//   at F keyup NAME         ... until it is let go before frame F
 //   at F close              the window closed (its close button) before frame F
 // which only a window can do.
 #pragma once
@@ -18,6 +20,7 @@ struct ScreenshotCommand {
     int line = 0;
     std::string key; // a `key` line: the key's name (and no file)
     bool close = false; // a `close` line
+    enum class KeyMove { Press, Down, Up } keyMove = KeyMove::Press; // a key line's
 };
 
 // False with `error` set at the first bad line (numbered as in the file).

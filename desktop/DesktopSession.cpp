@@ -51,6 +51,7 @@ engine::backends::Letterbox DesktopSession::currentBox() const {
 int DesktopSession::run() {
     const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
     while (!mPlay.over()) mPlay.pass(static_cast<double>(SDL_GetPerformanceCounter()) / ticksPerSecond);
+    if (mSizeChanged) mParts.settings.save();
     mPlay.input().recorder().close();
     return mPlay.status();
 }
@@ -84,7 +85,9 @@ void DesktopSession::beforeStep(uint64_t frame) {
             continue;
         }
         if (!shots[mNextShot].key.empty()) {
-            pressKey(SDL_GetScancodeFromName(shots[mNextShot].key.c_str()));
+            using Move = ScreenshotCommand::KeyMove;
+            const Move move = shots[mNextShot].keyMove;
+            pressKey(SDL_GetScancodeFromName(shots[mNextShot].key.c_str()), move != Move::Up, move != Move::Down);
             continue;
         }
         draw();
@@ -95,17 +98,21 @@ void DesktopSession::beforeStep(uint64_t frame) {
     }
 }
 
-// A script's key: down and up through the same handling as the keyboard's.
-void DesktopSession::pressKey(SDL_Scancode key) {
+// A script's key: down, up or both through the same handling as the keyboard's.
+void DesktopSession::pressKey(SDL_Scancode key, bool down, bool up) {
     SDL_Event e{};
-    e.type = SDL_KEYDOWN;
-    e.key.state = SDL_PRESSED;
     e.key.keysym.scancode = key;
     e.key.keysym.sym = SDL_GetKeyFromScancode(key);
-    onEvent(e);
-    e.type = SDL_KEYUP;
-    e.key.state = SDL_RELEASED;
-    onEvent(e);
+    if (down) {
+        e.type = SDL_KEYDOWN;
+        e.key.state = SDL_PRESSED;
+        onEvent(e);
+    }
+    if (up) {
+        e.type = SDL_KEYUP;
+        e.key.state = SDL_RELEASED;
+        onEvent(e);
+    }
 }
 
 void DesktopSession::present() {
@@ -325,7 +332,15 @@ void DesktopSession::onEvent(const SDL_Event& e) {
             if (!scripted) openMenu();
             break;
         case SDL_WINDOWEVENT_RESTORED: mMinimized = false; break;
-        case SDL_WINDOWEVENT_SIZE_CHANGED: mText.clear(); break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            mText.clear();
+            // The size the player gave the window is where the next run opens.
+            if (!scripted && !mParts.window.isFullscreen()) {
+                mParts.settings.values().windowWidth = e.window.data1;
+                mParts.settings.values().windowHeight = e.window.data2;
+                mSizeChanged = true;
+            }
+            break;
         default: break;
         }
         break;

@@ -87,7 +87,7 @@ private:
 
     void drawKeyHints();
     void drawVolume();
-    void pressKey(SDL_Scancode key);
+    void pressKey(SDL_Scancode key, bool down = true, bool up = true);
     engine::backends::Letterbox currentBox() const;
 
     const frontend::Options& mOptions;
@@ -106,6 +106,7 @@ private:
     frontend::PauseMenu mMenu;
     frontend::Language mLanguage = frontend::Language::English;
     bool mLeavePending = false;
+    bool mSizeChanged = false;
     int mFireHeld = 0;          // a bit per source: key, pad, mouse
     uint64_t mFireSince = 0;    // the frame the hold began
     frontend::SaveWatch mSaveWatch{mParts.platform.store()}; // saving that stops or works again, told

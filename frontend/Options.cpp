@@ -88,6 +88,7 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
                 error = "bad --size '" + v + "' (expected WxH, e.g. 1136x640)";
                 return false;
             }
+            out.sizeGiven = true;
         } else if (a == "--seed") {
             uint64_t n = 0;
             if (!value(v)) return false;

@@ -12,6 +12,7 @@ namespace frontend {
 struct Options {
     bool headless = false;
     engine::Size size{1136, 640};
+    bool sizeGiven = false;             // --size was on the command line
     std::optional<uint64_t> seed;       // absent: from the clock
     std::string savePath;               // empty: defaultStorePath()
     std::string language;               // empty: from $LANG

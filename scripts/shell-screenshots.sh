@@ -28,7 +28,7 @@ at 303 key Down
 at 304 key Return
 at 306 screenshot $out/settings-$lang-$size.png
 SCRIPT
-    rm -f "$work/store.txt"
+    rm -f "$work"/store.txt*
     env SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME="$work/config" "${run[@]}" "$game" --fast --bot --seed 5 \
       --lang "$lang" --size "$size" --save "$work/store.txt" --script "$work/script.txt" >/dev/null
   done

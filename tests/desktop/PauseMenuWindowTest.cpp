@@ -8,6 +8,7 @@
 #include "WindowSupport.h"
 
 #include <filesystem>
+#include <map>
 
 #include "engine/KeyValueStore.h"
 
@@ -185,6 +186,71 @@ TEST(PauseMenuWindow, TheGamesLogLinesAreShownOnlyWhenAskedFor) {
             EXPECT_EQ(out, "") << c.args << c.env;
         }
     }
+}
+
+// The missiles left, as the HUD shows them under the crystals.
+long missilesLeft(const std::vector<DumpLine>& lines) {
+    for (const DumpLine& l : lines)
+        if (l.at("kind") == "label" && l.at("visible") == "true" && std::stof(l.at("wx")) > 900 &&
+            std::abs(std::stof(l.at("wy")) - 552) < 2)
+            return std::stol(l.at("text"));
+    return -1;
+}
+
+// Space held for a second fires six volleys (again every ten frames); with
+// hold-to-fire off it fires one.
+TEST(PauseMenuWindow, HeldFireRepeatsSixTimesASecondWhenHoldToFireIsOn) {
+    if (!haveWindowDisplay()) GTEST_SKIP() << "no display and no xvfb-run";
+    std::map<bool, long> spent;
+    for (const bool hold : {true, false}) {
+        platformtest::TempFolder dir;
+        const std::string log = dir.file("log.txt");
+        std::filesystem::create_directories(log + ".config/rotorfall");
+        platformtest::writeFile(log + ".config/rotorfall/settings.ini",
+                                std::string("[play]\nhold_to_fire = ") + (hold ? "on" : "off") + "\n");
+        platformtest::writeFile(dir.file("play.txt"), "at 10 press btn_resume_en.png\nat 39 dump\n"
+                                                      "at 40 keydown Space\nat 100 dump\nat 100 keyup Space\n");
+        ASSERT_EQ(runGame("--fast --seed 5 --lang en --save '" + dir.file("store.txt") + "' --script '" +
+                              dir.file("play.txt") + "' --dump-file '" + dir.file("dump.json") + "'",
+                          log, true),
+                  0);
+        const long before = missilesLeft(dumpAt(dir.file("dump.json"), 39)),
+                   after = missilesLeft(dumpAt(dir.file("dump.json"), 100));
+        ASSERT_GT(before, 0);
+        spent[hold] = before - after;
+    }
+    ASSERT_GT(spent[false], 0) << "the press itself fires a volley";
+    EXPECT_EQ(spent[true], 6 * spent[false]) << "frames 40 to 99: the press and five repeats";
+}
+
+// A window the player left at 960 x 720 opens so again, and the world takes
+// its 4:3 shape (853 x 640 points): no bars above and below the title.
+TEST(PauseMenuWindow, TheWorldTakesTheShapeOfTheWindowItOpensIn) {
+    if (!haveWindowDisplay()) GTEST_SKIP() << "no display and no xvfb-run";
+    platformtest::TempFolder dir;
+    const std::string log = dir.file("log.txt");
+    std::filesystem::create_directories(log + ".config/rotorfall");
+    platformtest::writeFile(log + ".config/rotorfall/settings.ini", "[screen]\nwidth = 960\nheight = 720\n");
+    platformtest::writeFile(dir.file("play.txt"), "at 20 screenshot " + dir.file("title.png") + "\nat 20 dump\n");
+    ASSERT_EQ(runGame("--fast --seed 1 --lang en --save '" + dir.file("store.txt") + "' --script '" +
+                          dir.file("play.txt") + "' --dump-file '" + dir.file("dump.json") + "'",
+                      log, true),
+              0);
+    Picture shot;
+    ASSERT_TRUE(shot.load(dir.file("title.png")));
+    EXPECT_EQ(shot.w, 960);
+    EXPECT_EQ(shot.h, 720);
+    for (const auto& [x, y] : {std::pair{480, 4}, {480, 715}, {4, 360}, {955, 360}})
+        EXPECT_GT(colourDistance(shot.at(x, y), 0xff000000), 8) << x << "," << y << ": the world reaches the edge";
+    // The screen is the one a world of --size 853x640 is given.
+    platformtest::writeFile(dir.file("again.txt"), "at 20 dump\n");
+    ASSERT_EQ(runGame("--fast --seed 1 --lang en --size 853x640 --save '" + dir.file("store2.txt") + "' --script '" +
+                          dir.file("again.txt") + "' --dump-file '" + dir.file("sized.json") + "'",
+                      dir.file("sized.txt"), true),
+              0);
+    const auto shaped = dumpAt(dir.file("dump.json"), 20), sized = dumpAt(dir.file("sized.json"), 20);
+    ASSERT_FALSE(sized.empty());
+    EXPECT_EQ(shaped, sized);
 }
 
 TEST(PauseMenuWindow, AScriptOfOneScreenshotLineEndsAfterIt) {

@@ -73,8 +73,8 @@ public:
     static RefPtr<Sprite> createWithFrameName(const std::string& frameName);
 
     // Set-up of a sprite made by a subclass's own factory.
-    bool initWithFile(const std::string& file);
-    bool initWithFrame(SpriteFrame* frame);
+    [[nodiscard]] bool initWithFile(const std::string& file);
+    [[nodiscard]] bool initWithFrame(SpriteFrame* frame);
 
     // Shows another frame; the content size becomes the frame's size.
     void setFrame(SpriteFrame* frame);
