@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -39,6 +40,7 @@ double microsSince(Clock::time_point start) {
 struct Storm {
     double longestCallUs = 0, longestFrameMs = 0;
     int64_t callsOver1ms = 0, framesOver20ms = 0;
+    int64_t slowCallsThatWaited = 0; // of those over 1 ms: the thread slept in the call (a lock), not preempted
     int64_t applied = 0, frames = 0, saves = 0, onDisk = 0;
 };
 
@@ -70,16 +72,27 @@ Storm grantStorm(bool paused) {
 
         std::atomic<int> done{0};
         std::vector<double> longest(kThreads, 0.0);
-        std::vector<int64_t> slow(kThreads, 0);
+        std::vector<int64_t> slow(kThreads, 0), waited(kThreads, 0);
         std::vector<std::thread> hosts;
         for (int t = 0; t < kThreads; ++t) {
             hosts.emplace_back([&, t] {
                 for (int i = 0; i < kGrantsEach; ++i) {
+                    // The thread's voluntary switches tell a call that slept
+                    // (waited for a lock) from one the scheduler preempted.
+                    struct rusage before, after;
+                    ::getrusage(RUSAGE_THREAD, &before);
                     const auto start = Clock::now();
                     requestGoldGrant();
                     const double took = microsSince(start);
                     longest[static_cast<size_t>(t)] = std::max(longest[static_cast<size_t>(t)], took);
-                    if (took > 1000.0) { ++slow[static_cast<size_t>(t)]; if (std::getenv("SHOW_SLOW")) std::fprintf(stderr, "slow call %d of thread %d: %.0f us\n", i, t, took); }
+                    if (took > 1000.0) {
+                        ++slow[static_cast<size_t>(t)];
+                        ::getrusage(RUSAGE_THREAD, &after);
+                        if (after.ru_nvcsw != before.ru_nvcsw) ++waited[static_cast<size_t>(t)];
+                        if (std::getenv("SHOW_SLOW"))
+                            std::fprintf(stderr, "slow call %d of thread %d: %.0f us, %ld voluntary, %ld preempted\n", i, t,
+                                         took, after.ru_nvcsw - before.ru_nvcsw, after.ru_nivcsw - before.ru_nivcsw);
+                    }
                 }
                 ++done;
             });
@@ -104,6 +117,7 @@ Storm grantStorm(bool paused) {
         }
         out.longestCallUs = *std::max_element(longest.begin(), longest.end());
         for (int64_t n : slow) out.callsOver1ms += n;
+        for (int64_t n : waited) out.slowCallsThatWaited += n;
         engine::setLogWriter(nullptr);
     }
     const engine::KeyValueStore onDisk(o.storePath);
@@ -116,6 +130,7 @@ void report(benchmark::State& state, const Storm& s) {
     state.counters["longest_frame_ms"] = s.longestFrameMs;
     state.counters["calls_over_1ms"] = static_cast<double>(s.callsOver1ms);
     state.counters["frames_over_20ms"] = static_cast<double>(s.framesOver20ms);
+    state.counters["slow_calls_that_waited"] = static_cast<double>(s.slowCallsThatWaited);
     state.counters["frames"] = static_cast<double>(s.frames);
     state.counters["applied"] = static_cast<double>(s.applied);
     state.counters["saves"] = static_cast<double>(s.saves);

@@ -51,9 +51,12 @@ if [[ $sanitize -eq 1 ]]; then
   export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
   # The sanitizer build is the clang one: every run then builds and tests
-  # with both compilers, and the pinned determinism hash holds for both.
+  # with both compilers, and the pinned determinism hash holds for both. It
+  # reads the asset tree the normal build made (the same bytes; the install
+  # test stays with the normal build).
   build_and_test build-asan -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
-    -DROTORFALL_SANITIZE=ON -DROTORFALL_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
+    -DROTORFALL_SANITIZE=ON -DROTORFALL_VALIDATE=ON -DROTORFALL_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug \
+    -DROTORFALL_ASSETS=OFF -DROTORFALL_ASSET_DIR="$PWD/build/assets"
 fi
 # The browser build, end to end in headless Chromium, where the tools are here.
 if command -v emcc >/dev/null && command -v chromium >/dev/null && command -v npm >/dev/null; then

@@ -212,10 +212,64 @@ async function fullStorageIsShownOnce() {
   await own.close();
 }
 
+// A browser without the Web Locks API still keeps a second tab off the save
+// (the page falls back on a lease in localStorage with a heartbeat).
+async function secondTabWaitsWithoutWebLocks() {
+  const own = await browser.newContext();
+  await own.addInitScript(() => { delete Navigator.prototype.locks; });
+  const first = await own.newPage();
+  await first.goto(url);
+  await started(first);
+  check(await first.evaluate(() => navigator.locks === undefined), "the page runs without navigator.locks");
+  await grantGold(first);
+  await goldBecomes(first, 1000000);
+  await first.waitForFunction(() => window.rotorfall.saves() > 0 && !window.rotorfall.saveRunning(), null,
+                              { timeout: 10000 });
+  const second = await own.newPage();
+  await second.goto(url);
+  await second.waitForSelector("#elsewhere", { state: "visible", timeout: 20000 });
+  await second.waitForTimeout(1500);
+  check(!(await second.evaluate(() => window.rotorfallShownAt)),
+        "without Web Locks a second tab says the game is open in another tab, and does not start");
+  await first.close();
+  await started(second);
+  check(await second.isHidden("#elsewhere"), "without Web Locks the second tab starts once the first is gone");
+  const gold = (await entriesOf(second)).GOLD_NUM;
+  check(gold === 1000000, `and reads what the first one saved (gold ${gold})`);
+  await own.close();
+}
+
+// A browser without IndexedDB: the game starts and plays from memory, and
+// the page says that nothing is saved.
+async function noIndexedDbStillPlays() {
+  const own = await browser.newContext();
+  await own.addInitScript(() => {
+    for (const name of ["indexedDB", "webkitIndexedDB", "mozIndexedDB", "msIndexedDB"]) {
+      try { delete window[name]; } catch (e) { /* not there */ }
+      try { Object.defineProperty(window, name, { value: undefined, configurable: true }); } catch (e) { /* fixed */ }
+    }
+  });
+  const p = await own.newPage();
+  await p.goto(url);
+  await started(p);
+  check(await p.evaluate(() => !window.indexedDB), "the page runs without indexedDB");
+  await p.waitForSelector("#storage", { state: "visible", timeout: 5000 });
+  const said = await p.textContent("#storage");
+  check(/nothing is saved/.test(said), `without IndexedDB the page says nothing is saved ("${said.slice(0, 60)}…")`);
+  const frames = await p.evaluate(() => window.rotorfall.frames());
+  await p.waitForTimeout(300);
+  check(await p.evaluate(() => window.rotorfall.frames()) > frames, "without IndexedDB the game plays");
+  await grantGold(p);
+  await goldBecomes(p, 1000000);
+  await own.close();
+}
+
 async function savedProgressChecks(saved) {
   await secondTabWaitsForTheFirst(saved);
   await failedReadSavesNothing();
   await fullStorageIsShownOnce();
+  await secondTabWaitsWithoutWebLocks();
+  await noIndexedDbStillPlays();
 }
 
 // --- Keys and their hints, the volume, a gamepad, a lost WebGL context ---------

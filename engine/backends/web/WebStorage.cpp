@@ -24,19 +24,61 @@ EM_JS(void, rf_storage_open, (const char* folder), {
     var s = { dir: dir, busy: false, again: false, saves: 0, persistent: true, readFailed: false,
               toldSaveFailure: false, describe: describe, say: say };
     Module.rfStorage = s;
+    // Without the Web Locks API: a lease in localStorage, renewed every second
+    // and good for four, taken only when none is running. A tab that leaves
+    // hands it back; one that crashes lets it run out. Two tabs that try at
+    // the same instant both write, and the later write wins: each reads the
+    // lease back after a pause and only its owner starts.
+    var leaseThenStart = function(go) {
+        var key = "rotorfall-save-lease", me = Math.random().toString(36).slice(2) + Date.now();
+        var read = function() { try { return JSON.parse(localStorage.getItem(key) || "null"); } catch (e) { return null; } };
+        var write = function() {
+            try { localStorage.setItem(key, JSON.stringify({ owner: me, until: Date.now() + 4000 })); return true; }
+            catch (e) { return false; }
+        };
+        try { localStorage.getItem(key); } catch (e) { go(); return; } // no storage to share a lease in
+        var waiting = false;
+        var attempt = function() {
+            var lease = read();
+            if (lease && lease.owner !== me && lease.until > Date.now()) {
+                if (!waiting && Module.rfElsewhere) Module.rfElsewhere(true);
+                waiting = true;
+                setTimeout(attempt, 1000);
+                return;
+            }
+            if (!write()) { go(); return; } // a lease cannot be kept here: play, as before
+            setTimeout(function() {
+                var now = read();
+                if (!now || now.owner !== me) { setTimeout(attempt, 1000); return; }
+                setInterval(write, 1000);
+                addEventListener("pagehide", function() {
+                    var l = read();
+                    if (l && l.owner === me) localStorage.removeItem(key);
+                });
+                if (waiting && Module.rfElsewhere) Module.rfElsewhere(false);
+                go();
+            }, 200);
+        };
+        attempt();
+    };
+    var noStorage = function(e) {
+        s.persistent = false;
+        console.warn("rotorfall: no persistent storage (" + e + ")");
+        say("This browser keeps no storage for this page (" + describe(e) + "): " +
+            "you can play, but nothing is saved: progress lasts until the page is closed.");
+        Module._rf_storage_ready();
+    };
     var start = function() {
         try { FS.mkdir(dir); } catch (e) { /* already there */ }
+        // Without IndexedDB the folder stays in memory: the game plays, and says so.
+        if (typeof indexedDB === "undefined" || !indexedDB) { noStorage("no IndexedDB"); return; }
         try {
             FS.mount(IDBFS, {}, dir);
         } catch (e) {
-            s.persistent = false;
-            console.warn("rotorfall: no persistent storage (" + e + ")");
-            say("This browser keeps no storage for this page (" + describe(e) + "): " +
-                "progress lasts until the page is closed.");
-            Module._rf_storage_ready();
+            noStorage(e);
             return;
         }
-        FS.syncfs(true, function(err) {
+        var read = function(err) {
             if (err) {
                 s.readFailed = true;
                 console.warn("rotorfall: saved progress could not be read (" + err + "); saving is off");
@@ -45,10 +87,16 @@ EM_JS(void, rf_storage_open, (const char* folder), {
                     "Reload the page to try again.");
             }
             Module._rf_storage_ready();
-        });
+        };
+        try {
+            FS.syncfs(true, read);
+        } catch (e) { // an IndexedDB that throws at once (blocked, half there)
+            try { FS.unmount(dir); } catch (e2) { /* never mounted */ }
+            noStorage(e);
+        }
     };
     var forever = function() { return new Promise(function() {}); }; // the lock lasts as long as the page
-    if (!navigator.locks || !navigator.locks.request) { start(); return; }
+    if (!navigator.locks || !navigator.locks.request) { leaseThenStart(start); return; }
     navigator.locks.request("rotorfall-save", { ifAvailable: true }, function(lock) {
         if (lock) { start(); return forever(); }
         if (Module.rfElsewhere) Module.rfElsewhere(true);

@@ -8,7 +8,9 @@
 namespace engine::web {
 
 // Takes the page's save lock (a second tab waits for it, and the page says
-// the game is open elsewhere), mounts `folder` and fills it from IndexedDB,
+// the game is open elsewhere; without the Web Locks API the lock is a lease
+// in localStorage kept alive by a heartbeat), mounts `folder` and fills it
+// from IndexedDB (a browser without IndexedDB plays from memory),
 // then calls `ready` once, also when the browser keeps no storage or the
 // read failed (the folder is then memory only, saving is off, and the page
 // says so on screen). `ready` runs from the browser's event loop.
