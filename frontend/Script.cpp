@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "engine/Printable.h"
+
 namespace frontend {
 
 namespace {
@@ -72,22 +74,7 @@ std::string ScriptError::text() const {
     return "script line " + std::to_string(line) + ": " + printable(message);
 }
 
-std::string printable(const std::string& s) {
-    std::string out;
-    out.reserve(s.size());
-    for (const char c : s) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x20 && byte != 0x7F) {
-            out += c;
-            continue;
-        }
-        static const char kHex[] = "0123456789abcdef";
-        out += "\\x";
-        out += kHex[byte >> 4];
-        out += kHex[byte & 0xF];
-    }
-    return out;
-}
+std::string printable(const std::string& s) { return engine::printable(s); }
 
 bool parseScript(const std::string& text, std::vector<ScriptCommand>& out, ScriptError& error) {
     out.clear();
@@ -102,6 +89,8 @@ bool parseScript(const std::string& text, std::vector<ScriptCommand>& out, Scrip
         error.message = std::move(message);
         return false;
     };
+    // A byte-order mark, as some editors write first, is no part of the text.
+    if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) in.ignore(3);
     while (std::getline(in, line)) {
         ++lineNo;
         const std::vector<std::string> w = splitWords(line);

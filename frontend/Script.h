@@ -33,12 +33,13 @@ struct ScriptCommand {
 struct ScriptError {
     int line = 0;
     std::string message;
-    // "script line N: message", with control bytes escaped (printable).
+    // "script line N: message", with control and non-UTF-8 bytes escaped (printable).
     std::string text() const;
 };
 
-// `s` with every control byte written as \xHH, so that text quoted from a
-// script never drives the terminal it is shown on.
+// `s` with every control byte and every byte that is not UTF-8 written as
+// \xHH (engine/Printable.h), so that text quoted from a script or a path
+// never drives the terminal it is shown on nor splits its line.
 std::string printable(const std::string& s);
 
 // False with `error` set at the first bad line; `out` then holds the lines

@@ -1,7 +1,10 @@
 #include "Startup.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <iostream>
@@ -37,34 +40,67 @@ engine::PlatformOptions platformOptions(const Options& options) {
     return po;
 }
 
+const char* notAFileKind(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "not a regular file";
+}
+
 int readScriptText(const Options& options, std::string& text) {
     text.clear();
     if (options.scriptPath.empty()) return 0;
-    // Read in pieces up to a cap, so that /dev/zero is an error, not all of memory.
+    // Read in pieces up to a cap, so that a file that keeps growing is an error, not all of memory.
     constexpr size_t kMaxScriptBytes = 16u << 20;
-    std::ifstream file;
-    if (options.scriptPath != "-") {
-        // A folder opens as a stream that reads as empty: not a script.
-        struct stat st;
-        if (::stat(options.scriptPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-            std::fprintf(stderr, "rotorfall: cannot read script %s: it is a folder\n",
-                         printable(options.scriptPath).c_str());
-            return 2;
-        }
-        file.open(options.scriptPath, std::ios::binary);
-    }
-    std::istream& in = options.scriptPath == "-" ? std::cin : file;
+    const std::string shown = printable(options.scriptPath);
+    const auto tooLarge = [&shown] {
+        std::fprintf(stderr, "rotorfall: script %s is larger than 16 MiB\n", shown.c_str());
+        return 2;
+    };
     char buf[65536];
-    while (in) {
-        in.read(buf, sizeof buf);
-        text.append(buf, static_cast<size_t>(in.gcount()));
-        if (text.size() > kMaxScriptBytes) {
-            std::fprintf(stderr, "rotorfall: script %s is larger than 16 MiB\n", printable(options.scriptPath).c_str());
+    if (options.scriptPath == "-") {
+        while (std::cin) {
+            std::cin.read(buf, sizeof buf);
+            text.append(buf, static_cast<size_t>(std::cin.gcount()));
+            if (text.size() > kMaxScriptBytes) return tooLarge();
+        }
+        if (std::cin.bad()) {
+            std::fprintf(stderr, "rotorfall: cannot read script %s\n", shown.c_str());
             return 2;
         }
+        return 0;
     }
-    if (in.bad() || (options.scriptPath != "-" && !file.is_open())) {
-        std::fprintf(stderr, "rotorfall: cannot read script %s\n", printable(options.scriptPath).c_str());
+    // Only a regular file (or standard input) is a script: a FIFO with no
+    // writer would wait for ever, a device may do something when opened.
+    struct stat st;
+    if (::stat(options.scriptPath.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        std::fprintf(stderr, "rotorfall: cannot read script %s: it is %s\n", shown.c_str(), notAFileKind(st.st_mode));
+        return 2;
+    }
+    // Non-blocking, and looked at again once open: what was checked may
+    // have been replaced in between.
+    const int fd = ::open(options.scriptPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+        ::close(fd);
+        std::fprintf(stderr, "rotorfall: cannot read script %s: it is %s\n", shown.c_str(), notAFileKind(st.st_mode));
+        return 2;
+    }
+    bool failed = fd < 0;
+    while (!failed) {
+        const ssize_t got = ::read(fd, buf, sizeof buf);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) failed = true;
+        if (got <= 0) break;
+        text.append(buf, static_cast<size_t>(got));
+        if (text.size() > kMaxScriptBytes) {
+            ::close(fd);
+            return tooLarge();
+        }
+    }
+    if (fd >= 0) ::close(fd);
+    if (failed) {
+        std::fprintf(stderr, "rotorfall: cannot read script %s\n", shown.c_str());
         return 2;
     }
     return 0;
@@ -94,7 +130,7 @@ int prepareRun(const Options& options, const std::vector<ScriptCommand>& script,
     if (!options.dumpPath.empty()) {
         dump.open(options.dumpPath, std::ios::binary | std::ios::trunc);
         if (!dump) {
-            std::fprintf(stderr, "rotorfall: cannot write dump file %s\n", options.dumpPath.c_str());
+            std::fprintf(stderr, "rotorfall: cannot write dump file %s\n", printable(options.dumpPath).c_str());
             return 1;
         }
     }

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the C/C++ libraries the engine links, FreeType, tinyxml2 and zlib, with
-# emscripten for the browser build: Debian's own sources of the versions the
+# Builds the C/C++ libraries the engine links, FreeType, tinyxml2, zlib, libpng
+# and libjpeg-turbo, with emscripten for the browser build: Debian's own sources of the versions the
 # native build uses, fetched with apt-get source through a private source
 # list (the system's apt configuration is left alone), unpacked and built
 # once, cached in the build tree.
@@ -13,7 +13,11 @@ jobs=$(rotorfall_jobs)
 build=$(realpath -m "${1:-build-web}")
 top="$build/thirdparty"
 prefix="$top/install"
-if [[ -f "$prefix/lib/libfreetype.a" && -f "$prefix/lib/libtinyxml2.a" && -f "$prefix/lib/libz.a" ]]; then
+have_all() {
+  local lib
+  for lib in freetype tinyxml2 z png jpeg; do [[ -f "$prefix/lib/lib$lib.a" ]] || return 1; done
+}
+if have_all; then
   echo "$prefix"
   exit 0
 fi
@@ -47,24 +51,52 @@ fetch() { # package: leaves the unpacked upstream tree in $top/src/<package>
   mv "$top/src/$pkg.tmp" "$top/src/$pkg"
 }
 
-echo "web-deps.sh: fetching Debian's sources of freetype, tinyxml2 and zlib" >&2
+echo "web-deps.sh: fetching Debian's sources of freetype, tinyxml2, zlib, libpng and libjpeg-turbo" >&2
 apt-get "${opts[@]}" -q update >&2
 fetch freetype
 fetch tinyxml2
 fetch zlib
+fetch libpng1.6
+fetch libjpeg-turbo
 
 # Each library is built once; a tree made before zlib was needed gets only zlib.
 if [[ ! -f "$prefix/lib/libz.a" ]]; then
   echo "web-deps.sh: building zlib" >&2
   # With its names prefixed (z_crc32, ...): FreeType carries a copy of a few
-  # zlib functions of its own under the plain names.
+  # zlib functions of its own under the plain names, and zlib's message table
+  # under the name zlib's own has (z_errmsg), which is renamed here.
   objs=()
   for f in adler32 compress crc32 deflate infback inffast inflate inftrees trees uncompr zutil; do
-    emcc -O2 -DZ_PREFIX -c "$top/src/zlib/$f.c" -o "$top/zlib-$f.o"
+    emcc -O2 -DZ_PREFIX -Dz_errmsg=z_zlib_errmsg -c "$top/src/zlib/$f.c" -o "$top/zlib-$f.o"
     objs+=("$top/zlib-$f.o")
   done
   emar rcs "$prefix/lib/libz.a" "${objs[@]}"
   cp "$top/src/zlib/zlib.h" "$top/src/zlib/zconf.h" "$prefix/include/"
+fi
+# The picture decoders: libpng on the prefixed zlib, libjpeg-turbo without
+# its SIMD code (there is none for WebAssembly), told the size of size_t
+# (emscripten's run of CMake's size check answers 9).
+if [[ ! -f "$prefix/lib/libpng.a" ]]; then
+  echo "web-deps.sh: building libpng" >&2
+  cp "$top/src/libpng1.6/scripts/pnglibconf.h.prebuilt" "$top/src/libpng1.6/pnglibconf.h"
+  objs=()
+  for f in png pngerror pngget pngmem pngpread pngread pngrio pngrtran pngrutil pngset pngtrans \
+           pngwio pngwrite pngwtran pngwutil; do
+    emcc -O2 -DZ_PREFIX -I"$prefix/include" -c "$top/src/libpng1.6/$f.c" -o "$top/png-$f.o"
+    objs+=("$top/png-$f.o")
+  done
+  emar rcs "$prefix/lib/libpng.a" "${objs[@]}"
+  cp "$top/src/libpng1.6/png.h" "$top/src/libpng1.6/pngconf.h" "$top/src/libpng1.6/pnglibconf.h" "$prefix/include/"
+fi
+if [[ ! -f "$prefix/lib/libjpeg.a" ]]; then
+  echo "web-deps.sh: building libjpeg-turbo" >&2
+  emcmake cmake -S "$top/src/libjpeg-turbo" -B "$top/jpeg-build" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_INSTALL_LIBDIR=lib -DENABLE_SHARED=OFF -DENABLE_STATIC=ON \
+    -DWITH_SIMD=OFF -DWITH_TURBOJPEG=OFF -DWITH_JAVA=OFF -DHAVE_SIZE_T=TRUE -DSIZE_T=4 >&2
+  cmake --build "$top/jpeg-build" -j "$jobs" --target jpeg-static >&2
+  cp "$top/jpeg-build/libjpeg.a" "$prefix/lib/"
+  cp "$top/src/libjpeg-turbo/jpeglib.h" "$top/src/libjpeg-turbo/jmorecfg.h" "$top/src/libjpeg-turbo/jerror.h" \
+     "$top/jpeg-build/jconfig.h" "$prefix/include/"
 fi
 if [[ -f "$prefix/lib/libfreetype.a" && -f "$prefix/lib/libtinyxml2.a" ]]; then
   echo "$prefix"

@@ -63,6 +63,7 @@ Texture* TextureCache::texture(const std::string& file) {
     t->mFilePath = assetPath(file);
     t->mWidth = picture.width;
     t->mHeight = picture.height;
+    if (mKeepFileBytes) t->mFileBytes = std::move(bytes);
     Texture* raw = t.get();
     mTextures.emplace(file, std::move(t));
     return raw;
@@ -132,7 +133,7 @@ SpriteFrame* FrameCache::find(const std::string& name) const {
 SpriteFrame* FrameCache::frame(const std::string& name) const {
     if (SpriteFrame* f = find(name)) return f;
     if (auto it = mPlaceholderFrames.find(name); it != mPlaceholderFrames.end()) return it->second.get();
-    reportMissingAsset(name);
+    if (!mSheetFailed) reportMissingAsset(name);
     Texture* t = textureCache().placeholder(name);
     RefPtr<SpriteFrame> f = SpriteFrame::create(
         t, Rect(0, 0, static_cast<float>(t->width()), static_cast<float>(t->height())), name);
@@ -144,10 +145,12 @@ SpriteFrame* FrameCache::frame(const std::string& name) const {
 bool FrameCache::loadSheet(const std::string& plistFile, const std::string& textureFile) {
     std::string text;
     if (!readAsset(plistFile, text)) {
+        mSheetFailed = true;
         reportMissingAsset(plistFile);
         return false;
     }
-    const auto unusable = [&plistFile](const std::string& why) {
+    const auto unusable = [this, &plistFile](const std::string& why) {
+        mSheetFailed = true;
         reportMissingAsset(plistFile, why);
         return false;
     };
@@ -188,6 +191,7 @@ bool FrameCache::loadSheet(const std::string& plistFile, const std::string& text
 void FrameCache::removeAll() {
     mFrames.clear();
     mPlaceholderFrames.clear();
+    mSheetFailed = false;
 }
 
 std::vector<std::string> FrameCache::names() const {

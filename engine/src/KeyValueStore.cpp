@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/Printable.h"
+
 namespace engine {
 
 namespace {
@@ -218,13 +220,13 @@ void KeyValueStore::remove(const std::string& key) { mEntries.erase(key); }
 void KeyValueStore::clear() { mEntries.clear(); }
 
 void KeyValueStore::note(const std::string& line) {
-    const std::string full = "store " + mPath + ": " + line;
+    const std::string full = "store " + printable(mPath) + ": " + printable(line);
     if (gProblemOutput) gProblemOutput(full);
     else std::fprintf(stderr, "%s\n", full.c_str());
 }
 
 void KeyValueStore::report(const std::string& line) {
-    mProblem = "store " + mPath + ": " + line;
+    mProblem = "store " + printable(mPath) + ": " + printable(line);
     note(line);
 }
 
@@ -342,7 +344,7 @@ void KeyValueStore::loadBackup(std::string& said) {
 
 void KeyValueStore::reportSaveProblem(const std::string& line) {
     const bool first = mSaveProblem.empty();
-    mSaveProblem = "store " + mPath + ": " + line;
+    mSaveProblem = "store " + printable(mPath) + ": " + printable(line);
     if (mReportedFlushError && !first) return;
     mReportedFlushError = true;
     note(line);

@@ -1,6 +1,11 @@
 // The SDL canvas draws what the engine hands it where a player expects it:
 // y up, centred sprites, drawing order, opacity, rotation, flips, labels that
 // change, progress pies, pressed buttons, and a letterboxed window.
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstdint>
+
 #include "DesktopTestSupport.h"
 
 namespace desktoptest {
@@ -131,6 +136,49 @@ TEST_F(SdlCanvasTest, ACutPictureIsReportedOnceAndDrawsAsACheckerboardOfItsSize)
     EXPECT_EQ(err, "missing asset: cut.png (cut short (no IEND chunk))\n");
     EXPECT_EQ(s->getContentSize(), engine::Size(32, 32));
     // Squares of 8 pixels, magenta and dark grey; nothing outside the sprite.
+    const Rgb a = at(88, 88), b = at(97, 88);
+    const Rgb magenta{255, 0, 255}, grey{40, 40, 40};
+    EXPECT_TRUE((near(a, magenta) && near(b, grey)) || (near(a, grey) && near(b, magenta)));
+    EXPECT_EQ(at(120, 100), Rgb{});
+}
+
+// Whole by its structure (every chunk's CRC matches), so the texture cache
+// takes it; its pixel data is no deflate stream, so the window's decoder
+// refuses it: the same checkerboard and the same one line as for a cut file.
+TEST_F(SdlCanvasTest, AWholeButUndecodablePictureDrawsAsTheSameCheckerboard) {
+    engine::Scene* scene = runScene();
+    const std::string path = dir.file("garbled.png");
+    writePng(path, 32, 32, kRed);
+    std::string bytes = platformtest::readFile(path);
+    for (size_t pos = 8; pos + 12 <= bytes.size();) {
+        const auto at32 = [&bytes](size_t i) {
+            return (static_cast<uint32_t>(static_cast<unsigned char>(bytes[i])) << 24) |
+                   (static_cast<uint32_t>(static_cast<unsigned char>(bytes[i + 1])) << 16) |
+                   (static_cast<uint32_t>(static_cast<unsigned char>(bytes[i + 2])) << 8) |
+                   static_cast<uint32_t>(static_cast<unsigned char>(bytes[i + 3]));
+        };
+        const uint32_t length = at32(pos);
+        if (bytes.compare(pos + 4, 4, "IDAT") == 0) {
+            for (uint32_t i = 0; i < length; ++i) bytes[pos + 8 + i] = '\xff';
+            const auto crc = static_cast<uint32_t>(
+                crc32(0, reinterpret_cast<const Bytef*>(bytes.data() + pos + 4), 4 + length));
+            for (int i = 0; i < 4; ++i) bytes[pos + 8 + length + i] = static_cast<char>((crc >> (24 - 8 * i)) & 0xFF);
+        }
+        pos += 12 + length;
+    }
+    platformtest::writeFile(path, bytes);
+    testing::internal::CaptureStderr();
+    auto s = engine::Sprite::create("garbled.png");
+    s->setPosition(100, 100);
+    scene->addChild(s.get());
+    EXPECT_FALSE(s->getFrame()->texture()->isPlaceholder()) << "whole, as far as its structure goes";
+    draw();
+    draw();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err.rfind("missing asset: garbled.png (damaged (", 0), 0u) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_EQ(err.find("cannot load picture"), std::string::npos) << err;
+    EXPECT_EQ(s->getContentSize(), engine::Size(32, 32));
     const Rgb a = at(88, 88), b = at(97, 88);
     const Rgb magenta{255, 0, 255}, grey{40, 40, 40};
     EXPECT_TRUE((near(a, magenta) && near(b, grey)) || (near(a, grey) && near(b, magenta)));

@@ -83,6 +83,10 @@ TEST_F(FrameCacheTest, BadSheetsAddNothingAndSayWhyOnOneLine) {
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << c.what << ": " << err;
         EXPECT_EQ(err.rfind("missing asset: " + name + " (", 0), 0u) << c.what << ": " << err;
         EXPECT_EQ(cache().names(), (std::vector<std::string>{"keep.png"})) << c.what;
+        // Its frames stand in without a line each: the sheet's says it.
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(cache().frame("a.png")->rect().size, Size(64, 64)) << c.what;
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << c.what;
     }
     ::testing::internal::CaptureStderr();
     EXPECT_FALSE(cache().loadSheet("res/never.plist"));

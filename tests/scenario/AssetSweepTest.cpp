@@ -358,6 +358,24 @@ TEST(AssetSweep, PicturesOfTheWrongSizeStandInAtTheSizeTheyShouldHave) {
     EXPECT_TRUE(r.battled && r.resultShown && r.home);
 }
 
+// A frame sheet that cannot be read is one line, not one more per frame the
+// level select then asks for; its buttons are still there to press.
+TEST(AssetSweep, ADamagedFrameSheetIsOneLine) {
+    platformtest::TempFolder dir;
+    const std::string tree = dir.file("assets");
+    fs::copy(ROTORFALL_ASSET_DIR, tree, fs::copy_options::recursive);
+    const std::string sheet = tree + "/res/startUI.plist";
+    const std::string whole = platformtest::readFile(sheet);
+    for (const std::string& damaged : {whole.substr(0, whole.size() / 2), std::string("not a sheet")}) {
+        platformtest::writeFile(sheet, damaged);
+        const Dumped d = dumpRun(dir, tree, "at 3 press btn_start_en.png\nat 10 dump\nat 12 press btn_back_en.png\n");
+        EXPECT_EQ(d.run.exitCode, 0) << d.run.err;
+        EXPECT_EQ(std::count(d.run.err.begin(), d.run.err.end(), '\n'), 1) << d.run.err;
+        EXPECT_EQ(d.run.err.rfind("missing asset: res/startUI.plist (", 0), 0u) << d.run.err;
+        EXPECT_FALSE(scenario::withImage(scenario::atFrame(d.nodes, 10), "btn_back_en.png").empty());
+    }
+}
+
 // A battle whose background is lost keeps the scale it has with the file:
 // its HUD and buttons are where they are with the background present.
 TEST(AssetSweep, ABattleWithoutItsBackgroundPlaysAtTheNormalScale) {

@@ -83,9 +83,14 @@ TEST(StorePathScenario, EmptySaveOptionAndEndlessScriptAreBadInput) {
     }
     EXPECT_FALSE(platformtest::fileExists(dir.file("missing-folder")));
 
+    // An endless device is not a script; a file past the cap is too large.
     const runnertest::RunResult zero = runGuarded({"--save", dir.file("s.txt"), "--script", "/dev/zero"});
     EXPECT_EQ(zero.exitCode, 2) << zero.err;
-    EXPECT_NE(zero.err.find("larger than 16 MiB"), std::string::npos) << zero.err;
+    EXPECT_NE(zero.err.find("/dev/zero: it is a device"), std::string::npos) << zero.err;
+    platformtest::writeFile(dir.file("big.txt"), std::string((16u << 20) + 1, '#'));
+    const runnertest::RunResult big = runGuarded({"--save", dir.file("s.txt"), "--script", dir.file("big.txt")});
+    EXPECT_EQ(big.exitCode, 2) << big.err;
+    EXPECT_NE(big.err.find("larger than 16 MiB"), std::string::npos) << big.err;
     EXPECT_FALSE(platformtest::fileExists(dir.file("s.txt")));
 }
 
