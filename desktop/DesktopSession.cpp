@@ -68,8 +68,8 @@ void DesktopSession::backgroundChanged(bool background) {
 }
 
 void DesktopSession::beforeStep(uint64_t frame) {
-    if (const std::string news = mSaveWatch.poll(); !news.empty()) {
-        mParts.host.notify(news);
+    if (const frontend::SaveNews news = mSaveWatch.poll(); news != frontend::SaveNews::None) {
+        mParts.host.notify(frontend::SaveWatch::words(news, mLanguage));
         const std::string title = mSaveWatch.title("Rotorfall", frontend::text(frontend::Text::SavingOff, mLanguage));
         SDL_SetWindowTitle(mParts.window.window(), title.c_str());
     }

@@ -72,6 +72,9 @@ constexpr Entry kEnglish[] = {
     {Text::WaitHoursMinutes, "%lld h %02lld min"},
     {Text::WaitMinutes, "%lld min"},
     {Text::LanguageAuto, "Automatic (%s)"},
+    {Text::SaveStopped, "Saving has stopped working: progress from now on is not kept"},
+    {Text::SaveWorksAgain, "Saving works again"},
+    {Text::SaveUnavailable, "Progress cannot be saved on this device: this game is not kept"},
 };
 
 constexpr Entry kChinese[] = {
@@ -135,6 +138,9 @@ constexpr Entry kChinese[] = {
     {Text::WaitHoursMinutes, "%lld 小时 %02lld 分"},
     {Text::WaitMinutes, "%lld 分钟"},
     {Text::LanguageAuto, "自动（%s）"},
+    {Text::SaveStopped, "存档已停止工作：此后的进度不会保存"},
+    {Text::SaveWorksAgain, "存档已恢复正常"},
+    {Text::SaveUnavailable, "无法在此设备上存档：本局进度不会保存"},
 };
 
 constexpr const char* kNames[] = {
@@ -147,7 +153,7 @@ constexpr const char* kNames[] = {
     "ChestTitle", "ChestOpen", "ChestNextIn", "ChestGranted", "ChestNotYet",
     "ShareText", "ShareCopied", "ShareFailed", "RateThanks",
     "VolumePercent", "Muted", "HintSpace", "HintMove", "SavingOff", "PauseButton", "WaitHoursMinutes",
-    "WaitMinutes", "LanguageAuto",
+    "WaitMinutes", "LanguageAuto", "SaveStopped", "SaveWorksAgain", "SaveUnavailable",
 };
 static_assert(std::size(kNames) == static_cast<size_t>(Text::Count), "a name for every text");
 

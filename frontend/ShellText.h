@@ -17,7 +17,7 @@ enum class Text {
     ChestTitle, ChestOpen, ChestNextIn, ChestGranted, ChestNotYet,
     ShareText, ShareCopied, ShareFailed, RateThanks,
     VolumePercent, Muted, HintSpace, HintMove, SavingOff, PauseButton, WaitHoursMinutes, WaitMinutes,
-    LanguageAuto,
+    LanguageAuto, SaveStopped, SaveWorksAgain, SaveUnavailable,
     Count // not a text: how many there are
 };
 
