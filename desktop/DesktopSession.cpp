@@ -27,6 +27,11 @@ DesktopSession::DesktopSession(const frontend::Options& options, const frontend:
     mHints.restore(s.hintsUsed);
     mHintChangesKept = mHints.changes();
     applyLanguage();
+    // Another game has the save: this one may play on without saving, or quit.
+    if (mParts.platform.store().inUseElsewhere()) {
+        mMenu.openSaveInUse();
+        mPlay.input().setBackground(true, false);
+    }
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         std::fprintf(stderr, "rotorfall: no gamepads: %s\n", SDL_GetError());
 }

@@ -18,6 +18,7 @@ enum class Text {
     ShareText, ShareCopied, ShareFailed, RateThanks,
     VolumePercent, Muted, HintSpace, HintMove, SavingOff, PauseButton, WaitHoursMinutes, WaitMinutes,
     LanguageAuto, SaveStopped, SaveWorksAgain, SaveUnavailable,
+    SaveInUse, PlayWithoutSaving,
     Count // not a text: how many there are
 };
 
