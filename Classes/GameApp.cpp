@@ -21,11 +21,14 @@ bool GameApp::startUp() {
     // A host's grant may arrive on another thread meanwhile; it waits.
     auto mainThread = scenes.holdMainThread();
     applyEarlyGoldGrants();
+    // The original game's window title, kept as it was.
     if (!scenes.hasView()) scenes.createView("My Game");
     scenes.setShowStats(false);
     // Every per-frame rule of the battle counts frames at exactly this rate.
     scenes.setFrameInterval(1.0 / 60.0);
     scenes.runWithScene(EntryScene::createScene().get());
+    // Deliberately twice: the original game logs the effects volume twice at
+    // start-up, and logs read by people and tests keep both lines.
     engine::log("v %f", static_cast<double>(engine::audio().effectsVolume()));
     engine::log("v %f", static_cast<double>(engine::audio().effectsVolume()));
     return true;

@@ -290,6 +290,8 @@ void GameScene::setUpPickupConstants() {
     mTokenMinX = -(w * s + w * s);
     mTokenMaxX = mVisibleSize.width + (w * s + w * s);
     mTokenMoveTime = 0.5f;
+    // As in the original game: the player's unscaled width times the layer's
+    // own scale (always 1), so the floor below is what usually holds.
     mTokenAutoMoveMinDis =
         static_cast<int32_t>(2.5 * mPlayer->getContentSize().width * getScale());
     engine::log("TOKEN_AUTO_MOVE_MIN_DIS %d", mTokenAutoMoveMinDis);

@@ -23,6 +23,7 @@ void GameScene::addToken(float x, float y, SpriteToken::TokenType type) {
         return cache.frame(key);
     };
     if (type == SpriteToken::TOKEN_GOLD) {
+        // One of the three gold looks, by the original game's thirds.
         double r = engine::random01();
         const char* prefix = r > 0.66 ? "gold_token1" : (r > 0.33 ? "gold_token2" : "gold_token3");
         for (int d = 1; d <= 8; ++d) {
@@ -69,6 +70,9 @@ void GameScene::addGoldToken(float x, float y) { addToken(x, y, SpriteToken::TOK
 void GameScene::addMissleToken(float x, float y) { addToken(x, y, SpriteToken::TOKEN_MISSLE); }
 void GameScene::addLifeToken(float x, float y) { addToken(x, y, SpriteToken::TOKEN_LIFE); }
 
+// The drop odds are the original game's, kept as they were: of a hundred
+// enemies 60 drop nothing, 10 one missile pack and one gold, 10 one and two,
+// 15 one and three, and 5 one and four plus a life when the player is hurt.
 GameScene::EnemyDrop GameScene::enemyDropFor(double r, bool playerLifeBelowMax) {
     if (r < 0.6) return {0, 0, 0};
     if (r < 0.7) return {1, 1, 0};
@@ -103,6 +107,8 @@ void GameScene::addTokenAfterEnemyBossCrash() {
     float y = mBoss->getPositionY();
     bool real = isRealBoss(mBoss);
     int32_t n = bossDropCount(mBoss->mKillScore, real);
+    // The original game's odds too: each drop a missile pack three times in
+    // ten, else gold; a real boss always leaves a life, any boss one more in ten.
     for (int32_t i = 0; i < n; ++i) {
         if (engine::random01() >= 0.7) {
             addMissleToken(x, y);

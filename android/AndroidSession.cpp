@@ -43,6 +43,8 @@ void AndroidSession::start(int width, int height) {
     options.seed = mConfig.seed;
     options.visibleSize = visibleSizeFor(width, height);
     mPlatform = std::make_unique<engine::Platform>(options, std::move(mAudio), std::move(mBridge));
+    // Each picture crosses JNI once: the bytes read to check it are the ones uploaded.
+    mPlatform->textures().keepFileBytes(true);
     (void)mApp.surfaceAttributes();
     mApp.startUp();
     mSession = std::make_unique<frontend::Session>(*mPlatform, mApp, mHooks, frontend::Session::Setup{}, *this);

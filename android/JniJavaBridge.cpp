@@ -19,6 +19,14 @@ pthread_once_t gAttachedKeyOnce = PTHREAD_ONCE_INIT;
 void detachEndingThread(void* vm) { static_cast<JavaVM*>(vm)->DetachCurrentThread(); }
 void makeAttachedKey() { pthread_key_create(&gAttachedKey, detachEndingThread); }
 
+// The NDK's jni.h declares AttachCurrentThread with a JNIEnv**, the JDK's with a void**.
+[[maybe_unused]] jint attachWith(jint (JavaVM::*attach)(JNIEnv**, void*), JavaVM* vm, JNIEnv** env) {
+    return (vm->*attach)(env, nullptr);
+}
+[[maybe_unused]] jint attachWith(jint (JavaVM::*attach)(void**, void*), JavaVM* vm, JNIEnv** env) {
+    return (vm->*attach)(reinterpret_cast<void**>(env), nullptr);
+}
+
 // A Java string's characters, "" for null; clears what the calls throw.
 std::string utf(JNIEnv* env, jstring s) {
     if (!s) return {};
@@ -90,15 +98,11 @@ JNIEnv* threadEnvironment(JavaVM* vm) {
     void* env = nullptr;
     const jint got = vm->GetEnv(&env, JNI_VERSION_1_6);
     if (got == JNI_OK) return static_cast<JNIEnv*>(env);
-#ifdef __ANDROID__
-    auto* slot = reinterpret_cast<JNIEnv**>(&env); // the NDK's jni.h takes JNIEnv**, the JDK's void**
-#else
-    void** slot = &env;
-#endif
-    if (got != JNI_EDETACHED || vm->AttachCurrentThread(slot, nullptr) != JNI_OK) return nullptr;
+    JNIEnv* attached = nullptr;
+    if (got != JNI_EDETACHED || attachWith(&JavaVM::AttachCurrentThread, vm, &attached) != JNI_OK) return nullptr;
     pthread_once(&gAttachedKeyOnce, makeAttachedKey);
     pthread_setspecific(gAttachedKey, vm);
-    return static_cast<JNIEnv*>(env);
+    return attached;
 }
 
 bool JniJavaBridge::getStaticMethodInfo(engine::StaticMethodInfo& info,

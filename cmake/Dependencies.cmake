@@ -1,4 +1,9 @@
-# Debian packages the build uses (scripts/deps.sh installs them).
+# Debian packages the build uses (scripts/deps.sh installs them); the NDK
+# build makes its own (cmake/AndroidDependencies.cmake).
+if(ANDROID)
+  include(${CMAKE_CURRENT_LIST_DIR}/AndroidDependencies.cmake)
+  return()
+endif()
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)

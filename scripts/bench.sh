@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Builds optimised and runs the benchmarks (Google Benchmark). Arguments go
-# to the benchmark program, e.g. scripts/bench.sh --benchmark_filter=Store
+# to the benchmark program, e.g. scripts/bench.sh --benchmark_filter=Store.
+# Every run (and --benchmark_filter=Summary alone) prints the battle's table:
+# the ratio to the flat reference loop at k = 1, 8, 32, 128 and for the storm,
+# the storm's early and late frames, the fitted exponents and the allocations.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh

@@ -33,6 +33,9 @@ PACKAGES=(
   openjdk-17-jdk-headless libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri android-liblog-dev
   # the sanitizer build and fuzzing
   clang-14 libclang-rt-14-dev
+  # the phone app's checks: its manifest linked against the framework's resources,
+  # the module compiled as the NDK would (libc++, the archiver, the arm64 C headers)
+  aapt android-framework-res libc++-14-dev libc++abi-14-dev llvm-14 libc6-dev-arm64-cross
   # the install test: menu entry and metainfo validators, the Debian package
   desktop-file-utils appstream dpkg-dev
   # scripts/package.sh holds the package to lintian

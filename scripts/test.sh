@@ -55,7 +55,7 @@ if [[ $sanitize -eq 1 ]]; then
   # reads the asset tree the normal build made (the same bytes; the install
   # test stays with the normal build).
   build_and_test build-asan -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
-    -DROTORFALL_SANITIZE=ON -DROTORFALL_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug \
+    -DROTORFALL_SANITIZE=ON -DROTORFALL_VALIDATE=ON -DROTORFALL_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug \
     -DROTORFALL_ASSETS=OFF -DROTORFALL_ASSET_DIR="$PWD/build/assets"
 fi
 # The browser build, end to end in headless Chromium, where the tools are here.

@@ -23,9 +23,11 @@ android {
         externalNativeBuild {
             cmake {
                 // Only the module: no window, tests, benchmarks or asset generator.
+                // The asset tree also gives the engine its built-in face.
                 arguments += listOf(
                     "-DROTORFALL_DESKTOP=OFF", "-DROTORFALL_TESTS=OFF", "-DROTORFALL_BENCH=OFF",
                     "-DROTORFALL_ASSETS=OFF", "-DANDROID_STL=c++_static",
+                    "-DROTORFALL_ASSET_DIR=" + rotorfallBuild.resolve("assets").absolutePath,
                 )
                 targets += "rotorfall_module"
             }

@@ -6,7 +6,8 @@
 //
 // One lock guards the lists: actions live on the main thread, but a test or a
 // host thread may drop the last reference to one. Blocks are never handed
-// back to the heap; the pool is as large as the most actions alive at once.
+// back to the heap; the pool is as large as the most actions alive at once,
+// rounded up to whole slabs.
 //
 // Under AddressSanitizer every block comes from the heap and goes back to it,
 // so a use after release is still caught.
@@ -33,6 +34,7 @@ namespace {
 
 constexpr std::size_t kGrain = 16;
 constexpr std::size_t kClasses = 16; // blocks up to 256 bytes are recycled
+constexpr std::size_t kBlocksPerSlab = 64;
 
 struct FreeBlock { FreeBlock* next; };
 
@@ -40,14 +42,12 @@ class BlockPool {
 public:
     void* take(std::size_t size) {
         const std::size_t c = sizeClass(size);
-        if (c < kClasses) {
-            std::lock_guard<std::mutex> lock(mLock);
-            if (FreeBlock* b = mFree[c]) {
-                mFree[c] = b->next;
-                return b;
-            }
-        }
-        return ::operator new(c < kClasses ? (c + 1) * kGrain : size);
+        if (c >= kClasses) return ::operator new(size);
+        std::lock_guard<std::mutex> lock(mLock);
+        if (!mFree[c]) grow(c);
+        FreeBlock* b = mFree[c];
+        mFree[c] = b->next;
+        return b;
     }
     void give(void* p, std::size_t size) noexcept {
         if (!p) return;
@@ -64,6 +64,18 @@ public:
 
 private:
     static std::size_t sizeClass(std::size_t size) { return size == 0 ? 0 : (size - 1) / kGrain; }
+    // A class runs dry: a slab of blocks at once, so a pool that still grows
+    // now and then (a longer battle, a new peak of explosions) reaches the
+    // heap once per slab rather than once per action.
+    void grow(std::size_t c) {
+        const std::size_t block = (c + 1) * kGrain;
+        auto* slab = static_cast<unsigned char*>(::operator new(block * kBlocksPerSlab));
+        for (std::size_t i = kBlocksPerSlab; i-- > 0;) {
+            auto* b = reinterpret_cast<FreeBlock*>(slab + i * block);
+            b->next = mFree[c];
+            mFree[c] = b;
+        }
+    }
     std::mutex mLock;
     FreeBlock* mFree[kClasses] = {};
 };

@@ -68,15 +68,17 @@ bool FrameAnimation::sameAs(const std::vector<RefPtr<SpriteFrame>>& frames, floa
 // PlayFrames::advanceTo picks.
 FrameAnimation::LoopFrame FrameAnimation::loopFrameAt(double t) const {
     const int n = static_cast<int>(mFrames.size());
-    if (n == 0) return {-1, 0, false};
+    if (n == 0) return {-1, 0, false, 1e300};
     const double length = lengthSeconds();
-    if (length <= kTolerance) return {n - 1, 0, true};
+    if (length <= kTolerance) return {n - 1, 0, true, t};
     const auto loop = static_cast<int64_t>(std::floor((t + kTolerance) / length));
-    const double local = t - static_cast<double>(loop) * length;
+    const double start = static_cast<double>(loop) * length;
+    const double local = t - start;
     int index = n - 1;
     const double slot = std::floor((local + kTolerance) / mDelaySeconds);
     if (slot < static_cast<double>(n - 1)) index = static_cast<int>(std::max(0.0, slot));
-    return {index, loop, false};
+    const double next = index < n - 1 ? start + static_cast<double>(index + 1) * mDelaySeconds : start + length;
+    return {index, loop, false, next - 2 * kTolerance};
 }
 
 RefPtr<PlayFrames> PlayFrames::create(FrameAnimation* animation) {

@@ -63,6 +63,7 @@ Texture* TextureCache::texture(const std::string& file) {
     t->mFilePath = assetPath(file);
     t->mWidth = picture.width;
     t->mHeight = picture.height;
+    if (mKeepFileBytes) t->mFileBytes = std::move(bytes);
     Texture* raw = t.get();
     mTextures.emplace(file, std::move(t));
     return raw;

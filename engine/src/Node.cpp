@@ -9,6 +9,7 @@
 
 #include "engine/Actions.h"
 #include "engine/Canvas.h"
+#include "engine/Contract.h"
 #include "engine/Platform.h"
 #include "engine/SceneManager.h"
 
@@ -165,6 +166,7 @@ void Node::sortChildren() const {
     // The children not pending are still in (order, arrival) order; the
     // pending ones are taken out, sorted among themselves and merged back.
     auto& parked = parkedChildren();
+    ENGINE_ASSERT(parked.empty(), "children sorted while another list is being merged");
     parked.clear();
     size_t kept = 0;
     for (size_t i = 0; i < mChildren.size(); ++i) {

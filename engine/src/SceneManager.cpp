@@ -5,9 +5,12 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <string>
 
+#include "FrameValidator.h"
 #include "engine/Actions.h"
 #include "engine/Canvas.h"
+#include "engine/Contract.h"
 #include "engine/Sprite.h"
 
 namespace engine {
@@ -18,6 +21,10 @@ std::atomic<uint64_t> gInstances{0};
 
 SceneManager::SceneManager() : mInstance(++gInstances) {
     mActions.reserve(256);
+    mFreeSlots.reserve(256);
+    mDeadSlots.reserve(256);
+    mLoops.reserve(256);
+    mGraveyard.reserve(256);
     mUpdates.reserve(128);
     mTouchOrder.reserve(64);
 }
@@ -105,6 +112,7 @@ void SceneManager::runTasks() {
 
 void SceneManager::stepFrame() {
     std::lock_guard<std::recursive_mutex> work(mMainWork);
+    ENGINE_ASSERT(!mInUpdatePass && !mInActionPass, "stepFrame called from inside a frame");
     if (mStopped) return;
     if (mFrames == 0) framesFlowing(true);
 
@@ -144,6 +152,10 @@ void SceneManager::stepFrame() {
     // (4) Actions.
     stepActions();
     ++mFrames;
+#if defined(ROTORFALL_VALIDATE_FRAMES)
+    if (const std::string fault = FrameValidator::firstBrokenInvariant(*this); !fault.empty())
+        contractBroken(fault.c_str(), __FILE__, __LINE__);
+#endif
 }
 
 void SceneManager::stepActions() {
@@ -230,6 +242,7 @@ void SceneManager::runOnMainThread(std::function<void()> task) {
 
 void SceneManager::addAction(Node* target, Action* action) {
     if (!target || !action) return;
+    ENGINE_ASSERT(!action->scheduled, "an action added while it already runs (Node::runAction copies it)");
     action->start(target);
     action->elapsedFrames = 0;
     action->scheduled = true;
@@ -297,7 +310,7 @@ bool SceneManager::addFrameLoop(Sprite* sprite, FrameAnimation* animation) {
     if (sprite->mFrameLoop >= 0) return false;
     sprite->mFrameLoop = static_cast<int32_t>(mLoops.size());
     sprite->mScheduler = this;
-    mLoops.push_back(FrameLoop{sprite, animation, 0, -1, 0});
+    mLoops.push_back(FrameLoop{sprite, animation, 0, 0, -1, 0});
     // Its first frame shows at once, as a frame animation's does when it starts.
     if (!animation->frames().empty()) {
         sprite->setFrame(animation->frames()[0].get());
@@ -318,13 +331,23 @@ void SceneManager::removeFrameLoop(Node* node) {
 }
 
 void SceneManager::stepFrameLoops() {
+    if (mLoopsInterval != mFrameInterval) {
+        for (FrameLoop& l : mLoops) l.quietUntil = 0;
+        mLoopsInterval = mFrameInterval;
+    }
     // Nothing here calls out: setFrame only swaps a frame and a size.
     for (FrameLoop& l : mLoops) {
         Sprite* s = l.sprite;
         if (!s->isRunning()) continue;
         l.elapsedFrames += 1;
+        // Until a step before the next change the clock is only counted.
+        if (l.elapsedFrames <= l.quietUntil) continue;
         const FrameAnimation::LoopFrame at =
             l.animation->loopFrameAt(static_cast<double>(l.elapsedFrames) * mFrameInterval);
+        const double quiet = std::floor(at.quietUntil / mFrameInterval) - 1;
+        l.quietUntil = quiet > static_cast<double>(l.elapsedFrames)
+                           ? static_cast<uint32_t>(std::min(quiet, 4.0e9))
+                           : l.elapsedFrames;
         if (at.index < 0) continue;
         // A new round shows its frame even where the index is the same, as a
         // restarted animation does.

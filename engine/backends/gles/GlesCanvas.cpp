@@ -145,8 +145,9 @@ bool GlesCanvas::upload(Handle& h, Texture& texture) {
         if (w <= 0 || hgt <= 0 || pixels.size() < static_cast<size_t>(w) * hgt * 4) return false;
         data = pixels.data();
     } else {
-        std::string bytes;
-        if (!readAsset(texture.path(), bytes)) decoded.why = "cannot be read";
+        // The bytes the texture cache read, if it kept them; else read again.
+        std::string bytes = texture.takeFileBytes();
+        if (bytes.empty() && !readAsset(texture.path(), bytes)) decoded.why = "cannot be read";
         else decodePicture(bytes, decoded);
         if (decoded.rgba.empty()) {
             // The same stand-in and line as a picture the texture cache refused.

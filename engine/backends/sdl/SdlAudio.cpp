@@ -27,7 +27,10 @@ SdlAudio::SdlAudio() {
     // gets the true sum (SDL converts to what the device takes afterwards).
     if (Mix_OpenAudio(44100, AUDIO_F32SYS, 2, 1024) != 0) {
         std::fprintf(stderr, "no sound: %s\n", Mix_GetError());
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        // Quitting now would wait for the audio driver's device watch to
+        // wake (a tenth of a second or more) before the first frame; it is
+        // left until the game closes.
+        mAudioStarted = true;
         return;
     }
     Mix_AllocateChannels(mix::kVoices);
@@ -47,7 +50,13 @@ SdlAudio::SdlAudio() {
 }
 
 SdlAudio::~SdlAudio() {
-    if (!mOpen) return;
+    if (!mOpen) {
+        if (mAudioStarted) {
+            Mix_Quit();
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        }
+        return;
+    }
     Mix_SetPostMix(nullptr, nullptr);
     Mix_HaltMusic();
     Mix_HaltChannel(-1);

@@ -45,6 +45,7 @@ private:
     static void postMix(void* self, unsigned char* stream, int bytes);
 
     bool mOpen = false;
+    bool mAudioStarted = false; // the audio subsystem is up without a device (quit at the end)
     bool mMuted = false;
     float mVolume = 1.0f;
     std::unordered_map<std::string, Mix_Chunk*> mEffects; // null: could not be read

@@ -3,8 +3,25 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace engine::sdl {
+
+namespace {
+
+constexpr const char* kNoSessionBus = "unix:path=/nonexistent/rotorfall-no-session-bus";
+
+// Names `address` as the session bus, or none for null.
+void setSessionBus(const char* address) {
+#if defined(__unix__) || defined(__APPLE__)
+    if (address) setenv("DBUS_SESSION_BUS_ADDRESS", address, 1);
+    else unsetenv("DBUS_SESSION_BUS_ADDRESS");
+#else
+    (void)address;
+#endif
+}
+
+} // namespace
 
 std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, std::string& error) {
     // SDL_Quit() then closes SDL's D-Bus link for good (leak checkers stay quiet).
@@ -15,7 +32,16 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, std::st
         // other drivers would just print their own complaints.
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "KMSDRM");
     }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    // With no session bus named, SDL's video start asks libdbus for one,
+    // which tries to launch a bus of its own (dbus-launch --autolaunch) and
+    // waits on it. A bus started that way offers nothing the game uses (no
+    // screen saver, no input method), so for that start the address names
+    // one that fails at once; the environment is put back afterwards.
+    const bool noSessionBus = SDL_getenv("DBUS_SESSION_BUS_ADDRESS") == nullptr;
+    if (noSessionBus) setSessionBus(kNoSessionBus);
+    const int started = SDL_InitSubSystem(SDL_INIT_VIDEO);
+    if (noSessionBus) setSessionBus(nullptr);
+    if (started != 0) {
         error = SDL_GetError();
         return nullptr;
     }

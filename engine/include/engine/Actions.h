@@ -76,10 +76,13 @@ public:
     // it started: the frame index shown (-1 for none), which round it is in,
     // and whether a round is shorter than the tolerance of the clock (then
     // every step starts a new one and shows the last frame).
+    // `quietUntil` is the clock time before which neither can change again
+    // (a little before the next frame's or round's start).
     struct LoopFrame {
         int32_t index;
         int64_t loop;
         bool everyStep;
+        double quietUntil;
     };
     LoopFrame loopFrameAt(double t) const;
 private:
@@ -122,6 +125,7 @@ private:
     // reads whether an action it is given already runs elsewhere).
     friend class Node;
     friend class SceneManager;
+    friend class FrameValidator;
     uint32_t elapsedFrames = 0;
     bool scheduled = false; // registered with the scene manager right now
     int32_t entryIndex = -1; // its place in the scene manager's list while scheduled

@@ -12,7 +12,7 @@ const std::string& assetRoot();
 std::string assetPath(const std::string& name);
 bool assetExists(const std::string& name);
 // Whole file, or false when it cannot be read.
-bool readAsset(const std::string& name, std::string& out);
+[[nodiscard]] bool readAsset(const std::string& name, std::string& out);
 // Default root: $ROTORFALL_ASSETS, else the tree built beside the executable.
 std::string defaultAssetRoot();
 

@@ -47,6 +47,10 @@ public:
     static constexpr int kPlaceholderSide = 64;
     // A texture with pixels made in memory (labels); not cached by name.
     static RefPtr<Texture> fromPixels(std::string name, int w, int h, std::vector<uint8_t> rgba);
+    // Pictures read from now on keep their file's bytes until a backend
+    // decodes them (Texture::takeFileBytes): for a host whose reads are dear
+    // (a phone's packed assets, over JNI) and a backend that decodes.
+    void keepFileBytes(bool keep) { mKeepFileBytes = keep; }
     // Forgets the cached pictures (nodes keep the ones they hold); fonts stay.
     void clear();
     size_t size() const { return mTextures.size(); }
@@ -55,6 +59,7 @@ public:
 private:
     std::unordered_map<std::string, RefPtr<Texture>> mTextures, mPlaceholders;
     std::unique_ptr<FontRegistry> mFonts;
+    bool mKeepFileBytes = false;
 };
 
 class FrameCache {
@@ -73,7 +78,8 @@ public:
     SpriteFrame* find(const std::string& name) const;
     bool has(const std::string& name) const { return find(name) != nullptr; }
     // Loads a sheet; the texture is the sheet's textureFileName, looked up
-    // beside the sheet, or `textureFile` when given. Returns false on failure.
+    // beside the sheet, or `textureFile` when given. Returns false on failure
+    // (reported as a missing asset, so the result may be dropped).
     bool loadSheet(const std::string& plistFile, const std::string& textureFile = {});
     void removeAll();
     size_t size() const { return mFrames.size(); }
@@ -89,7 +95,7 @@ private:
 // Parses the sheet text above into (name, rect) pairs and the texture name.
 // Exposed for tests and fuzzing; returns false with `error` set on bad input.
 struct SheetEntry { std::string name; Rect rect; };
-bool parseFrameSheet(const std::string& text, std::vector<SheetEntry>& out,
+[[nodiscard]] bool parseFrameSheet(const std::string& text, std::vector<SheetEntry>& out,
                      std::string& textureName, std::string& error);
 
 } // namespace engine

@@ -19,7 +19,7 @@ public:
     virtual ~JavaBridge() = default;
     // False when the class or method does not exist. `classPath` uses
     // slashes ("org/lumora/cpp/AppActivity"); `signature` is a JNI signature.
-    virtual bool getStaticMethodInfo(StaticMethodInfo& info, const std::string& classPath,
+    [[nodiscard]] virtual bool getStaticMethodInfo(StaticMethodInfo& info, const std::string& classPath,
                                      const std::string& method, const std::string& signature) = 0;
     virtual void callStaticVoid(const StaticMethodInfo& info) = 0;
     virtual void callStaticVoid(const StaticMethodInfo& info, int32_t a, int32_t b, int32_t c,

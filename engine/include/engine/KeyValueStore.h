@@ -79,6 +79,8 @@ public:
     void remove(const std::string& key);
     void clear();
     // Returns false when the file could not be written (the entries stay).
+    // The store itself reports a failed save in one clear line, so a caller
+    // with nothing else to do may drop the result (the game does).
     bool flush();
     uint64_t flushCount() const { return mFlushes; }
 
@@ -119,7 +121,7 @@ public:
     // fuzzing). parse() returns false with the 1-based line in `badLine`.
     std::string serialize() const;
     struct Entry { bool isInt; int32_t i; std::string s; };
-    static bool parse(const std::string& text, std::map<std::string, Entry>& out,
+    [[nodiscard]] static bool parse(const std::string& text, std::map<std::string, Entry>& out,
                       int& badLine, std::string& why);
 
 private:

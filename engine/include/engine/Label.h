@@ -82,6 +82,6 @@ struct BitmapFont {
     const BitmapFontChar* find(int id) const;
 };
 // Returns false with `error` set (and the line number in it) on bad input.
-bool parseBitmapFont(const std::string& text, BitmapFont& out, std::string& error);
+[[nodiscard]] bool parseBitmapFont(const std::string& text, BitmapFont& out, std::string& error);
 
 } // namespace engine

@@ -33,7 +33,7 @@ public:
                                              MenuCallback callback,
                                              const std::string& disabled = {});
 
-    bool initWithSprites(Sprite* normal, Sprite* selected, Sprite* disabled,
+    [[nodiscard]] bool initWithSprites(Sprite* normal, Sprite* selected, Sprite* disabled,
                          MenuCallback callback);
 
     void setEnabled(bool e);
@@ -69,7 +69,7 @@ protected:
 class Menu : public Node {
 public:
     static RefPtr<Menu> create();
-    bool init() override;
+    [[nodiscard]] bool init() override;
     void addItem(MenuItem* item) { addChild(item); }
     void setEnabled(bool e) { mEnabled = e; }
     bool isEnabled() const { return mEnabled; }

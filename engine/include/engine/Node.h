@@ -31,7 +31,7 @@ public:
     ~Node() override;
 
     // Set-up hook of every node kind; subclasses call the base first.
-    virtual bool init() { return true; }
+    [[nodiscard]] virtual bool init() { return true; }
 
     // --- Geometry -------------------------------------------------------
     void setPosition(Vec2 p) { mPosition = p; }
@@ -157,6 +157,7 @@ protected:
 
     friend class Scene;
     friend class SceneManager;
+    friend class FrameValidator; // reads the tree after a frame (ROTORFALL_VALIDATE)
     void setRunningRecursive(bool running);
     // Puts children added or reordered since the last call in their place.
     // Adding and reordering only mark the child, so a frame that reorders
@@ -207,7 +208,7 @@ protected:
 class Layer : public Node {
 public:
     static RefPtr<Layer> create();
-    bool init() override;
+    [[nodiscard]] bool init() override;
     const char* kindName() const override { return "layer"; }
 protected:
     Layer();

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <utility>
 
+#include "engine/Contract.h"
+
 namespace engine {
 
 class RefCounted {
@@ -16,6 +18,7 @@ public:
 
     void addRef() const { ++mRefs; }
     void dropRef() const {
+        ENGINE_ASSERT(mRefs > 0, "a reference dropped that was never taken");
         if (--mRefs == 0) delete this;
     }
     int32_t refCount() const { return mRefs; }
@@ -24,8 +27,10 @@ private:
     mutable int32_t mRefs = 0;
 };
 
+// A handle that is made and dropped unused is a mistake (a factory called
+// for nothing, a copy lost), so one returned by value must be used.
 template <class T>
-class RefPtr {
+class [[nodiscard]] RefPtr {
 public:
     RefPtr() = default;
     RefPtr(std::nullptr_t) {}

@@ -19,7 +19,7 @@ public:
                         const std::string& signature, Method fn);
     void unregisterMethod(const std::string& classPath, const std::string& method,
                           const std::string& signature);
-    bool getStaticMethodInfo(StaticMethodInfo& info, const std::string& classPath,
+    [[nodiscard]] bool getStaticMethodInfo(StaticMethodInfo& info, const std::string& classPath,
                              const std::string& method, const std::string& signature) override;
     void callStaticVoid(const StaticMethodInfo& info) override;
     void callStaticVoid(const StaticMethodInfo& info, int32_t a, int32_t b, int32_t c,

@@ -112,6 +112,7 @@ public:
 private:
     // A node registers its actions and its update here (Node.cpp).
     friend class Node;
+    friend class FrameValidator; // reads the lists after a frame (ROTORFALL_VALIDATE)
     void addAction(Node* target, Action* action);
     void removeActions(Node* target);
     void removeAction(Action* action);
@@ -142,6 +143,7 @@ private:
         Sprite* sprite;
         RefPtr<FrameAnimation> animation;
         uint32_t elapsedFrames;
+        uint32_t quietUntil; // steps up to this one show what is shown now
         int32_t shown;
         int64_t loop;
     };
@@ -169,6 +171,7 @@ private:
     std::vector<RefPtr<Action>> mGraveyard; // released outside the entry list
     bool mInActionPass = false, mCompacting = false;
     std::vector<FrameLoop> mLoops;
+    double mLoopsInterval = 0; // the frame interval the loops' quiet steps were counted in
     std::vector<Node*> mUpdates; // null entries are removed after the pass
     bool mInUpdatePass = false;
 

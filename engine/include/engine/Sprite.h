@@ -1,6 +1,7 @@
 // Textures, sprite frames and sprites.
 #pragma once
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Node.h"
@@ -26,12 +27,16 @@ public:
     uint32_t generation() const { return mGeneration; } // bumps when pixels change
     // A checkerboard standing in for a picture that could not be had.
     bool isPlaceholder() const { return mPlaceholder; }
+    // The file's bytes as the cache read them to check it, when the cache
+    // keeps them (TextureCache::keepFileBytes): handed to the first backend
+    // that decodes the picture, so a host's file is read once. Empty after.
+    std::string takeFileBytes() { return std::exchange(mFileBytes, std::string()); }
 
 private:
     friend class TextureCache;
     friend class TextLabel;
     friend class BitmapFontLabel;
-    std::string mPath, mFilePath;
+    std::string mPath, mFilePath, mFileBytes;
     int mWidth = 0, mHeight = 0;
     std::vector<uint8_t> mPixels;
     uint32_t mGeneration = 0;
@@ -68,8 +73,8 @@ public:
     static RefPtr<Sprite> createWithFrameName(const std::string& frameName);
 
     // Set-up of a sprite made by a subclass's own factory.
-    bool initWithFile(const std::string& file);
-    bool initWithFrame(SpriteFrame* frame);
+    [[nodiscard]] bool initWithFile(const std::string& file);
+    [[nodiscard]] bool initWithFrame(SpriteFrame* frame);
 
     // Shows another frame; the content size becomes the frame's size.
     void setFrame(SpriteFrame* frame);

@@ -355,6 +355,18 @@ TEST(Activity, EffectsPlayAtTheirVolumeFromTheFirstAndPauseWithTheActivity) {
     EXPECT_FALSE(soundingEffects().empty()) << "and resumed with it";
 }
 
+// The stand-in's streams never end by themselves: whatever sounds was not stopped.
+TEST(Activity, AtMostThreeCopiesOfOneEffectSoundAtOnce) {
+    Phone phone(36);
+    phone.launch();
+    phone.call("completeSoundLoads");
+    phone.frames(31);
+    toBattle(phone);
+    for (int volley = 0; volley < 6; ++volley) phone.tap("btn_fire.png");
+    const std::vector<std::string> sounding = soundingEffects();
+    EXPECT_EQ(std::count(sounding.begin(), sounding.end(), "fire.mp3"), 3);
+}
+
 TEST(Activity, APauseWhileAGrantIsPendingStillSavesIt) {
     Phone phone(36);
     phone.launch();
@@ -388,6 +400,18 @@ TEST(Activity, ARotationKeepsTheActivityItsContextAndItsPictures) {
     EXPECT_EQ(phone.number("contextsMade"), 1) << "the same GL context";
     EXPECT_EQ(pictureOpens(), opens) << "no picture read again";
     EXPECT_TRUE(showing("btn_start_en.png"));
+}
+
+// Every picture the game shows from the title to a battle crosses from the
+// APK once: the bytes read to check it are the ones uploaded.
+TEST(Activity, EachPictureIsReadFromTheApkOnce) {
+    Phone phone(36);
+    phone.launch();
+    phone.frames(31);
+    toBattle(phone);
+    phone.frames(60);
+    EXPECT_GT(pictureOpens(), 100) << "the title, the level select and a battle";
+    EXPECT_EQ(strings("android/content/res/AssetManager", "standInPicturesOpenedAgain"), std::vector<std::string>{});
 }
 
 // The module finds these by name; the shrinker keeps what is public and

@@ -43,6 +43,19 @@ public final class AssetManager {
         return names.toArray(new String[0]);
     }
 
+    public static String[] standInPicturesOpenedAgain() { return standInOpenedAgain(".png"); }
+
+    // "name count" of every file whose name ends with `suffix` opened more than once.
+    public static String[] standInOpenedAgain(String suffix) {
+        java.util.List<String> out = new ArrayList<>();
+        synchronized (sOpens) {
+            for (Map.Entry<String, Integer> e : sOpens.entrySet())
+                if (e.getKey().endsWith(suffix) && e.getValue() > 1) out.add(e.getKey() + " " + e.getValue());
+        }
+        out.sort(null);
+        return out.toArray(new String[0]);
+    }
+
     // Opens of files whose name ends with `suffix`, all counted so far.
     public static int standInOpens(String suffix) {
         int n = 0;

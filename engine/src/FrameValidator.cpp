@@ -1,0 +1,175 @@
+#include "FrameValidator.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "engine/Actions.h"
+#include "engine/SceneManager.h"
+
+namespace engine {
+
+namespace {
+
+constexpr std::size_t kMaxNodes = 1000000;
+
+std::string describe(const Node* n) {
+    std::string d = n->kindName();
+    if (!n->getName().empty()) d += " \"" + n->getName() + "\"";
+    if (n->getTag() != -1) d += " tag " + std::to_string(n->getTag());
+    return d;
+}
+} // namespace
+
+std::string FrameValidator::firstBrokenInvariant(const SceneManager& scenes) {
+    for (const Node* root : {static_cast<const Node*>(scenes.mRunning.get()),
+                             static_cast<const Node*>(scenes.mNext.get())}) {
+        if (!root) continue;
+        if (std::string fault = checkTree(root); !fault.empty()) return fault;
+    }
+    if (std::string fault = checkActions(scenes); !fault.empty()) return fault;
+    return checkUpdates(scenes);
+}
+
+std::string FrameValidator::checkTree(const Node* root) {
+    if (root->mParent) return "a scene has a parent: " + describe(root->mParent);
+    // Reused from frame to frame, so a validating build allocates nothing
+    // here once the lists have grown to the size of the world.
+    static std::vector<const Node*> open, seen;
+    open.clear();
+    seen.clear();
+    open.push_back(root);
+    seen.push_back(root);
+    while (!open.empty()) {
+        const Node* n = open.back();
+        open.pop_back();
+        for (const RefPtr<Node>& child : n->mChildren) {
+            const Node* c = child.get();
+            if (!c) return "a null child under " + describe(n);
+            if (c->mParent != n)
+                return describe(c) + " is a child of " + describe(n) + " but names " +
+                       (c->mParent ? describe(c->mParent) : std::string("no parent")) + " as its parent";
+            if (c->mRunning != n->mRunning)
+                return describe(c) + (c->mRunning ? " runs under a stopped " : " is stopped under a running ") +
+                       describe(n);
+            seen.push_back(c);
+            open.push_back(c);
+        }
+        if (seen.size() > kMaxNodes) return "the tree holds more than a million nodes (a cycle?)";
+    }
+    std::sort(seen.begin(), seen.end());
+    if (auto twice = std::adjacent_find(seen.begin(), seen.end()); twice != seen.end())
+        return describe(*twice) + " is in the tree twice";
+    return {};
+}
+
+std::string FrameValidator::checkActions(const SceneManager& scenes) {
+    const auto& entries = scenes.mActions;
+    const auto size = static_cast<int32_t>(entries.size());
+    const auto slot = [](int32_t i) { return "action slot " + std::to_string(i); }; // only when broken
+    static std::vector<const Node*> targets;
+    static std::vector<char> onAChain, free;
+    targets.clear();
+    free.assign(entries.size(), 0);
+    for (int32_t i : scenes.mFreeSlots) {
+        if (i < 0 || i >= size) return "a free action slot " + std::to_string(i) + " outside the table";
+        if (free[static_cast<size_t>(i)]) return slot(i) + " is free twice";
+        if (!entries[static_cast<size_t>(i)].dead) return slot(i) + " is free but runs an action";
+        free[static_cast<size_t>(i)] = 1;
+    }
+    // Ended during a pass, to be unlinked from the running order after it.
+    int pending = 0;
+    for (int32_t i : scenes.mDeadSlots) {
+        if (i < 0 || i >= size) return "an ended action slot " + std::to_string(i) + " outside the table";
+        if (free[static_cast<size_t>(i)]) return slot(i) + " is both free and waiting to be freed";
+        free[static_cast<size_t>(i)] = 2;
+        ++pending;
+    }
+    int live = 0;
+    for (int32_t i = 0; i < size; ++i) {
+        const auto& e = entries[static_cast<size_t>(i)];
+        if (e.dead) {
+            if (!free[static_cast<size_t>(i)]) return slot(i) + " has ended but is neither free nor waiting to be";
+            continue;
+        }
+        ++live;
+        if (!e.target || !e.action) return slot(i) + " has no target or no action";
+        if (!e.action->scheduled) return slot(i) + " runs but its action is not marked scheduled";
+        if (e.action->entryIndex != i)
+            return slot(i) + " holds an action that names slot " + std::to_string(e.action->entryIndex);
+        if (e.target->mScheduler != &scenes)
+            return slot(i) + ": its target " + describe(e.target) + " names another scheduler";
+        targets.push_back(e.target);
+    }
+    // The running order holds every live slot once, linked both ways.
+    int ordered = 0;
+    for (int32_t i = scenes.mRunHead, before = -1; i >= 0; before = i, i = entries[static_cast<size_t>(i)].nextRun) {
+        if (i >= size) return "the running order leaves the table at " + std::to_string(i);
+        if (++ordered > live + pending)
+            return "the running order holds more slots than run (a circle, or a free slot)";
+        if (free[static_cast<size_t>(i)] == 1) return "the running order holds the free " + slot(i);
+        if (entries[static_cast<size_t>(i)].prevRun != before)
+            return slot(i) + " in the running order names the wrong slot before it";
+        if (entries[static_cast<size_t>(i)].nextRun < 0 && i != scenes.mRunTail)
+            return "the running order ends at " + slot(i) + ", not at its tail";
+    }
+    if (ordered != live + pending)
+        return "the running order holds " + std::to_string(ordered) + " of the " + std::to_string(live + pending) +
+               " slots in use";
+    // Each target's list holds its live slots, once, and its count is their number.
+    std::sort(targets.begin(), targets.end());
+    targets.erase(std::unique(targets.begin(), targets.end()), targets.end());
+    onAChain.assign(entries.size(), 0);
+    for (const Node* t : targets) {
+        int count = 0;
+        int32_t last = -1;
+        for (int32_t i = t->mFirstActionEntry; i >= 0; last = i, i = entries[static_cast<size_t>(i)].nextOfTarget) {
+            if (i >= size) return "the action chain of " + describe(t) + " leaves the table at " + std::to_string(i);
+            const auto& e = entries[static_cast<size_t>(i)];
+            if (e.dead) return "the action chain of " + describe(t) + " holds the ended " + slot(i);
+            if (e.target != t) return slot(i) + " of " + describe(e.target) + " is on the chain of " + describe(t);
+            if (onAChain[static_cast<size_t>(i)]) return slot(i) + " is on two chains (or its chain is a circle)";
+            if (e.prevOfTarget != last) return slot(i) + " names the wrong slot before it on its chain";
+            onAChain[static_cast<size_t>(i)] = 1;
+            ++count;
+        }
+        if (count != t->mActionEntries)
+            return describe(t) + " counts " + std::to_string(t->mActionEntries) + " running actions, its chain holds " +
+                   std::to_string(count);
+        if (last != t->mLastActionEntry)
+            return "the action chain of " + describe(t) + " ends at " + std::to_string(last) +
+                   ", not at its last entry " + std::to_string(t->mLastActionEntry);
+    }
+    for (int32_t i = 0; i < size; ++i) {
+        const auto& e = entries[static_cast<size_t>(i)];
+        if (!e.dead && !onAChain[static_cast<size_t>(i)]) return slot(i) + " of " + describe(e.target) + " is on no chain";
+    }
+    // Each looping frame animation knows its place in the table of loops.
+    const auto loops = static_cast<int32_t>(scenes.mLoops.size());
+    for (int32_t k = 0; k < loops; ++k) {
+        const Node* sprite = scenes.mLoops[static_cast<size_t>(k)].sprite;
+        if (!sprite) return "frame loop " + std::to_string(k) + " has no sprite";
+        if (sprite->mFrameLoop != k)
+            return describe(sprite) + " names frame loop " + std::to_string(sprite->mFrameLoop) + " but runs loop " +
+                   std::to_string(k);
+    }
+    return {};
+}
+
+std::string FrameValidator::checkUpdates(const SceneManager& scenes) {
+    static std::vector<const Node*> seen;
+    seen.clear();
+    for (const Node* n : scenes.mUpdates) {
+        if (!n) continue;
+        if (!n->mUpdateScheduled) return describe(n) + " is on the update list but not marked scheduled";
+        if (n->mScheduler != &scenes) return describe(n) + " is on the update list of another scheduler";
+        seen.push_back(n);
+    }
+    std::sort(seen.begin(), seen.end());
+    if (auto twice = std::adjacent_find(seen.begin(), seen.end()); twice != seen.end())
+        return describe(*twice) + " is on the update list twice";
+    return {};
+}
+
+} // namespace engine
