@@ -4,7 +4,7 @@
 //
 //   Space / A          fire                 1 2 3 / X Y B   special attacks, the
 //   E / shoulder       shield                               row from the left
-//   P / Start          pause and resume     Esc / Back      the screen's back button
+//   P / Start          the pause menu       Esc / Back      the screen's back button (or the menu)
 //   - =                volume down, up      M               mute
 //   F11                fullscreen
 // Every key but Esc can be given to another action in the settings; WASD

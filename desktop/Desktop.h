@@ -6,6 +6,8 @@
 //                            script that `--headless` replays exactly
 //   --fast                   no waiting for the clock: step and draw as fast as
 //                            the machine can (for scripted runs)
+//   --log                    the game's log lines on standard output (also
+//                            ROTORFALL_LOG=1); the window is quiet otherwise
 //   at F screenshot FILE     (script) a PNG of the window before frame F
 // Without a display it says so in one line and points to `--headless --bot`.
 #pragma once

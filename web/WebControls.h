@@ -6,7 +6,7 @@
 //
 //   Space   fire          1 2 3   special attacks (the row from the left)
 //   E       shield        Esc     the screen's back button (or closes a host panel)
-//   P       pause and resume       M   mute       - =   volume down, up
+//   P       the pause menu         M   mute       - =   volume down, up
 #pragma once
 #include <cstdint>
 #include <string>

@@ -100,6 +100,7 @@ void SceneManager::runTasks() {
     {
         std::lock_guard<std::mutex> lock(mTaskLock);
         mTasksRunning.swap(mTasks);
+        mBackgroundTasks = 0;
     }
     for (auto& task : mTasksRunning) task();
     const uint64_t ran = mTasksRunning.size();

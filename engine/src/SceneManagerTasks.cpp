@@ -31,6 +31,7 @@ void SceneManager::runOnMainThreadOrInBackground(std::function<void()> task) {
     std::lock_guard<std::mutex> lock(mTaskLock);
     mTasks.push_back(std::move(task));
     ++mTasksHanded;
+    ++mBackgroundTasks;
     if (!mWorker.joinable() && !mWorkerQuits) mWorker = std::thread([this] { runBackgroundTasks(); });
     mTaskWake.notify_all();
 }
@@ -38,7 +39,7 @@ void SceneManager::runOnMainThreadOrInBackground(std::function<void()> task) {
 void SceneManager::runBackgroundTasks() {
     std::unique_lock<std::mutex> lock(mTaskLock);
     for (;;) {
-        mTaskWake.wait(lock, [this] { return mWorkerQuits || (!mTasks.empty() && !mFramesFlowing); });
+        mTaskWake.wait(lock, [this] { return mWorkerQuits || (mBackgroundTasks > 0 && !mFramesFlowing); });
         if (mWorkerQuits) return;
         lock.unlock();
         {

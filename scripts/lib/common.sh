@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the scripts of scripts/: how many jobs to run at once, and the
 # native asset tree the other trees read.
 #

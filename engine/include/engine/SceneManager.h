@@ -183,10 +183,12 @@ private:
     std::recursive_mutex mMainWork;
     std::mutex mTaskLock;
     std::vector<std::function<void()>> mTasks, mTasksRunning;
-    // Under mTaskLock: tasks handed over and run so far, whether frames are
-    // being stepped (the worker leaves the tasks to them), the worker.
+    // Under mTaskLock: tasks handed over and run so far, how many of those
+    // waiting may run in the background (only they wake the worker: a task
+    // for the next frame waits for it), whether frames are being stepped (the
+    // worker leaves the tasks to them), the worker.
     const uint64_t mInstance;
-    uint64_t mTasksHanded = 0, mTasksRun = 0;
+    uint64_t mTasksHanded = 0, mTasksRun = 0, mBackgroundTasks = 0;
     bool mFramesFlowing = false, mWorkerQuits = false;
     std::condition_variable mTaskWake, mTasksDone;
     std::thread mWorker;
