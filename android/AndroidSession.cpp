@@ -7,6 +7,7 @@
 
 #include "Letterbox.h"
 #include "ScreenButtons.h"
+#include "engine/Label.h"
 #include "engine/Log.h"
 
 namespace androidhost {
@@ -47,6 +48,42 @@ void AndroidSession::start(int width, int height) {
     (void)mApp.surfaceAttributes();
     mApp.startUp();
     mSession = std::make_unique<frontend::Session>(*mPlatform, mApp, mHooks, frontend::Session::Setup{}, *this);
+    mSaveWatch = std::make_unique<frontend::SaveWatch>(mPlatform->store());
+    if (mConfig.filesFolderUnusable && !mToldNoFolder) {
+        mToldNoFolder = true;
+        showNotice(frontend::text(frontend::Text::SaveUnavailable, frontend::languageOf(mConfig.language)));
+    }
+}
+
+// The store's own lines say what failed, in the log; the player hears of it
+// once a run, at the first failure, over whatever screen is up.
+void AndroidSession::watchSaving(double now) {
+    if (mSaveWatch && mSaveWatch->poll() == frontend::SaveNews::Stopped && !mToldSaveStopped) {
+        mToldSaveStopped = true;
+        showNotice(frontend::SaveWatch::words(frontend::SaveNews::Stopped, frontend::languageOf(mConfig.language)));
+    }
+    engine::SceneManager& scenes = mPlatform->scenes();
+    if (!scenes.messageOverlay()) return;
+    if (mNoticeUntil < 0) mNoticeUntil = now + kNoticeSeconds;
+    if (now >= mNoticeUntil) scenes.setMessageOverlay(nullptr);
+}
+
+void AndroidSession::showNotice(const std::string& words) {
+    const engine::Size world = mPlatform->scenes().visibleSize();
+    auto label = engine::TextLabel::create(words, "", 24);
+    label->setTextColor({255, 255, 255, 255});
+    label->enableOutline({0, 0, 0, 255}, 2);
+    label->setPosition(world.width / 2, world.height * 0.85f);
+    const float fit = world.width * 0.9f / std::max(1.0f, label->getContentSize().width);
+    if (fit < 1.0f) label->setScale(fit); // a long line on a square screen
+    mPlatform->scenes().setMessageOverlay(label);
+    mNoticeUntil = -1;
+}
+
+std::string AndroidSession::notice() const {
+    const engine::Node* overlay = mPlatform ? mPlatform->scenes().messageOverlay() : nullptr;
+    const char* shown = overlay ? overlay->shownText() : nullptr;
+    return shown ? shown : "";
 }
 
 void AndroidSession::surfaceCreated(int width, int height, float density) {
@@ -82,7 +119,9 @@ void AndroidSession::startOnUsable(int width, int height) {
 }
 
 void AndroidSession::drawFrame(double now) {
-    if (mSession && !mPaused) mSession->pass(now);
+    if (!mSession || mPaused) return;
+    mSession->pass(now);
+    watchSaving(now);
 }
 
 void AndroidSession::stepWorld() { mPlatform->scenes().stepFrame(); }

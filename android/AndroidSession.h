@@ -16,6 +16,7 @@
 #include "Driver.h"
 #include "GlesCanvas.h"
 #include "Hooks.h"
+#include "SaveWatch.h"
 #include "Session.h"
 #include "engine/Application.h"
 #include "engine/Audio.h"
@@ -28,6 +29,7 @@ struct Config {
     std::string filesFolder;     // the app's files folder: the store lives here
     std::string language = "en"; // two-letter code ("zh" for Chinese)
     uint64_t seed = 1;
+    bool filesFolderUnusable = false; // the host's folder could not hold the store: memory only
 };
 
 enum class TouchPhase { Began, Moved, Ended, Cancelled };
@@ -45,6 +47,8 @@ class AndroidSession final : public frontend::Driver {
 public:
     static constexpr float kWorldHeight = 640.0f;
     static constexpr const char* kStoreFile = "store.txt";
+    // How long a notice to the player stays over the game, in host seconds.
+    static constexpr double kNoticeSeconds = 5.0;
 
     AndroidSession(Config config, engine::Application& app, std::unique_ptr<engine::Audio> audio,
                    std::unique_ptr<engine::JavaBridge> bridge);
@@ -72,6 +76,9 @@ public:
     engine::Platform* platform() { return mPlatform.get(); }
     const engine::gles::GlesCanvas* canvas() const { return mCanvas.get(); }
     float density() const { return mDensity; }
+    // The notice over the game now ("" when none): that saving is off for
+    // the run (no usable files folder) or stopped working, each told once.
+    std::string notice() const;
 
     // Driver
     void stepWorld() override;
@@ -81,6 +88,8 @@ private:
     void start(int width, int height);
     void startOnUsable(int width, int height);
     bool toWorld(float x, float y, engine::Vec2& out, bool clampInside) const;
+    void watchSaving(double now);
+    void showNotice(const std::string& words);
 
     Config mConfig;
     engine::Application& mApp;
@@ -95,6 +104,9 @@ private:
     bool mFingerDown = false;
     bool mPaused = false;
     bool mToldUnusable = false;
+    std::unique_ptr<frontend::SaveWatch> mSaveWatch;
+    bool mToldSaveStopped = false, mToldNoFolder = false;
+    double mNoticeUntil = -1; // host time the notice goes; < 0: from its first frame
 };
 
 } // namespace androidhost

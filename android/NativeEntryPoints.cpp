@@ -58,6 +58,7 @@ JNIEXPORT jboolean JNICALL Java_org_lumora_cpp_AppActivity_nativeInit(JNIEnv* en
     if (!problem.empty()) {
         engine::logTagged("main", "%s", problem.c_str());
         config.filesFolder.clear();
+        config.filesFolderUnusable = true;
     }
     const std::string lang = text(env, language);
     config.language = lang.rfind("zh", 0) == 0 ? "zh" : lang.empty() ? "en" : lang.substr(0, 2);

@@ -27,6 +27,11 @@ DesktopSession::DesktopSession(const frontend::Options& options, const frontend:
     mHints.restore(s.hintsUsed);
     mHintChangesKept = mHints.changes();
     applyLanguage();
+    // Another game has the save: this one may play on without saving, or quit.
+    if (mParts.platform.store().inUseElsewhere()) {
+        mMenu.openSaveInUse();
+        mPlay.input().setBackground(true, false);
+    }
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         std::fprintf(stderr, "rotorfall: no gamepads: %s\n", SDL_GetError());
 }
@@ -68,8 +73,8 @@ void DesktopSession::backgroundChanged(bool background) {
 }
 
 void DesktopSession::beforeStep(uint64_t frame) {
-    if (const std::string news = mSaveWatch.poll(); !news.empty()) {
-        mParts.host.notify(news);
+    if (const frontend::SaveNews news = mSaveWatch.poll(); news != frontend::SaveNews::None) {
+        mParts.host.notify(frontend::SaveWatch::words(news, mLanguage));
         const std::string title = mSaveWatch.title("Rotorfall", frontend::text(frontend::Text::SavingOff, mLanguage));
         SDL_SetWindowTitle(mParts.window.window(), title.c_str());
     }

@@ -95,7 +95,8 @@ void drawPauseMenu(TextPainter& p, const Letterbox& box, frontend::PauseMenu& me
         const SDL_Rect panel = rect(box, f.x0, f.y0, f.w, f.h);
         p.fill(panel, kPanel);
         p.frame(panel, kEdge, px(box, 3));
-        p.drawCentred(frontend::text(Text::Paused, language), px(box, 40 * f.k), panel.x + panel.w / 2.0f,
+        const float titleSize = menu.title() == Text::Paused ? 40 : 24; // the longer heading, smaller
+        p.drawCentred(frontend::text(menu.title(), language), px(box, titleSize * f.k), panel.x + panel.w / 2.0f,
                       panel.y + px(box, 42 * f.k), kGold);
         for (size_t i = 0; i < rows.size(); ++i) {
             const bool chosen = static_cast<int>(i) == menu.selected();

@@ -126,6 +126,15 @@ void PauseMenu::open(bool inBattle) {
     mItems.push_back(Item::Quit);
     mSelected = 0;
     mInSettings = false;
+    mSaveInUse = false;
+    mOpen = true;
+}
+
+void PauseMenu::openSaveInUse() {
+    mItems = {Item::PlayWithoutSaving, Item::Quit};
+    mSelected = 0;
+    mInSettings = false;
+    mSaveInUse = true;
     mOpen = true;
 }
 
@@ -140,7 +149,8 @@ void PauseMenu::select(int index) { mSelected = clampIndex(index, mItems.size())
 PauseMenu::Choice PauseMenu::activate() {
     if (!mOpen || mInSettings) return Choice::None;
     switch (mItems[static_cast<size_t>(mSelected)]) {
-    case Item::Resume: close(); return Choice::Resume;
+    case Item::Resume:
+    case Item::PlayWithoutSaving: close(); return Choice::Resume;
     case Item::Settings:
         mInSettings = true;
         mPanel.select(0);
@@ -171,6 +181,7 @@ Text PauseMenu::label(Item item) {
     case Item::Settings: return Text::Settings;
     case Item::LeaveBattle: return Text::LeaveBattle;
     case Item::Quit: return Text::QuitGame;
+    case Item::PlayWithoutSaving: return Text::PlayWithoutSaving;
     }
     return Text::Resume;
 }

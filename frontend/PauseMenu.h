@@ -52,11 +52,16 @@ private:
 
 class PauseMenu {
 public:
-    enum class Item { Resume, Settings, LeaveBattle, Quit };
+    enum class Item { Resume, Settings, LeaveBattle, Quit, PlayWithoutSaving };
     // What the shell must do after a press.
     enum class Choice { None, Resume, LeaveBattle, Quit };
 
     void open(bool inBattle);
+    // The choice a window offers when another running game holds the save:
+    // play on without saving, or quit.
+    void openSaveInUse();
+    // The heading over the items.
+    Text title() const { return mSaveInUse ? Text::SaveInUse : Text::Paused; }
     void close();
     bool isOpen() const { return mOpen; }
     bool inSettings() const { return mInSettings; }
@@ -74,7 +79,7 @@ public:
     SettingsPanel& settings() { return mPanel; }
 
 private:
-    bool mOpen = false, mInSettings = false;
+    bool mOpen = false, mInSettings = false, mSaveInUse = false;
     std::vector<Item> mItems;
     int mSelected = 0;
     SettingsPanel mPanel;

@@ -1,22 +1,26 @@
 // Watches the store for saving that stops working in the middle of a run (a
 // full disk, a folder gone read-only) and that works again, so a shell can
-// tell the player in its own way: the window's title and a notice, the page.
+// tell the player in its own way: the window's title and a notice, the page,
+// the phone's overlay.
 #pragma once
 #include <string>
+
+#include "ShellText.h"
 
 namespace engine { class KeyValueStore; }
 
 namespace frontend {
 
+enum class SaveNews { None, Stopped, WorksAgain };
+
 class SaveWatch {
 public:
-    static constexpr const char* kStopped = "Saving has stopped working: progress from now on is not kept";
-    static constexpr const char* kWorksAgain = "Saving works again";
-
     explicit SaveWatch(const engine::KeyValueStore& store);
 
-    // Once a frame: kStopped or kWorksAgain at the frame saving changed, "" else.
-    std::string poll();
+    // Once a frame: Stopped or WorksAgain at the frame saving changed, None else.
+    SaveNews poll();
+    // The notice for `news` in `language` ("" for None).
+    static std::string words(SaveNews news, Language language);
     // Saving is off or failing right now.
     bool failing() const { return mFailing; }
     // The window's title: `name`, with " (`offWords`)" after it while saving fails.

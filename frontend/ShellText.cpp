@@ -72,6 +72,11 @@ constexpr Entry kEnglish[] = {
     {Text::WaitHoursMinutes, "%lld h %02lld min"},
     {Text::WaitMinutes, "%lld min"},
     {Text::LanguageAuto, "Automatic (%s)"},
+    {Text::SaveStopped, "Saving has stopped working: progress from now on is not kept"},
+    {Text::SaveWorksAgain, "Saving works again"},
+    {Text::SaveUnavailable, "Progress cannot be saved on this device: this game is not kept"},
+    {Text::SaveInUse, "Another running game has the save"},
+    {Text::PlayWithoutSaving, "Play without saving"},
 };
 
 constexpr Entry kChinese[] = {
@@ -135,6 +140,11 @@ constexpr Entry kChinese[] = {
     {Text::WaitHoursMinutes, "%lld 小时 %02lld 分"},
     {Text::WaitMinutes, "%lld 分钟"},
     {Text::LanguageAuto, "自动（%s）"},
+    {Text::SaveStopped, "存档已停止工作：此后的进度不会保存"},
+    {Text::SaveWorksAgain, "存档已恢复正常"},
+    {Text::SaveUnavailable, "无法在此设备上存档：本局进度不会保存"},
+    {Text::SaveInUse, "存档正被另一个运行中的游戏使用"},
+    {Text::PlayWithoutSaving, "不存档继续玩"},
 };
 
 constexpr const char* kNames[] = {
@@ -147,7 +157,8 @@ constexpr const char* kNames[] = {
     "ChestTitle", "ChestOpen", "ChestNextIn", "ChestGranted", "ChestNotYet",
     "ShareText", "ShareCopied", "ShareFailed", "RateThanks",
     "VolumePercent", "Muted", "HintSpace", "HintMove", "SavingOff", "PauseButton", "WaitHoursMinutes",
-    "WaitMinutes", "LanguageAuto",
+    "WaitMinutes", "LanguageAuto", "SaveStopped", "SaveWorksAgain", "SaveUnavailable",
+    "SaveInUse", "PlayWithoutSaving",
 };
 static_assert(std::size(kNames) == static_cast<size_t>(Text::Count), "a name for every text");
 

@@ -17,7 +17,8 @@ enum class Text {
     ChestTitle, ChestOpen, ChestNextIn, ChestGranted, ChestNotYet,
     ShareText, ShareCopied, ShareFailed, RateThanks,
     VolumePercent, Muted, HintSpace, HintMove, SavingOff, PauseButton, WaitHoursMinutes, WaitMinutes,
-    LanguageAuto,
+    LanguageAuto, SaveStopped, SaveWorksAgain, SaveUnavailable,
+    SaveInUse, PlayWithoutSaving,
     Count // not a text: how many there are
 };
 

@@ -229,8 +229,11 @@ void SceneManager::drawFrame(Canvas& canvas) {
     canvas.setCullArea(mVisibleSize);
     canvas.beginFrame(mVisibleSize);
     if (mRunning) mRunning->visit(canvas, Affine{}, 1.0f);
+    if (mMessageOverlay) mMessageOverlay->visit(canvas, Affine{}, 1.0f);
     canvas.endFrame();
 }
+
+void SceneManager::setMessageOverlay(Node* node) { mMessageOverlay = RefPtr<Node>(node); }
 
 void SceneManager::runOnMainThread(std::function<void()> task) {
     std::lock_guard<std::mutex> lock(mTaskLock);

@@ -35,6 +35,26 @@ TEST(PauseMenu, OffersLeaveBattleOnlyInABattle) {
     EXPECT_FALSE(menu.isOpen());
 }
 
+// Another running game has the save: the window asks whether to play on
+// without saving or to quit; Esc plays on. The next pause is the usual menu.
+TEST(PauseMenu, ASaveInUseOffersToPlayWithoutSavingOrToQuit) {
+    PauseMenu menu;
+    const std::pair<int, Choice> presses[] = {{0, Choice::Resume}, {1, Choice::Quit}, {-1, Choice::Resume}};
+    for (auto [index, choice] : presses) {
+        menu.openSaveInUse();
+        EXPECT_EQ(menu.items(), (std::vector<Item>{Item::PlayWithoutSaving, Item::Quit}));
+        EXPECT_EQ(menu.title(), frontend::Text::SaveInUse);
+        EXPECT_STREQ(frontend::text(PauseMenu::label(Item::PlayWithoutSaving), frontend::Language::English),
+                     "Play without saving");
+        for (int i = 0; i < index; ++i) menu.down();
+        EXPECT_EQ(index < 0 ? menu.back() : menu.activate(), choice) << index;
+        EXPECT_FALSE(menu.isOpen());
+    }
+    menu.open(false);
+    EXPECT_EQ(menu.title(), frontend::Text::Paused);
+    EXPECT_EQ(menu.items(), (std::vector<Item>{Item::Resume, Item::Settings, Item::Quit}));
+}
+
 TEST(PauseMenu, SettingsOpenFromTheMenuAndEscGoesBackStepByStep) {
     PauseMenu menu;
     menu.open(true);

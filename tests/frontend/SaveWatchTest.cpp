@@ -29,17 +29,20 @@ TEST(SaveWatch, SavingThatStopsAndWorksAgainIsToldOnceEachWay) {
     FullDisk disk;
     engine::KeyValueStore store(dir.file("store.txt"), &disk);
     frontend::SaveWatch watch(store);
+    using frontend::SaveNews;
     struct Step {
         bool full;
-        const char* news;
+        SaveNews news;
+        const char* words;
         const char* title;
     };
     const std::vector<Step> steps = {
-        {false, "", "My Game"},
-        {true, "Saving has stopped working: progress from now on is not kept", "My Game (saving is off)"},
-        {true, "", "My Game (saving is off)"},
-        {false, "Saving works again", "My Game"},
-        {false, "", "My Game"},
+        {false, SaveNews::None, "", "My Game"},
+        {true, SaveNews::Stopped, "Saving has stopped working: progress from now on is not kept",
+         "My Game (saving is off)"},
+        {true, SaveNews::None, "", "My Game (saving is off)"},
+        {false, SaveNews::WorksAgain, "Saving works again", "My Game"},
+        {false, SaveNews::None, "", "My Game"},
     };
     int32_t gold = 0;
     for (const Step& s : steps) {
@@ -48,9 +51,11 @@ TEST(SaveWatch, SavingThatStopsAndWorksAgainIsToldOnceEachWay) {
         testing::internal::CaptureStderr();
         store.flush();
         testing::internal::GetCapturedStderr();
-        EXPECT_EQ(watch.poll(), s.news) << gold;
+        const SaveNews news = watch.poll();
+        EXPECT_EQ(news, s.news) << gold;
+        EXPECT_EQ(frontend::SaveWatch::words(news, frontend::Language::English), s.words) << gold;
         EXPECT_EQ(watch.title("My Game", "saving is off"), s.title) << gold;
-        EXPECT_EQ(watch.poll(), "") << "told once";
+        EXPECT_EQ(watch.poll(), SaveNews::None) << "told once";
     }
 }
 
@@ -61,7 +66,21 @@ TEST(SaveWatch, SavingOffFromTheStartIsNotNewsButShowsInTheTitle) {
     engine::KeyValueStore store(dir.file("store.txt"));
     testing::internal::GetCapturedStderr();
     frontend::SaveWatch watch(store);
-    EXPECT_EQ(watch.poll(), "");
+    EXPECT_EQ(watch.poll(), frontend::SaveNews::None);
     EXPECT_TRUE(watch.failing());
     EXPECT_EQ(watch.title("Rotorfall", "saving is off"), "Rotorfall (saving is off)");
+}
+
+// The notices come from the shell's tables: a Chinese player reads them in
+// Chinese, never the English words.
+TEST(SaveWatch, NoticesAreInThePlayersLanguage) {
+    using frontend::Language;
+    using frontend::SaveNews;
+    for (const SaveNews news : {SaveNews::Stopped, SaveNews::WorksAgain}) {
+        const std::string en = frontend::SaveWatch::words(news, Language::English);
+        const std::string zh = frontend::SaveWatch::words(news, Language::Chinese);
+        EXPECT_FALSE(zh.empty());
+        EXPECT_NE(zh, en);
+    }
+    EXPECT_EQ(frontend::SaveWatch::words(SaveNews::None, Language::Chinese), "");
 }

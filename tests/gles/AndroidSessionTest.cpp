@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <memory>
 #include <string>
@@ -20,6 +21,7 @@
 #include "RecordingAudio.h"
 #include "ScreenButtons.h"
 #include "engine/Assets.h"
+#include "engine/KeyValueStore.h"
 #include "engine/Menu.h"
 #include "engine/Platform.h"
 
@@ -252,6 +254,90 @@ TEST_F(PhoneSession, ASurfaceMadeAgainAfterItsContextWentUploadsEveryPictureAgai
     frames(1);
     EXPECT_GT(session->canvas()->lastFrame().uploads, 3) << "the title's pictures, again";
     EXPECT_EQ(session->platform()->scenes().visibleSize().width, 1422.0f) << "the same game goes on";
+}
+
+// The first save that fails in a run is told on screen, over the game, for a
+// few seconds; saving that works again and fails again is not told twice
+// (the log has every line).
+TEST_F(PhoneSession, TheFirstFailedSaveOfARunIsShownOnceOverTheGame) {
+    namespace fs = std::filesystem;
+    const fs::path folder = files.path(), aside = files.path() + ".gone";
+    engine::KeyValueStore& store = session->platform()->store();
+    frames(10);
+    struct Step {
+        bool folderThere;
+        double seconds; // host time run after the save
+        const char* notice;
+    };
+    const Step steps[] = {
+        {false, 0.1, "Saving has stopped working: progress from now on is not kept"},
+        {false, 2.0, "Saving has stopped working: progress from now on is not kept"},
+        {false, 4.0, ""}, // gone after its few seconds
+        {true, 1.0, ""},  // works again: nothing to tell on the phone
+        {false, 1.0, ""}, // fails again: told once a run
+    };
+    int32_t gold = 0;
+    for (const Step& s : steps) {
+        // The folder put aside and a plain file in its place: no save can land.
+        const bool there = fs::is_directory(folder);
+        if (s.folderThere && !there) {
+            fs::remove(folder);
+            fs::rename(aside, folder);
+        } else if (!s.folderThere && there) {
+            fs::rename(folder, aside);
+            platformtest::writeFile(folder.string(), "not a folder");
+        }
+        store.setInt("GOLD_NUM", gold += 10);
+        testing::internal::CaptureStderr();
+        store.flush();
+        testing::internal::GetCapturedStderr();
+        const int shown = static_cast<int>(s.seconds * 60.0);
+        frames(2); // the frame that sees the failure, then the first drawn with its notice
+        if (gold == 10) {
+            EXPECT_GT(session->canvas()->lastFrame().uploads, 0) << "the notice is drawn";
+        }
+        frames(shown - 2);
+        EXPECT_EQ(session->notice(), s.notice) << gold;
+        EXPECT_EQ(session->platform()->scenes().messageOverlay() != nullptr, *s.notice != 0) << gold;
+    }
+    if (!fs::is_directory(folder)) {
+        fs::remove(folder);
+        fs::rename(aside, folder);
+    }
+}
+
+// A files folder nativeInit could not use: the run plays from memory, and the
+// player is told so once, in their language, from the first usable surface.
+TEST(AndroidSession, AFilesFolderThatCannotHoldTheStoreIsToldOnceOnScreen) {
+    glestest::OffscreenGles gl(1600, 720);
+    if (!gl.ready()) GTEST_SKIP() << "no offscreen OpenGL ES here: " << gl.error();
+    std::string english;
+    for (const char* language : {"en", "zh"}) {
+        engine::setAssetRoot(ROTORFALL_ASSET_DIR);
+        androidhost::Config config;
+        config.language = language;
+        config.filesFolderUnusable = true;
+        GameApp app;
+        androidhost::AndroidSession session(config, app, std::make_unique<engine::RecordingAudio>(), nullptr);
+        session.surfaceCreated(1, 1, 2.0f); // not usable: nothing yet
+        EXPECT_EQ(session.notice(), "");
+        session.surfaceCreated(1600, 720, 2.0f);
+        double now = 10.0;
+        session.drawFrame(now);
+        const std::string told = session.notice();
+        EXPECT_FALSE(told.empty()) << language;
+        if (english.empty()) {
+            english = told;
+        } else {
+            EXPECT_NE(told, english) << "told in Chinese";
+        }
+        for (int i = 0; i < 600; ++i) session.drawFrame(now += 1.0 / 60.0);
+        EXPECT_EQ(session.notice(), "") << language;
+        ASSERT_TRUE(gl.replaceContext()) << gl.error();
+        session.surfaceCreated(1600, 720, 2.0f); // a new context, the same run
+        session.drawFrame(now += 1.0 / 60.0);
+        EXPECT_EQ(session.notice(), "") << "told once";
+    }
 }
 
 } // namespace

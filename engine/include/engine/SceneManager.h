@@ -68,8 +68,16 @@ public:
     void stepFrame();
     // Frames stepped so far.
     uint64_t frameCount() const { return mFrames; }
-    // Draws the running scene.
+    // Draws the running scene, then the message overlay over it.
     void drawFrame(Canvas& canvas);
+
+    // A node a host shows over every scene (a notice to the player): drawn
+    // each frame until cleared, kept across scene changes, never stepped or
+    // touched. Null clears it.
+    void setMessageOverlay(Node* node);
+    template <class T>
+    void setMessageOverlay(const RefPtr<T>& node) { setMessageOverlay(node.get()); }
+    Node* messageOverlay() const { return mMessageOverlay.get(); }
 
     // Touch input from the backend or the runner (points, bottom-left origin).
     // A location that is NaN or infinite begins nothing and ends a touch in
@@ -151,6 +159,7 @@ private:
     bool mHasView = false;
     std::string mViewTitle;
     RefPtr<Scene> mRunning, mNext;
+    RefPtr<Node> mMessageOverlay;
     double mFrameInterval = 1.0 / 60.0;
     bool mShowStats = false, mStopped = false;
     uint64_t mFrames = 0;
