@@ -125,9 +125,20 @@ inline std::string checkStoreOnDisk(const std::string& input) {
             std::string why;
             const bool readable = KeyValueStore::parse(bytes, entries, line, why);
             if (readable && detail::slurp(file) != bytes) problem = "a readable file was changed by loading it";
-            if (!readable && detail::slurp(file + ".corrupt") != bytes) problem = "an unreadable file was not kept aside whole";
+            // A newer version's file stays where it is; any other unreadable one is moved aside.
+            const bool keptInPlace = store.newerVersion() && detail::slurp(file) == bytes;
+            if (!readable && !keptInPlace && detail::slurp(file + ".corrupt") != bytes)
+                problem = "an unreadable file was not kept aside whole";
         }
-        if (problem.empty() && !refused) {
+        if (problem.empty() && !refused && !store.writable()) {
+            // Saving is off (a newer game's file or backup, or a file that could not be
+            // moved aside): nothing on disk is written over.
+            const std::string mainBefore = detail::slurp(path), backupBefore = detail::slurp(path + ".bak");
+            store.setInt("fuzz", 1);
+            (void)store.flush();
+            if (detail::slurp(path) != mainBefore || detail::slurp(path + ".bak") != backupBefore)
+                problem = "a store with saving off wrote over its files";
+        } else if (problem.empty() && !refused) {
             store.setInt("fuzz", 1);
             if (!store.flush()) problem = "a store that loaded could not save";
             else if (KeyValueStore(path).serialize() != store.serialize()) problem = "what was saved reads back otherwise";
