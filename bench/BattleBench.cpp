@@ -130,7 +130,7 @@ void BM_StartUpToFirstFrame(benchmark::State& state) {
     for (auto _ : state) {
         const auto t0 = Clock::now();
         {
-            engine::Platform platform(gameOptions(), std::make_unique<benchsupport::SilentAudio>());
+            engine::Platform platform(gameOptions(), nullptr); // a Platform given no audio is silent
             engine::HeadlessBackend backend(platform.scenes());
             GameApp app;
             app.startUp();
@@ -150,7 +150,7 @@ BENCHMARK(BM_StartUpToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond
 void BM_EnterBattle(benchmark::State& state) {
     engine::setLogToStdout(false);
     for (auto _ : state) {
-        engine::Platform platform(gameOptions(), std::make_unique<benchsupport::SilentAudio>());
+        engine::Platform platform(gameOptions(), nullptr); // a Platform given no audio is silent
         engine::HeadlessBackend backend(platform.scenes());
         GameApp app;
         app.startUp();

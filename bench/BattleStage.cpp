@@ -41,7 +41,7 @@ private:
 };
 
 BattleStage::BattleStage(Moment moment)
-    : mMoment(moment), mPlatform(stageOptions(), std::make_unique<SilentAudio>()) {
+    : mMoment(moment), mPlatform(stageOptions(), nullptr) {
     engine::setLogToStdout(false);
     MyUtil::setInt(SavedKeys::START_MISSION_INDEX, kStartMission);
     MyUtil::setInt(SavedKeys::SELECT_HELI, 0);

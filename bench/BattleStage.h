@@ -25,18 +25,6 @@
 
 namespace benchsupport {
 
-// Plays nothing: a device mixes sounds, it does not keep a list of them.
-class SilentAudio : public engine::Audio {
-public:
-    void playMusic(const std::string&, bool) override {}
-    void stopMusic() override {}
-    void playEffect(const std::string&) override {}
-    float effectsVolume() const override { return mVolume; }
-    void setEffectsVolume(float v) override { mVolume = v; }
-private:
-    float mVolume = 1;
-};
-
 struct Moment {
     enum Phase { Waves, Boss };
     Phase phase = Waves;
