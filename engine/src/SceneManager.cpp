@@ -297,6 +297,19 @@ void SceneManager::removeAction(Action* action) {
     action->stop();
 }
 
+bool SceneManager::restartAction(Action* action) {
+    // Inside the pass a restarted action could step again in the same pass,
+    // where a newly run one would wait for the next.
+    if (mInActionPass || !action || !action->scheduled || action->entryIndex < 0 ||
+        static_cast<size_t>(action->entryIndex) >= mActions.size())
+        return false;
+    ActionEntry& e = mActions[static_cast<size_t>(action->entryIndex)];
+    if (e.dead || e.action.get() != action) return false;
+    action->start(e.target);
+    action->elapsedFrames = 0;
+    return true;
+}
+
 int SceneManager::actionCount(const Node* target) const {
     if (!target || target->mScheduler != this) return 0;
     int n = target->mFrameLoop >= 0 ? 1 : 0;

@@ -116,6 +116,7 @@ private:
     void addAction(Node* target, Action* action);
     void removeActions(Node* target);
     void removeAction(Action* action);
+    bool restartAction(Action* action);
     int actionCount(const Node* target) const;
     void scheduleUpdate(Node* node);
     void unscheduleUpdate(Node* node);
