@@ -147,7 +147,26 @@ private:
         uint32_t quietUntil; // steps up to this one show what is shown now
         int32_t shown;
         int64_t loop;
+        int32_t cadence;  // its table in mCadences, or -1: worked out from the clock
+        uint32_t phase;   // elapsedFrames within the table's period
+        int64_t loopBase; // rounds played in the whole periods before
     };
+    // What a loop of `frames` frames at `delay` shows on each step of one
+    // period of the frame interval's clock (after `period` steps exactly
+    // `loopsPerPeriod` rounds have passed and the steps show the same again).
+    struct Cadence {
+        double delay, interval;
+        int32_t frames;
+        uint32_t period;
+        int64_t loopsPerPeriod;
+        struct Step {
+            int32_t index;
+            int32_t loop;
+        };
+        std::vector<Step> steps;
+    };
+    int32_t cadenceFor(const FrameAnimation& animation);
+    void bindCadence(FrameLoop& l);
     friend class Sprite;
     // False when the sprite runs one already.
     bool addFrameLoop(Sprite* sprite, FrameAnimation* animation);
@@ -172,6 +191,7 @@ private:
     std::vector<RefPtr<Action>> mGraveyard; // released outside the entry list
     bool mInActionPass = false, mCompacting = false;
     std::vector<FrameLoop> mLoops;
+    std::vector<Cadence> mCadences;
     double mLoopsInterval = 0; // the frame interval the loops' quiet steps were counted in
     std::vector<Node*> mUpdates; // null entries are removed after the pass
     bool mInUpdatePass = false;
