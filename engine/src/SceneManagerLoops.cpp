@@ -27,6 +27,16 @@ namespace {
 constexpr double kUsualInterval = 1.0 / 60.0;
 constexpr uint32_t kLongestPeriod = 4096;
 constexpr size_t kMostCadences = 64;
+
+// What a step reads of a sprite: whether it runs, and the frame it shows.
+void prefetchSprite(const Sprite* s) {
+#if defined(__GNUC__) || defined(__clang__)
+    __builtin_prefetch(s);
+    __builtin_prefetch(reinterpret_cast<const char*>(s) + sizeof(Node));
+#else
+    (void)s;
+#endif
+}
 } // namespace
 
 int32_t SceneManager::cadenceFor(const FrameAnimation& animation) {
@@ -99,9 +109,9 @@ void SceneManager::stepFrameLoops() {
         for (FrameLoop& l : mLoops) bindCadence(l);
     }
     // Nothing here calls out: setFrame only swaps a frame and a size.
-    for (FrameLoop& l : mLoops) {
+    auto stepOne = [this](FrameLoop& l) {
         Sprite* s = l.sprite;
-        if (!s->isRunning()) continue;
+        if (!s->isRunning()) return;
         l.elapsedFrames += 1;
         if (l.cadence >= 0) {
             const Cadence& c = mCadences[static_cast<size_t>(l.cadence)];
@@ -116,17 +126,17 @@ void SceneManager::stepFrameLoops() {
                 l.shown = at.index;
                 l.loop = loop;
             }
-            continue;
+            return;
         }
         // Until a step before the next change the clock is only counted.
-        if (l.elapsedFrames <= l.quietUntil) continue;
+        if (l.elapsedFrames <= l.quietUntil) return;
         const FrameAnimation::LoopFrame at =
             l.animation->loopFrameAt(static_cast<double>(l.elapsedFrames) * mFrameInterval);
         const double quiet = std::floor(at.quietUntil / mFrameInterval) - 1;
         l.quietUntil = quiet > static_cast<double>(l.elapsedFrames)
                            ? static_cast<uint32_t>(std::min(quiet, 4.0e9))
                            : l.elapsedFrames;
-        if (at.index < 0) continue;
+        if (at.index < 0) return;
         // A new round shows its frame even where the index is the same, as a
         // restarted animation does.
         if (at.index != l.shown || at.loop != l.loop || at.everyStep) {
@@ -134,6 +144,19 @@ void SceneManager::stepFrameLoops() {
             l.shown = at.index;
             l.loop = at.loop;
         }
+    };
+    // The loops are in no order of memory: where they are too many for their
+    // sprites to stay in the cache, those a few loops ahead are fetched while
+    // one is stepped.
+    constexpr size_t kAhead = 8, kFetchFrom = 1024;
+    const size_t count = mLoops.size();
+    if (count <= kFetchFrom) {
+        for (FrameLoop& l : mLoops) stepOne(l);
+        return;
+    }
+    for (size_t i = 0; i < count; ++i) {
+        if (i + kAhead < count) prefetchSprite(mLoops[i + kAhead].sprite);
+        stepOne(mLoops[i]);
     }
 }
 
