@@ -24,6 +24,7 @@ SceneManager::SceneManager() : mInstance(++gInstances) {
     mFreeSlots.reserve(256);
     mDeadSlots.reserve(256);
     mLoops.reserve(256);
+    mRecentLoopAnimations.reserve(16);
     mGraveyard.reserve(256);
     mUpdates.reserve(128);
     mTouchOrder.reserve(64);
@@ -50,6 +51,7 @@ SceneManager::~SceneManager() {
         l.sprite->mScheduler = nullptr;
     }
     mLoops.clear();
+    mRecentLoopAnimations.clear();
     for (Node* n : mUpdates) {
         if (!n) continue;
         n->mScheduler = nullptr;
@@ -128,6 +130,8 @@ void SceneManager::stepFrame() {
             // dropping them here lets the whole tree go now.
             old->cleanupRecursive(true);
             compactActions();
+            mRecentLoopAnimations.clear();
+            mNextRecentLoopAnimation = 0;
             old.reset();
         }
         mRunning->onEnter();

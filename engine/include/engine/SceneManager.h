@@ -26,6 +26,7 @@ class Action;
 class Canvas;
 class FrameAnimation;
 class Sprite;
+class SpriteFrame;
 
 class SceneManager {
 public:
@@ -166,6 +167,11 @@ private:
         std::vector<Step> steps;
     };
     int32_t cadenceFor(const FrameAnimation& animation);
+    // An animation of these frames at this delay for a sprite's loop: one
+    // of the last few made (or `own`, the sprite's last one) when it is the
+    // same, so sprites looping alike share one, and it stays in the cache.
+    RefPtr<FrameAnimation> loopAnimation(const std::vector<RefPtr<SpriteFrame>>& frames, float delay,
+                                         FrameAnimation* own);
     void bindCadence(FrameLoop& l);
     friend class Sprite;
     // False when the sprite runs one already.
@@ -192,6 +198,8 @@ private:
     bool mInActionPass = false, mCompacting = false;
     std::vector<FrameLoop> mLoops;
     std::vector<Cadence> mCadences;
+    std::vector<RefPtr<FrameAnimation>> mRecentLoopAnimations; // let go with their scene
+    size_t mNextRecentLoopAnimation = 0;
     double mLoopsInterval = 0; // the frame interval the loops' quiet steps were counted in
     std::vector<Node*> mUpdates; // null entries are removed after the pass
     bool mInUpdatePass = false;
