@@ -24,7 +24,7 @@ SceneManager::SceneManager() : mInstance(++gInstances) {
     mFreeSlots.reserve(256);
     mDeadSlots.reserve(256);
     mLoops.reserve(256);
-    mRecentLoopAnimations.reserve(16);
+    mRecentAnimations.reserve(16);
     mGraveyard.reserve(256);
     mUpdates.reserve(128);
     mTouchOrder.reserve(64);
@@ -51,7 +51,7 @@ SceneManager::~SceneManager() {
         l.sprite->mScheduler = nullptr;
     }
     mLoops.clear();
-    mRecentLoopAnimations.clear();
+    mRecentAnimations.clear();
     for (Node* n : mUpdates) {
         if (!n) continue;
         n->mScheduler = nullptr;
@@ -130,8 +130,8 @@ void SceneManager::stepFrame() {
             // dropping them here lets the whole tree go now.
             old->cleanupRecursive(true);
             compactActions();
-            mRecentLoopAnimations.clear();
-            mNextRecentLoopAnimation = 0;
+            mRecentAnimations.clear();
+            mNextRecentAnimation = 0;
             old.reset();
         }
         mRunning->onEnter();

@@ -77,18 +77,18 @@ void SceneManager::bindCadence(FrameLoop& l) {
     l.loopBase = static_cast<int64_t>(l.elapsedFrames / c.period) * c.loopsPerPeriod;
 }
 
-RefPtr<FrameAnimation> SceneManager::loopAnimation(const std::vector<RefPtr<SpriteFrame>>& frames, float delay,
-                                                   FrameAnimation* own) {
+RefPtr<FrameAnimation> SceneManager::sharedAnimation(const std::vector<RefPtr<SpriteFrame>>& frames, float delay,
+                                                     FrameAnimation* own) {
     constexpr size_t kRecent = 16;
-    for (const RefPtr<FrameAnimation>& a : mRecentLoopAnimations)
+    for (const RefPtr<FrameAnimation>& a : mRecentAnimations)
         if (a->sameAs(frames, delay)) return a;
     RefPtr<FrameAnimation> made = own && own->sameAs(frames, delay) ? RefPtr<FrameAnimation>(own)
                                                                     : FrameAnimation::create(frames, delay);
-    if (mRecentLoopAnimations.size() < kRecent) {
-        mRecentLoopAnimations.push_back(made);
+    if (mRecentAnimations.size() < kRecent) {
+        mRecentAnimations.push_back(made);
     } else {
-        mRecentLoopAnimations[mNextRecentLoopAnimation] = made;
-        mNextRecentLoopAnimation = (mNextRecentLoopAnimation + 1) % kRecent;
+        mRecentAnimations[mNextRecentAnimation] = made;
+        mNextRecentAnimation = (mNextRecentAnimation + 1) % kRecent;
     }
     return made;
 }

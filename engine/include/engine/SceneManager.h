@@ -69,6 +69,13 @@ public:
     void stepFrame();
     // Frames stepped so far.
     uint64_t frameCount() const { return mFrames; }
+
+    // An animation of `frames` at `delay`: one of the last few asked for here
+    // when it is the same, else `own` (the caller's last one) when that is,
+    // else a new one. Sprites animating alike share one, and it stays in the
+    // cache. Those kept here are let go with the running scene.
+    RefPtr<FrameAnimation> sharedAnimation(const std::vector<RefPtr<SpriteFrame>>& frames, float delay,
+                                           FrameAnimation* own = nullptr);
     // Draws the running scene, then the message overlay over it.
     void drawFrame(Canvas& canvas);
 
@@ -167,11 +174,7 @@ private:
         std::vector<Step> steps;
     };
     int32_t cadenceFor(const FrameAnimation& animation);
-    // An animation of these frames at this delay for a sprite's loop: one
-    // of the last few made (or `own`, the sprite's last one) when it is the
-    // same, so sprites looping alike share one, and it stays in the cache.
-    RefPtr<FrameAnimation> loopAnimation(const std::vector<RefPtr<SpriteFrame>>& frames, float delay,
-                                         FrameAnimation* own);
+
     void bindCadence(FrameLoop& l);
     friend class Sprite;
     // False when the sprite runs one already.
@@ -198,8 +201,8 @@ private:
     bool mInActionPass = false, mCompacting = false;
     std::vector<FrameLoop> mLoops;
     std::vector<Cadence> mCadences;
-    std::vector<RefPtr<FrameAnimation>> mRecentLoopAnimations; // let go with their scene
-    size_t mNextRecentLoopAnimation = 0;
+    std::vector<RefPtr<FrameAnimation>> mRecentAnimations; // let go with their scene
+    size_t mNextRecentAnimation = 0;
     double mLoopsInterval = 0; // the frame interval the loops' quiet steps were counted in
     std::vector<Node*> mUpdates; // null entries are removed after the pass
     bool mInUpdatePass = false;
