@@ -21,22 +21,7 @@ bool parseDesktopScript(const std::string& text, std::vector<frontend::ScriptCom
         std::istringstream words(line);
         std::string at, frame, verb, file, extra;
         words >> at >> frame >> verb;
-        if (at == "at" && verb == "close") {
-            uint64_t f = 0;
-            const auto r = std::from_chars(frame.data(), frame.data() + frame.size(), f, 10);
-            if (r.ec != std::errc() || r.ptr != frame.data() + frame.size() || frame[0] == '+') {
-                error = {lineNo, "bad frame number '" + frame + "'"};
-                return false;
-            }
-            if (words >> extra) {
-                error = {lineNo, "wrong number of arguments, expected 'at F close'"};
-                return false;
-            }
-            ScreenshotCommand c{f, {}, lineNo, {}};
-            c.close = true;
-            screenshots.push_back(c);
-            rest += '\n';
-        } else if (at == "at" && (verb == "screenshot" || verb == "key" || verb == "keydown" || verb == "keyup")) {
+        if (at == "at" && (verb == "screenshot" || verb == "key" || verb == "keydown" || verb == "keyup")) {
             words >> file >> extra;
             uint64_t f = 0;
             const auto r = std::from_chars(frame.data(), frame.data() + frame.size(), f, 10);
