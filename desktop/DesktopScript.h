@@ -5,6 +5,8 @@
 //   at F keydown NAME       a key put down before frame F and held ...
 //   at F keyup NAME         ... until it is let go before frame F
 //   at F close              the window closed (its close button) before frame F
+//   at F resize W H         the window made W x H before frame F, as a
+//                           player dragging its edge would
 // which only a window can do.
 #pragma once
 #include <string>
@@ -20,6 +22,7 @@ struct ScreenshotCommand {
     int line = 0;
     std::string key; // a `key` line: the key's name (and no file)
     bool close = false; // a `close` line
+    int width = 0, height = 0; // a `resize` line's size
     enum class KeyMove { Press, Down, Up } keyMove = KeyMove::Press; // a key line's
 };
 
