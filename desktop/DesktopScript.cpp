@@ -51,20 +51,6 @@ bool parseDesktopScript(const std::string& text, std::vector<frontend::ScriptCom
             c.height = h;
             screenshots.push_back(c);
             rest += '\n';
-        } else if (at == "at" && verb == "close") {
-            uint64_t f = 0;
-            if (!frameNumber(frame, f)) {
-                error = {lineNo, "bad frame number '" + frame + "'"};
-                return false;
-            }
-            if (words >> extra) {
-                error = {lineNo, "wrong number of arguments, expected 'at F close'"};
-                return false;
-            }
-            ScreenshotCommand c{f, {}, lineNo, {}};
-            c.close = true;
-            screenshots.push_back(c);
-            rest += '\n';
         } else if (at == "at" && (verb == "screenshot" || verb == "key" || verb == "keydown" || verb == "keyup")) {
             words >> file >> extra;
             uint64_t f = 0;

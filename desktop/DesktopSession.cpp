@@ -81,17 +81,13 @@ void DesktopSession::beforeStep(uint64_t frame) {
     }
     if (mLeavePending) {
         mLeavePending = false;
-        frontend::leaveBattle(mParts.platform.scenes().runningScene());
+        mPlay.input().leaveBattle();
     }
     repeatFire(frame);
     auto& shots = mParts.screenshots;
     for (; mNextShot < shots.size() && shots[mNextShot].frame <= frame; ++mNextShot) {
         if (shots[mNextShot].width > 0) {
             resizeWindow(shots[mNextShot].width, shots[mNextShot].height);
-            continue;
-        }
-        if (shots[mNextShot].close) {
-            endBattleAndQuit(); // what the window's close button does
             continue;
         }
         if (!shots[mNextShot].key.empty()) {
@@ -235,10 +231,7 @@ void DesktopSession::choose(frontend::PauseMenu::Choice c) {
     mPlay.input().setBackground(false, false);
 }
 
-void DesktopSession::endBattleAndQuit() {
-    frontend::leaveBattle(mParts.platform.scenes().runningScene());
-    mPlay.quit();
-}
+void DesktopSession::endBattleAndQuit() { mPlay.close(); }
 
 void DesktopSession::menuKey(SDL_Scancode key) {
     frontend::SettingsPanel& panel = mMenu.settings();

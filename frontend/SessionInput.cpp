@@ -1,5 +1,6 @@
 #include "SessionInput.h"
 
+#include "BattleExit.h"
 #include "ScreenButtons.h"
 #include "engine/Application.h"
 #include "engine/Menu.h"
@@ -90,6 +91,11 @@ void SessionInput::applyQueued() {
         }
     }
     mOps.clear();
+}
+
+void SessionInput::leaveBattle() {
+    mRecorder.event(mFrame, "leave-battle");
+    frontend::leaveBattle(mPlatform.scenes().runningScene());
 }
 
 void SessionInput::liftFinger() {

@@ -141,6 +141,7 @@ frontend::Session::Setup liveSetup(frontend::SettingsKeeper& settings) {
 WebSession::WebSession(engine::Platform& platform, engine::Application& app, const frontend::Hooks& hooks,
                        frontend::SettingsKeeper& settings)
     : mPlatform(platform), mSettings(settings), mPlay(platform, app, hooks, liveSetup(settings), *this) {
+    mKeys = KeyMap(settings.values());
     mHints.restore(settings.values().hintsUsed);
     mHintChangesKept = mHints.changes();
     mBrowserLanguage = platform.language();
@@ -151,6 +152,8 @@ void WebSession::backgroundChanged(bool background) {
     if (background) {
         mMove.releaseAll();
         mFireHeld = false;
+    } else {
+        mPanel.cancelCapture();
     }
     rf_page_paused(background ? 1 : 0, frontend::inBattle(mPlatform.scenes().runningScene()) ? 1 : 0);
 }
@@ -187,28 +190,6 @@ void WebSession::leaveNow() {
     engine::web::savePersistentFolder();
 }
 
-void WebSession::changeSetting(const std::string& name, const std::string& value) {
-    frontend::Settings& s = mSettings.values();
-    const int n = std::atoi(value.c_str());
-    const int step = n < 0 ? 0 : (n > frontend::Settings::kSteps ? frontend::Settings::kSteps : n);
-    if (name == "master") s.master = step;
-    else if (name == "music") s.music = step;
-    else if (name == "effects") s.effects = step;
-    else if (name == "mute") s.muted = n != 0;
-    else if (name == "fullscreen") s.fullscreen = n != 0;
-    else if (name == "key_hints") {
-        s.keyHints = n != 0;
-        if (s.keyHints) s.hintsUsed = 0;
-        mHints.restore(s.hintsUsed);
-        mSentHints = "-"; // sent again
-    } else if (name == "hold_to_fire") s.holdToFire = n != 0;
-    else if (name == "language" && (value == "auto" || value == "en" || value == "zh")) s.language = value;
-    else return;
-    mPlay.input().volume().apply();
-    applyLanguage();
-    mSettings.save();
-}
-
 // The shell's texts change at once; the game's pictures from its next screen.
 void WebSession::applyLanguage() {
     const std::string code = mSettings.values().languageOr(mBrowserLanguage);
@@ -217,17 +198,27 @@ void WebSession::applyLanguage() {
     if (language == mLanguage && mLanguageSent) return;
     mLanguage = language;
     mLanguageSent = true;
-    mHints.setLabels([language](Command c) -> std::string {
+    setHintLabels();
+    rf_page_language_changed();
+}
+
+// The hints name the player's keys.
+void WebSession::setHintLabels() {
+    const KeyMap& keys = mKeys;
+    const frontend::Language language = mLanguage;
+    mHints.setLabels([&keys, language](Command c) -> std::string {
+        using frontend::Action;
         switch (c) {
-        case Command::Fire: return frontend::text(frontend::Text::HintSpace, language);
-        case Command::Shield: return "E";
-        case Command::Special1: return "1";
-        case Command::Special2: return "2";
-        case Command::Special3: return "3";
+        case Command::Fire:
+            return keys.keyOf(Action::Fire) == "Space" ? frontend::text(frontend::Text::HintSpace, language)
+                                                       : keyLabel(keys.keyOf(Action::Fire));
+        case Command::Shield: return keyLabel(keys.keyOf(Action::Shield));
+        case Command::Special1: return keyLabel(keys.keyOf(Action::Special1));
+        case Command::Special2: return keyLabel(keys.keyOf(Action::Special2));
+        case Command::Special3: return keyLabel(keys.keyOf(Action::Special3));
         default: return frontend::text(frontend::Text::HintMove, language);
         }
     });
-    rf_page_language_changed();
 }
 
 WebSession::~WebSession() {
@@ -388,6 +379,11 @@ void WebSession::pointerMove(float cssX, float cssY) {
 void WebSession::pointerUp() { mPlay.input().pointerUp(); }
 
 void WebSession::onCommand(Command c) {
+    if (c == Command::Fullscreen) {
+        setFullscreen(!mSettings.values().fullscreen);
+        mSettings.save();
+        return;
+    }
     if (c == Command::Back) {
         // Esc first closes a host panel, then is the screen's back button;
         // where the screen has none (the title, the battle) it is the menu's.
@@ -444,8 +440,12 @@ void WebSession::pollInput() {
 }
 
 bool WebSession::key(const std::string& code, bool down, bool repeat) {
-    const bool moves = mMove.key(code, down);
-    const Command c = commandForKey(code);
+    if (mPanel.capturing()) {
+        if (down && !repeat) captureKey(code);
+        return true;
+    }
+    const bool moves = mMove.key(code, down, mKeys);
+    const Command c = mKeys.command(code);
     if (c == Command::Fire && !repeat) {
         if (down && !mFireHeld) mFireSince = mPlay.frame();
         mFireHeld = down;

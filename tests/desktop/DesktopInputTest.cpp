@@ -207,7 +207,7 @@ TEST(DesktopScript, ScreenshotLinesAreTakenOutAndOtherLinesKeepTheirNumbers) {
     EXPECT_EQ(shots[2].frame, 25u);
     EXPECT_EQ(shots[2].width, 1024);
     EXPECT_EQ(shots[2].height, 768);
-    EXPECT_TRUE(shots[2].file.empty() && shots[2].key.empty() && !shots[2].close);
+    EXPECT_TRUE(shots[2].file.empty() && shots[2].key.empty());
     EXPECT_EQ(shots[3].line, 3);
 
     const std::pair<const char*, int> bad[] = {
@@ -246,7 +246,9 @@ TEST(SessionRecorder, WritesLinesTheRunnerReadsBackToTheSameFloats) {
     rec.tap(frame, {12.5f, 7});
     rec.press(frame + 1, "btn_fire.png");
     rec.event(frame + 2, "grant-gold");
-    rec.event(frame + 3, "quit");
+    rec.event(frame + 3, "leave-battle");
+    rec.event(frame + 4, "close");
+    rec.event(frame + 5, "quit");
     rec.close();
 
     const std::string text = platformtest::readFile(dir.file("s.txt"));
@@ -254,7 +256,7 @@ TEST(SessionRecorder, WritesLinesTheRunnerReadsBackToTheSameFloats) {
     std::vector<frontend::ScriptCommand> commands;
     frontend::ScriptError bad;
     ASSERT_TRUE(frontend::parseScript(text, commands, bad)) << bad.text() << "\n" << text;
-    ASSERT_EQ(commands.size(), 3 * std::size(awkward) + 4);
+    ASSERT_EQ(commands.size(), 3 * std::size(awkward) + 6);
     for (size_t i = 0; i < std::size(awkward); ++i) {
         const float v = awkward[i];
         EXPECT_EQ(commands[3 * i].kind, frontend::ScriptCommand::Kind::Down);
@@ -264,7 +266,9 @@ TEST(SessionRecorder, WritesLinesTheRunnerReadsBackToTheSameFloats) {
         EXPECT_EQ(commands[3 * i + 2].kind, frontend::ScriptCommand::Kind::Up);
     }
     EXPECT_EQ(commands.back().kind, frontend::ScriptCommand::Kind::Quit);
-    EXPECT_EQ(commands[commands.size() - 3].image, "btn_fire.png");
+    EXPECT_EQ(commands[commands.size() - 2].kind, frontend::ScriptCommand::Kind::Close);
+    EXPECT_EQ(commands[commands.size() - 3].kind, frontend::ScriptCommand::Kind::LeaveBattle);
+    EXPECT_EQ(commands[commands.size() - 5].image, "btn_fire.png");
 }
 
 } // namespace

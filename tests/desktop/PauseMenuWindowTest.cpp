@@ -1,6 +1,7 @@
 // The window as a player leaves it: the pause menu's Leave battle and a
 // closed window both end the battle as its own end does, so the crystals
-// and score it earned are in the saved file; settings changed in the menu
+// and score it earned are in the saved file, and a recording of such a
+// session replays headless to the same file; settings changed in the menu
 // are kept for the next run, a damaged settings file costs one line, and an
 // old store's volume moves into the settings. The window is called
 // Rotorfall, keeps the game's log lines to itself unless asked, and a
@@ -42,6 +43,31 @@ std::pair<long, long> hudFigures(const std::vector<DumpLine>& lines) {
     return {gold, score};
 }
 
+// The saved entries of a store file, one "KEY=value" line each, in key order.
+std::string savedEntries(const std::string& file) {
+    std::map<std::string, engine::KeyValueStore::Entry> entries;
+    int badLine = 0;
+    std::string why;
+    if (!engine::KeyValueStore::parse(platformtest::readFile(file), entries, badLine, why)) return "unreadable: " + why;
+    std::string out;
+    for (const auto& [key, e] : entries) out += key + "=" + (e.isInt ? std::to_string(e.i) : "'" + e.s + "'") + "\n";
+    return out;
+}
+
+// The replay command a recording names in its second line, its options after
+// "rotorfall", with `save` for the new file it asks for.
+std::string replayArgsOf(const std::string& recording, const std::string& save) {
+    std::istringstream in(platformtest::readFile(recording));
+    std::string line;
+    std::getline(in, line);
+    std::getline(in, line);
+    const std::string lead = "#   rotorfall ";
+    if (line.rfind(lead, 0) != 0) return {};
+    line = line.substr(lead.size());
+    const size_t at = line.find("A_NEW_FILE");
+    return at == std::string::npos ? std::string() : line.replace(at, 10, "'" + save + "'");
+}
+
 TEST(PauseMenuWindow, LeavingOrClosingTheWindowKeepsTheBattlesCrystals) {
     if (!haveWindowDisplay()) GTEST_SKIP() << "no display and no xvfb-run";
     struct Way {
@@ -60,7 +86,8 @@ TEST(PauseMenuWindow, LeavingOrClosingTheWindowKeepsTheBattlesCrystals) {
         platformtest::writeFile(dir.file("play.txt"),
                                 std::string("at 10 press btn_resume_en.png\nat 501 dump\n") + way.lines);
         ASSERT_EQ(runGame("--fast --bot --seed 5 --lang en --save '" + dir.file("store.txt") + "' --script '" +
-                              dir.file("play.txt") + "' --dump-file '" + dir.file("dump.json") + "'",
+                              dir.file("play.txt") + "' --dump-file '" + dir.file("dump.json") + "' --record " +
+                              dir.file("recorded.txt"),
                           dir.file("log.txt"), true),
                   0)
             << way.name << ": " << platformtest::readFile(dir.file("log.txt.err"));
@@ -72,6 +99,13 @@ TEST(PauseMenuWindow, LeavingOrClosingTheWindowKeepsTheBattlesCrystals) {
         EXPECT_EQ(savedInt(dir.file("store.txt"), "KEY_TOTAL"), score) << way.name << ": a first battle's total";
         EXPECT_EQ(savedInt(dir.file("store.txt"), "KEY_BEST"), score) << way.name;
         EXPECT_EQ(savedInt(dir.file("store.txt"), "KEY_NEW_BEST"), 1) << way.name;
+        // The recording replays headless to the very same saved file.
+        const std::string replay = replayArgsOf(dir.file("recorded.txt"), dir.file("replayed.txt"));
+        ASSERT_NE(replay, "") << way.name << ": " << platformtest::readFile(dir.file("recorded.txt"));
+        ASSERT_EQ(runGame(replay, dir.file("replay.log"), false), 0)
+            << way.name << ": " << platformtest::readFile(dir.file("replay.log.err"));
+        EXPECT_EQ(savedEntries(dir.file("replayed.txt")), savedEntries(dir.file("store.txt")))
+            << way.name << ": the replay of the recording\n" << platformtest::readFile(dir.file("recorded.txt"));
         if (way.resultScreen) {
             bool board = false;
             for (const DumpLine& l : dumpAt(dir.file("dump.json"), 506))
