@@ -149,7 +149,7 @@ void SessionInput::fly(bool active, Vec2 direction) {
         mSceneHasControls = showsBattleControls(scene);
     }
     if (!mSceneHasControls) return;
-    const engine::Size area = mPlatform.scenes().visibleSize();
+    const engine::Size area = mPlatform.scenes().runningVisibleSize();
     const Vec2 centre{area.width / 2, area.height / 2};
     if (!mFlying) {
         touchDown(centre);

@@ -109,11 +109,11 @@ EMSCRIPTEN_KEEPALIVE void rf_page_leaving() {
     if (session()) session()->leaveNow();
 }
 
-// "W H": the world's size in points, as the page was shaped at start.
+// "W H": the size in points of the world shown (the running screen's).
 EMSCRIPTEN_KEEPALIVE const char* rf_world() {
     gShellAnswer.clear();
     if (web::page().platform) {
-        const engine::Size s = web::page().platform->scenes().visibleSize();
+        const engine::Size s = web::page().platform->scenes().runningVisibleSize();
         gShellAnswer = std::to_string(static_cast<int>(s.width + 0.5f)) + " " + std::to_string(static_cast<int>(s.height + 0.5f));
     }
     return gShellAnswer.c_str();

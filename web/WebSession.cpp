@@ -7,8 +7,10 @@
 #include <cstdlib>
 
 #include "BattleExit.h"
+#include "Page.h"
 #include "ScreenButtons.h"
 #include "WebStorage.h"
+#include "WorldShape.h"
 #include "engine/Menu.h"
 
 namespace web {
@@ -93,6 +95,22 @@ EM_BOOL onKey(int type, const EmscriptenKeyboardEvent* e, void* data) {
 
 EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* data) {
     self(data)->visibility(e->hidden);
+    return EM_FALSE;
+}
+
+// The viewport took another shape: resized, turned, fullscreen on or off.
+EM_BOOL onResize(int, const EmscriptenUiEvent*, void* data) {
+    self(data)->viewportChanged();
+    return EM_FALSE;
+}
+
+EM_BOOL onOrientation(int, const EmscriptenOrientationChangeEvent*, void* data) {
+    self(data)->viewportChanged();
+    return EM_FALSE;
+}
+
+EM_BOOL onFullscreen(int, const EmscriptenFullscreenChangeEvent*, void* data) {
+    self(data)->viewportChanged();
     return EM_FALSE;
 }
 
@@ -242,6 +260,9 @@ bool WebSession::open(std::string& error) {
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, onKey);
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, onKey);
     emscripten_set_visibilitychange_callback(this, EM_FALSE, onVisibility);
+    emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, onResize);
+    emscripten_set_orientationchange_callback(this, EM_FALSE, onOrientation);
+    emscripten_set_fullscreenchange_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_FALSE, onFullscreen);
     emscripten_set_webglcontextlost_callback(kCanvas, this, EM_FALSE, onContextLost);
     emscripten_set_webglcontextrestored_callback(kCanvas, this, EM_FALSE, onContextRestored);
     return true;
@@ -313,7 +334,7 @@ bool WebSession::toWorld(float cssX, float cssY, Vec2& out, bool clampInside) co
     // CSS pixels to drawing-buffer pixels (the page scales the buffer by the
     // device's pixel ratio), then through the letterbox into the world.
     const float px = cssX * static_cast<float>(w / cssW), py = cssY * static_cast<float>(h / cssH);
-    const auto box = engine::backends::Letterbox::fit(mPlatform.scenes().visibleSize(), w, h);
+    const auto box = engine::backends::Letterbox::fit(mPlatform.scenes().runningVisibleSize(), w, h);
     if (!clampInside && !box.containsPixel(px, py)) return false;
     out = box.toWorld(px, py);
     return true;
@@ -327,7 +348,7 @@ bool WebSession::buttonCentre(const std::string& image, float& x, float& y) cons
     emscripten_get_element_css_size(kCanvas, &cssW, &cssH);
     emscripten_get_canvas_element_size(kCanvas, &w, &h);
     if (w <= 0 || h <= 0) return false;
-    const auto box = engine::backends::Letterbox::fit(mPlatform.scenes().visibleSize(), w, h);
+    const auto box = engine::backends::Letterbox::fit(mPlatform.scenes().runningVisibleSize(), w, h);
     const Vec2 px = box.toPixels(item->worldPosition());
     x = px.x * static_cast<float>(cssW / w);
     y = px.y * static_cast<float>(cssH / h);
@@ -381,7 +402,7 @@ void WebSession::showHints(int w, int h) {
     double cssW = 0, cssH = 0;
     emscripten_get_element_css_size(kCanvas, &cssW, &cssH);
     if (w <= 0 || h <= 0) return;
-    const auto box = engine::backends::Letterbox::fit(mPlatform.scenes().visibleSize(), w, h);
+    const auto box = engine::backends::Letterbox::fit(mPlatform.scenes().runningVisibleSize(), w, h);
     const float toCss = static_cast<float>(cssW / w);
     mHintLines.clear();
     static const std::vector<frontend::KeyHint> kNone;
@@ -437,6 +458,15 @@ bool WebSession::key(const std::string& code, bool down, bool repeat) {
     if (down && !repeat) onCommand(c);
     // The page must not scroll on Space or the arrows.
     return moves || c != Command::None;
+}
+
+// The screen shown stays as it was built, letterboxed; the next one is laid
+// out for the viewport's new shape.
+void WebSession::viewportChanged() {
+    double w = 0, h = 0;
+    viewportSize(w, h);
+    engine::SceneManager& scenes = mPlatform.scenes();
+    scenes.requestVisibleSize(frontend::worldAfterResize(scenes.requestedVisibleSize(), w, h));
 }
 
 // Applied at once: a hidden page gets no animation frames to apply it in.

@@ -82,6 +82,7 @@ public:
     void setFinger(int64_t id) { mPlay.input().setFinger(id); }
     bool key(const std::string& code, bool down, bool repeat);
     void visibility(bool hidden);
+    void viewportChanged();
     void tick(double nowMs);
     // The WebGL context went, or came back: the canvas makes its GL objects
     // and pictures again; the world steps on all the while.

@@ -193,17 +193,22 @@ TEST(DesktopScript, ScreenshotLinesAreTakenOutAndOtherLinesKeepTheirNumbers) {
     std::vector<desktop::ScreenshotCommand> shots;
     frontend::ScriptError error;
     ASSERT_TRUE(desktop::parseDesktopScript(
-        "# tour\nat 5 tap 10 20\nat 30 screenshot /tmp/b.png\nat 10 screenshot a.png\nat 40 quit\nat 20 key Space\n",
+        "# tour\nat 5 tap 10 20\nat 30 screenshot /tmp/b.png\nat 10 screenshot a.png\nat 40 quit\nat 20 key Space\n"
+        "at 25 resize 1024 768\n",
         commands, shots, error))
         << error.text();
     ASSERT_EQ(commands.size(), 2u);
     EXPECT_EQ(commands[1].line, 5);
-    ASSERT_EQ(shots.size(), 3u);
+    ASSERT_EQ(shots.size(), 4u);
     EXPECT_EQ(shots[0].frame, 10u);
     EXPECT_EQ(shots[0].file, "a.png");
     EXPECT_EQ(shots[1].key, "Space");
     EXPECT_EQ(shots[1].frame, 20u);
-    EXPECT_EQ(shots[2].line, 3);
+    EXPECT_EQ(shots[2].frame, 25u);
+    EXPECT_EQ(shots[2].width, 1024);
+    EXPECT_EQ(shots[2].height, 768);
+    EXPECT_TRUE(shots[2].file.empty() && shots[2].key.empty());
+    EXPECT_EQ(shots[3].line, 3);
 
     const std::pair<const char*, int> bad[] = {
         {"at 1 tap 1 1\nat x screenshot a.png\n", 2},
@@ -212,6 +217,12 @@ TEST(DesktopScript, ScreenshotLinesAreTakenOutAndOtherLinesKeepTheirNumbers) {
         {"at 1 screenshot a.png\nat 2 jump\n", 2}, // the runner's own errors keep their line
         {"at 1 key\n", 1},
         {"at 1 key Space\nat 2 key NoSuchKey\n", 2},
+        {"at 1 resize 1024\n", 1},
+        {"at 1 resize 800x600\n", 1},
+        {"at 1 resize 1024 768 2\n", 1},
+        {"at 1 tap 1 1\nat 2 resize 0 768\n", 2},
+        {"at 1 resize 1024 99999\n", 1},
+        {"at y resize 1024 768\n", 1},
     };
     for (auto [text, line] : bad) {
         EXPECT_FALSE(desktop::parseDesktopScript(text, commands, shots, error)) << text;

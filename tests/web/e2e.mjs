@@ -447,6 +447,59 @@ async function worldMatchesTheViewport() {
   }
 }
 
+// After the viewport changes shape the screen shown keeps its world, between
+// bars, and taps still land on its buttons; the next screen is built for the
+// new shape: 16:9 to 4:3 on the title (the level select 853 points wide, its
+// next-page button 100 points in from the right edge), then 20:9 there (the
+// title again, 1422 wide).
+async function theNextScreenTakesTheViewportsNewShape() {
+  const ctx = await browser.newContext({ viewport: { width: 1136, height: 640 } });
+  const p = await ctx.newPage();
+  p.on("pageerror", (e) => consoleLines.push(`pageerror: ${e.message}`));
+  await p.goto(url + "?seed=7");
+  await started(p);
+  const world = async () => (await p.evaluate(() => window.rotorfall.world())).join("x");
+  const showing = (image) => p.waitForFunction((img) => window.rotorfall.buttons().includes(img), image,
+                                               { timeout: 10000 });
+  const press = async (image) => {
+    await showing(image);
+    const at = await p.evaluate((img) => window.rotorfall.buttonAt(img), image);
+    await p.mouse.click(at.x, at.y);
+  };
+  const resized = (w, h) => p.waitForFunction(([w, h]) => {
+    const c = document.getElementById("canvas"), dpr = window.devicePixelRatio || 1;
+    return c.width === Math.round(w * dpr) && c.height === Math.round(h * dpr);
+  }, [w, h], { timeout: 5000 });
+  await showing("btn_start_en.png");
+  check(await world() === "1136x640", `a 1136x640 page starts with a 1136x640 world (${await world()})`);
+  const start0 = await p.evaluate(() => window.rotorfall.buttonAt("btn_start_en.png"));
+
+  await p.setViewportSize({ width: 1024, height: 768 });
+  await resized(1024, 768);
+  check(await world() === "1136x640", `the title shown when the page turns 4:3 keeps its world (${await world()})`);
+  const start = await p.evaluate(() => window.rotorfall.buttonAt("btn_start_en.png"));
+  // The same title at 1024 / 1136 of its size: 577 pixels high, 95.5 of bar above it.
+  const k = 1024 / 1136, bar = (768 - 640 * k) / 2;
+  check(Math.abs(start.x - start0.x * k) < 1.5 && Math.abs(start.y - (bar + start0.y * k)) < 1.5,
+        `the title is drawn smaller between bars (start from ${start0.x.toFixed(1)}, ${start0.y.toFixed(1)} ` +
+        `to ${start.x.toFixed(1)}, ${start.y.toFixed(1)})`);
+  await press("btn_start_en.png");
+  await showing("nextPage.png");
+  check(await world() === "853x640", `the level select after it is 853x640 (${await world()})`);
+  const next = await p.evaluate(() => window.rotorfall.buttonAt("nextPage.png"));
+  // (853 - 100) points at 1.2 pixels a point, from the left edge: no bar.
+  check(Math.abs(next.x - 753 * 1.2) < 2 && Math.abs(next.y - 384) < 2,
+        `its next-page button is 100 points in from the 4:3 page's right edge (${next.x.toFixed(1)}, ${next.y.toFixed(1)})`);
+
+  await p.setViewportSize({ width: 1600, height: 720 });
+  await resized(1600, 720);
+  check(await world() === "853x640", `the level select keeps its world when the page turns 20:9 (${await world()})`);
+  await press("btn_back_en.png");
+  await showing("btn_start_en.png");
+  check(await world() === "1422x640", `the title after it is 1422x640 (${await world()})`);
+  await ctx.close();
+}
+
 // The pause menu: Esc in a battle opens it over the frozen game; Leave battle
 // ends the battle as its end would (saved, then the result screen); a tab
 // closed in a battle saves the same way.
@@ -721,6 +774,7 @@ try {
   await keysCanBeRebound();
   await pageTextsFollowTheLanguage();
   await worldMatchesTheViewport();
+  await theNextScreenTakesTheViewportsNewShape();
   await pauseMenuLeavesTheBattle();
   await gamepadDrivesThePlayer();
   await effectsAreCapped();
