@@ -69,7 +69,7 @@ void AndroidSession::watchSaving(double now) {
 }
 
 void AndroidSession::showNotice(const std::string& words) {
-    const engine::Size world = mPlatform->scenes().visibleSize();
+    const engine::Size world = mPlatform->scenes().runningVisibleSize();
     auto label = engine::TextLabel::create(words, "", 24);
     label->setTextColor({255, 255, 255, 255});
     label->enableOutline({0, 0, 0, 255}, 2);
@@ -134,7 +134,7 @@ void AndroidSession::draw() {
 
 bool AndroidSession::toWorld(float x, float y, engine::Vec2& out, bool clampInside) const {
     if (!mPlatform || mWidth <= 0 || mHeight <= 0) return false;
-    const auto box = engine::backends::Letterbox::fit(mPlatform->scenes().visibleSize(), mWidth, mHeight);
+    const auto box = engine::backends::Letterbox::fit(mPlatform->scenes().runningVisibleSize(), mWidth, mHeight);
     if (!clampInside && !box.containsPixel(x, y)) return false;
     out = box.toWorld(x, y);
     return true;

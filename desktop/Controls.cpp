@@ -10,22 +10,6 @@ namespace {
 
 using frontend::Action;
 
-Command commandOf(Action a) {
-    switch (a) {
-    case Action::Fire: return Command::Fire;
-    case Action::Shield: return Command::Shield;
-    case Action::Special1: return Command::Special1;
-    case Action::Special2: return Command::Special2;
-    case Action::Special3: return Command::Special3;
-    case Action::Pause: return Command::Pause;
-    case Action::Mute: return Command::Mute;
-    case Action::VolumeDown: return Command::VolumeDown;
-    case Action::VolumeUp: return Command::VolumeUp;
-    case Action::Fullscreen: return Command::Fullscreen;
-    default: return Command::None;
-    }
-}
-
 // The keys that work besides the bound ones, while nothing else has them.
 Action alternate(SDL_Scancode key) {
     switch (key) {
@@ -64,7 +48,7 @@ Action KeyMap::boundTo(SDL_Scancode key) const {
 
 Command KeyMap::command(SDL_Scancode key) const {
     if (key == SDL_SCANCODE_ESCAPE) return Command::Back;
-    return commandOf(boundTo(key));
+    return frontend::commandFor(boundTo(key));
 }
 
 Action KeyMap::flight(SDL_Scancode key) const {

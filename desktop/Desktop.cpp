@@ -15,6 +15,7 @@
 #include "SettingsFile.h"
 #include "ShellText.h"
 #include "Startup.h"
+#include "WorldShape.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"
 #include "engine/RegistryJavaBridge.h"
@@ -60,15 +61,6 @@ uint64_t scriptEnd(const std::vector<frontend::ScriptCommand>& script, const std
     }
     for (const ScreenshotCommand& c : shots) end = std::max(end, c.frame);
     return end + 1;
-}
-
-// The world for a window of `width` x `height`, as the phone makes it for its
-// screen: 640 points high, as wide as the window's shape, within the shapes
-// every screen is laid out for (5:4 to 21:9).
-engine::Size worldForWindow(int width, int height) {
-    double aspect = height > 0 ? static_cast<double>(width) / height : 1136.0 / 640.0;
-    aspect = std::clamp(aspect, 5.0 / 4.0, 21.0 / 9.0);
-    return {static_cast<float>(static_cast<int>(640.0 * aspect + 0.5)), 640.0f};
 }
 
 std::unique_ptr<engine::sdl::SdlWindow> openWindow(const frontend::Options& options) {
@@ -158,11 +150,19 @@ int runWindow(const frontend::Options& options, const frontend::Hooks& hooks) {
     frontend::Options shaped = options;
     const int keptW = settings.values().windowWidth, keptH = settings.values().windowHeight;
     const bool kept = !options.sizeGiven && keptW >= 320 && keptH >= 200;
-    if (kept) shaped.size = worldForWindow(keptW, keptH);
+    if (kept) shaped.size = frontend::worldForScreen(keptW, keptH);
     std::unique_ptr<engine::sdl::SdlWindow> window = openWindow(shaped);
     if (!window) return 1;
     if (kept) SDL_SetWindowSize(window->window(), keptW, keptH);
-    if (settings.values().fullscreen && !window->isFullscreen()) window->toggleFullscreen();
+    if (settings.values().fullscreen && !window->isFullscreen()) {
+        window->toggleFullscreen();
+        // The first screen in the screen's shape, where the display has
+        // answered by now (else the first resize brings it).
+        SDL_PumpEvents();
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window->window(), &w, &h);
+        if (!options.sizeGiven) shaped.size = frontend::worldAfterResize(shaped.size, w, h);
+    }
 
     frontend::Session::Setup setup;
     // A script's run ends after its last line, whatever that line is.

@@ -8,6 +8,15 @@
 
 namespace desktop {
 
+namespace {
+
+bool frameNumber(const std::string& word, uint64_t& f) {
+    const auto r = std::from_chars(word.data(), word.data() + word.size(), f, 10);
+    return r.ec == std::errc() && r.ptr == word.data() + word.size() && !word.empty() && word[0] != '+';
+}
+
+} // namespace
+
 bool parseDesktopScript(const std::string& text, std::vector<frontend::ScriptCommand>& commands,
                         std::vector<ScreenshotCommand>& screenshots, frontend::ScriptError& error) {
     screenshots.clear();
@@ -21,26 +30,31 @@ bool parseDesktopScript(const std::string& text, std::vector<frontend::ScriptCom
         std::istringstream words(line);
         std::string at, frame, verb, file, extra;
         words >> at >> frame >> verb;
-        if (at == "at" && verb == "close") {
+        if (at == "at" && verb == "resize") {
             uint64_t f = 0;
-            const auto r = std::from_chars(frame.data(), frame.data() + frame.size(), f, 10);
-            if (r.ec != std::errc() || r.ptr != frame.data() + frame.size() || frame[0] == '+') {
+            if (!frameNumber(frame, f)) {
                 error = {lineNo, "bad frame number '" + frame + "'"};
                 return false;
             }
-            if (words >> extra) {
-                error = {lineNo, "wrong number of arguments, expected 'at F close'"};
+            int w = 0, h = 0;
+            if (!(words >> w >> h) || (words >> extra)) {
+                error = {lineNo, "wrong number of arguments, expected 'at F resize W H'"};
+                return false;
+            }
+            if (w < 64 || h < 64 || w > 16384 || h > 16384) {
+                error = {lineNo, "a window of " + std::to_string(w) + " x " + std::to_string(h) +
+                                     " cannot be made (64 to 16384 each way)"};
                 return false;
             }
             ScreenshotCommand c{f, {}, lineNo, {}};
-            c.close = true;
+            c.width = w;
+            c.height = h;
             screenshots.push_back(c);
             rest += '\n';
         } else if (at == "at" && (verb == "screenshot" || verb == "key" || verb == "keydown" || verb == "keyup")) {
             words >> file >> extra;
             uint64_t f = 0;
-            const auto r = std::from_chars(frame.data(), frame.data() + frame.size(), f, 10);
-            if (r.ec != std::errc() || r.ptr != frame.data() + frame.size() || frame[0] == '+') {
+            if (!frameNumber(frame, f)) {
                 error = {lineNo, "bad frame number '" + frame + "'"};
                 return false;
             }

@@ -4,8 +4,10 @@
 //                           let go before frame F, as the keyboard would
 //   at F keydown NAME       a key put down before frame F and held ...
 //   at F keyup NAME         ... until it is let go before frame F
-//   at F close              the window closed (its close button) before frame F
-// which only a window can do.
+//   at F resize W H         the window made W x H before frame F, as a
+//                           player dragging its edge would
+// which only a window can do (`at F close` is the runner's: the window closes
+// as its close button closes it).
 #pragma once
 #include <string>
 #include <vector>
@@ -19,7 +21,7 @@ struct ScreenshotCommand {
     std::string file;
     int line = 0;
     std::string key; // a `key` line: the key's name (and no file)
-    bool close = false; // a `close` line
+    int width = 0, height = 0; // a `resize` line's size
     enum class KeyMove { Press, Down, Up } keyMove = KeyMove::Press; // a key line's
 };
 

@@ -9,6 +9,7 @@
 #include "PauseMenuView.h"
 #include "ScreenButtons.h"
 #include "ShellText.h"
+#include "WorldShape.h"
 #include "engine/Assets.h"
 #include "engine/Menu.h"
 #include "engine/Platform.h"
@@ -48,7 +49,7 @@ bool DesktopSession::startRecording(const std::string& replayLine, std::string& 
 engine::backends::Letterbox DesktopSession::currentBox() const {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(mParts.window.renderer(), &w, &h);
-    return engine::backends::Letterbox::fit(mParts.platform.scenes().visibleSize(), w, h);
+    return engine::backends::Letterbox::fit(mParts.platform.scenes().runningVisibleSize(), w, h);
 }
 
 // --- The loop ---------------------------------------------------------------
@@ -80,13 +81,13 @@ void DesktopSession::beforeStep(uint64_t frame) {
     }
     if (mLeavePending) {
         mLeavePending = false;
-        frontend::leaveBattle(mParts.platform.scenes().runningScene());
+        mPlay.input().leaveBattle();
     }
     repeatFire(frame);
     auto& shots = mParts.screenshots;
     for (; mNextShot < shots.size() && shots[mNextShot].frame <= frame; ++mNextShot) {
-        if (shots[mNextShot].close) {
-            endBattleAndQuit(); // what the window's close button does
+        if (shots[mNextShot].width > 0) {
+            resizeWindow(shots[mNextShot].width, shots[mNextShot].height);
             continue;
         }
         if (!shots[mNextShot].key.empty()) {
@@ -101,6 +102,33 @@ void DesktopSession::beforeStep(uint64_t frame) {
             std::fprintf(stderr, "script line %d: screenshot %s: %s\n", shots[mNextShot].line,
                          frontend::printable(shots[mNextShot].file).c_str(), error.c_str());
     }
+}
+
+// A script's resize: the window is given the size, and its change of size
+// comes through the events the next poll reads, as after a player's drag of
+// the window's edge. Where the display takes a moment to answer, it is
+// waited for (two seconds at most), so the frame it lands before is the same
+// on every run.
+void DesktopSession::resizeWindow(int w, int h) {
+    SDL_Window* window = mParts.window.window();
+    SDL_SetWindowSize(window, w, h);
+    for (int tries = 0; tries < 400; ++tries) {
+        int nowW = 0, nowH = 0;
+        SDL_GetWindowSize(window, &nowW, &nowH);
+        if (nowW == w && nowH == h) break;
+        SDL_PumpEvents(); // its events stay queued for the next poll
+        SDL_Delay(5);
+    }
+}
+
+// The window took another shape (a drag of its edge, fullscreen on or
+// off): the running screen stays as it was built, letterboxed, and the
+// next one is laid out for the window. A recording keeps the shape it
+// began with, so that it replays the same without a window.
+void DesktopSession::windowResized(int w, int h) {
+    if (mPlay.input().recorder().isOpen()) return;
+    engine::SceneManager& scenes = mParts.platform.scenes();
+    scenes.requestVisibleSize(frontend::worldAfterResize(scenes.requestedVisibleSize(), w, h));
 }
 
 // A script's key: down, up or both through the same handling as the keyboard's.
@@ -203,10 +231,7 @@ void DesktopSession::choose(frontend::PauseMenu::Choice c) {
     mPlay.input().setBackground(false, false);
 }
 
-void DesktopSession::endBattleAndQuit() {
-    frontend::leaveBattle(mParts.platform.scenes().runningScene());
-    mPlay.quit();
-}
+void DesktopSession::endBattleAndQuit() { mPlay.close(); }
 
 void DesktopSession::menuKey(SDL_Scancode key) {
     frontend::SettingsPanel& panel = mMenu.settings();
@@ -339,6 +364,7 @@ void DesktopSession::onEvent(const SDL_Event& e) {
         case SDL_WINDOWEVENT_RESTORED: mMinimized = false; break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             mText.clear();
+            windowResized(e.window.data1, e.window.data2);
             // The size the player gave the window is where the next run opens.
             if (!scripted && !mParts.window.isFullscreen()) {
                 mParts.settings.values().windowWidth = e.window.data1;

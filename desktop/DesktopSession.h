@@ -88,6 +88,8 @@ private:
     void drawKeyHints();
     void drawVolume();
     void pressKey(SDL_Scancode key, bool down = true, bool up = true);
+    void resizeWindow(int w, int h);
+    void windowResized(int w, int h);
     engine::backends::Letterbox currentBox() const;
 
     const frontend::Options& mOptions;

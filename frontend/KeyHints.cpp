@@ -98,7 +98,7 @@ const std::vector<KeyHint>& KeyHints::shown(engine::Node* scene) {
     }
     if (!mFlightUsed && engine::Platform::installed()) {
         // Over the open sky ahead of the helicopter's start, left of the middle.
-        const engine::Size area = engine::sceneManager().visibleSize();
+        const engine::Size area = engine::sceneManager().runningVisibleSize();
         mHints.push_back({Command::None, labelOf(Command::None), {area.width * 0.25f, area.height * 0.78f},
                           area.height * 0.045f});
     }

@@ -61,6 +61,8 @@ constexpr Verb kVerbs[] = {
     {"down", ScriptCommand::Kind::Down, 2, "down X Y"},
     {"move", ScriptCommand::Kind::Move, 2, "move X Y"},
     {"up", ScriptCommand::Kind::Up, 0, "up"},
+    {"leave-battle", ScriptCommand::Kind::LeaveBattle, 0, "leave-battle"},
+    {"close", ScriptCommand::Kind::Close, 0, "close"},
 };
 
 bool isTouch(ScriptCommand::Kind k) {

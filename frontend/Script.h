@@ -9,6 +9,10 @@
 //   at F down X Y | move X Y | up  one finger put down, moved, lifted (what a
 //                                 recorded desktop session is made of)
 //   at F background | foreground | quit | dump | grant-gold
+//   at F leave-battle             the pause menu's Leave battle: a battle
+//                                 running ends as its own end would
+//   at F close                    the window (or the program) closed: a
+//                                 battle running ends so, then the run stops
 //
 // Points are in the visible area, origin bottom left. Blank lines and lines
 // starting with '#' are ignored. Frames never go backwards, and no touch may
@@ -21,7 +25,8 @@
 namespace frontend {
 
 struct ScriptCommand {
-    enum class Kind { Tap, Drag, Press, Background, Foreground, Quit, Dump, GrantGold, Down, Move, Up };
+    enum class Kind { Tap, Drag, Press, Background, Foreground, Quit, Dump, GrantGold, Down, Move, Up, LeaveBattle,
+                      Close };
     Kind kind = Kind::Tap;
     uint64_t frame = 0;
     float x1 = 0, y1 = 0, x2 = 0, y2 = 0; // tap, down and move use x1 y1

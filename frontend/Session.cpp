@@ -8,6 +8,7 @@
 #include <thread>
 #endif
 
+#include "BattleExit.h"
 #include "engine/Application.h"
 #include "engine/Platform.h"
 #include "engine/TreeDump.h"
@@ -46,6 +47,13 @@ void Session::runGrant() {
 void Session::quit() {
     if (mOver) return;
     mInput.recorder().event(mInput.frame(), "quit");
+    mOver = true;
+}
+
+void Session::close() {
+    if (mOver) return;
+    leaveBattle(mPlatform.scenes().runningScene());
+    mInput.recorder().event(mInput.frame(), "close");
     mOver = true;
 }
 
@@ -145,6 +153,8 @@ void Session::runScriptLines() {
             }
             break;
         case ScriptCommand::Kind::GrantGold: mInput.requestGrant(); break;
+        case ScriptCommand::Kind::LeaveBattle: mInput.leaveBattle(); break;
+        case ScriptCommand::Kind::Close: close(); return;
         }
     }
 }

@@ -53,6 +53,10 @@ public:
     void pass(double now);
     // Ends the run (written to the recorder).
     void quit();
+    // The program is closed (a window's close button, Quit game): a battle
+    // running ends as its own end would, so what it earned is saved, then
+    // the run ends. Written to the recorder as "close".
+    void close();
 
     bool over() const { return mOver; }
     int status() const { return mStatus; }

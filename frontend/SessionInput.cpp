@@ -1,5 +1,6 @@
 #include "SessionInput.h"
 
+#include "BattleExit.h"
 #include "ScreenButtons.h"
 #include "engine/Application.h"
 #include "engine/Menu.h"
@@ -92,6 +93,11 @@ void SessionInput::applyQueued() {
     mOps.clear();
 }
 
+void SessionInput::leaveBattle() {
+    mRecorder.event(mFrame, "leave-battle");
+    frontend::leaveBattle(mPlatform.scenes().runningScene());
+}
+
 void SessionInput::liftFinger() {
     endFlight();
     touchUp();
@@ -143,7 +149,7 @@ void SessionInput::fly(bool active, Vec2 direction) {
         mSceneHasControls = showsBattleControls(scene);
     }
     if (!mSceneHasControls) return;
-    const engine::Size area = mPlatform.scenes().visibleSize();
+    const engine::Size area = mPlatform.scenes().runningVisibleSize();
     const Vec2 centre{area.width / 2, area.height / 2};
     if (!mFlying) {
         touchDown(centre);

@@ -61,6 +61,9 @@ public:
     void setFinger(int64_t id) { mFinger = id; }
 
     // --- In the step ---
+    // The pause menu's Leave battle: a battle running ends as its own end
+    // would (written to the recorder as "leave-battle").
+    void leaveBattle();
     // The queued inputs, in the order they came.
     void applyQueued();
     // One frame of flight with the held movement (`active` and its direction).

@@ -24,7 +24,7 @@ public:
     void move(uint64_t frame, engine::Vec2 p);
     void up(uint64_t frame);
     void drag(uint64_t frame, engine::Vec2 from, engine::Vec2 to, int steps);
-    // "background", "foreground", "grant-gold", "quit".
+    // "background", "foreground", "grant-gold", "leave-battle", "close", "quit".
     void event(uint64_t frame, const char* name);
     void close();
 

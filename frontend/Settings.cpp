@@ -34,6 +34,26 @@ bool readBool(const std::string& v, bool& out) {
     return true;
 }
 
+} // namespace
+
+Command commandFor(Action a) {
+    switch (a) {
+    case Action::Fire: return Command::Fire;
+    case Action::Shield: return Command::Shield;
+    case Action::Special1: return Command::Special1;
+    case Action::Special2: return Command::Special2;
+    case Action::Special3: return Command::Special3;
+    case Action::Pause: return Command::Pause;
+    case Action::Mute: return Command::Mute;
+    case Action::VolumeDown: return Command::VolumeDown;
+    case Action::VolumeUp: return Command::VolumeUp;
+    case Action::Fullscreen: return Command::Fullscreen;
+    default: return Command::None;
+    }
+}
+
+namespace {
+
 int actionByName(const std::string& name) {
     for (int i = 0; i < kActionCount; ++i)
         if (name == kActionNames[i]) return i;

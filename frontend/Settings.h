@@ -18,6 +18,8 @@
 #include <functional>
 #include <string>
 
+#include "Command.h"
+
 namespace frontend {
 
 // What a key of the keyboard can be bound to.
@@ -26,6 +28,9 @@ enum class Action { Fire, Shield, Special1, Special2, Special3, Pause, Mute, Vol
 constexpr int kActionCount = static_cast<int>(Action::Count);
 // "fire", "shield", "special1" ... as the file writes them.
 const char* actionName(Action a);
+// What a key bound to `a` asks for: None for the flight directions, which
+// are held, not pressed.
+Command commandFor(Action a);
 
 struct Settings {
     static constexpr int kSteps = 10;

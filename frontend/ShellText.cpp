@@ -77,6 +77,24 @@ constexpr Entry kEnglish[] = {
     {Text::SaveUnavailable, "Progress cannot be saved on this device: this game is not kept"},
     {Text::SaveInUse, "Another running game has the save"},
     {Text::PlayWithoutSaving, "Play without saving"},
+    {Text::Loading, "Loading..."},
+    {Text::CannotStart, "Rotorfall cannot start"},
+    {Text::StartFailed, "The game stopped while starting: %s"},
+    {Text::NoWebGL, "This browser has no WebGL, which the game draws with. Turn on hardware acceleration in the "
+                    "browser's settings, or try another browser."},
+    {Text::NoWebAssembly, "This browser cannot run WebAssembly. Please try a current browser."},
+    {Text::ProgramNotLoaded, "The game's program could not be loaded."},
+    {Text::OpenElsewhere, "Rotorfall is open in another tab"},
+    {Text::OpenElsewhereWait, "Only one tab plays on the saved progress. This one starts by itself when the other is "
+                              "closed."},
+    {Text::StorageNone, "This browser keeps no storage for this page (%s): you can play, but nothing is saved: "
+                        "progress lasts until the page is closed."},
+    {Text::StorageUnreadable, "Your saved progress could not be read from the browser's storage (%s). You can play, "
+                              "but nothing is saved, so the saved progress stays as it was. Reload the page to try "
+                              "again."},
+    {Text::StorageSaveFailed, "Progress could not be saved in the browser's storage (%s). The game goes on and tries "
+                              "again at every save."},
+    {Text::StorageFull, "the browser's storage for this page is full"},
 };
 
 constexpr Entry kChinese[] = {
@@ -145,6 +163,18 @@ constexpr Entry kChinese[] = {
     {Text::SaveUnavailable, "无法在此设备上存档：本局进度不会保存"},
     {Text::SaveInUse, "存档正被另一个运行中的游戏使用"},
     {Text::PlayWithoutSaving, "不存档继续玩"},
+    {Text::Loading, "正在加载……"},
+    {Text::CannotStart, "Rotorfall 无法启动"},
+    {Text::StartFailed, "游戏在启动时停止：%s"},
+    {Text::NoWebGL, "此浏览器没有游戏绘图所需的 WebGL。请在浏览器设置中开启硬件加速，或换用其他浏览器。"},
+    {Text::NoWebAssembly, "此浏览器无法运行 WebAssembly。请使用较新的浏览器。"},
+    {Text::ProgramNotLoaded, "无法加载游戏程序。"},
+    {Text::OpenElsewhere, "Rotorfall 已在另一个标签页中打开"},
+    {Text::OpenElsewhereWait, "同一时间只有一个标签页使用存档。另一个标签页关闭后，这里会自动开始。"},
+    {Text::StorageNone, "此浏览器不为本页保留存储（%s）：可以游玩，但不会存档，关闭页面后进度即消失。"},
+    {Text::StorageUnreadable, "无法从浏览器存储中读取存档（%s）。可以游玩，但不会存档，原有存档保持不变。请重新载入页面再试。"},
+    {Text::StorageSaveFailed, "无法将进度存入浏览器存储（%s）。游戏继续进行，每次存档时都会重试。"},
+    {Text::StorageFull, "浏览器为本页提供的存储已满"},
 };
 
 constexpr const char* kNames[] = {
@@ -159,6 +189,8 @@ constexpr const char* kNames[] = {
     "VolumePercent", "Muted", "HintSpace", "HintMove", "SavingOff", "PauseButton", "WaitHoursMinutes",
     "WaitMinutes", "LanguageAuto", "SaveStopped", "SaveWorksAgain", "SaveUnavailable",
     "SaveInUse", "PlayWithoutSaving",
+    "Loading", "CannotStart", "StartFailed", "NoWebGL", "NoWebAssembly", "ProgramNotLoaded", "OpenElsewhere",
+    "OpenElsewhereWait", "StorageNone", "StorageUnreadable", "StorageSaveFailed", "StorageFull",
 };
 static_assert(std::size(kNames) == static_cast<size_t>(Text::Count), "a name for every text");
 

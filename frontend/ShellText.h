@@ -1,5 +1,6 @@
 // Every text the shells show around the game (the pause menu, the settings,
-// the host's panels and notices, key hints), in English and Chinese. Each
+// the host's panels and notices, key hints, the page's loading line and its
+// errors), in English and Chinese. Each
 // language has one table; a text missing from one of them reads as the
 // English one and is caught by the tests.
 #pragma once
@@ -19,6 +20,9 @@ enum class Text {
     VolumePercent, Muted, HintSpace, HintMove, SavingOff, PauseButton, WaitHoursMinutes, WaitMinutes,
     LanguageAuto, SaveStopped, SaveWorksAgain, SaveUnavailable,
     SaveInUse, PlayWithoutSaving,
+    // The page's own, shown before the program has loaded (or instead of it).
+    Loading, CannotStart, StartFailed, NoWebGL, NoWebAssembly, ProgramNotLoaded, OpenElsewhere, OpenElsewhereWait,
+    StorageNone, StorageUnreadable, StorageSaveFailed, StorageFull,
     Count // not a text: how many there are
 };
 

@@ -11,6 +11,7 @@
 #include "Startup.h"
 #include "WebAudio.h"
 #include "WebHost.h"
+#include "WorldShape.h"
 #include "engine/RegistryJavaBridge.h"
 
 namespace web {
@@ -38,13 +39,9 @@ EM_JS(double, rf_page_viewport_height, (), { return window.innerHeight || 640; }
 
 } // namespace
 
-engine::Size worldForViewport(double width, double height) {
-    // As the phone does: 640 points high, as wide as the screen's shape,
-    // within the shapes every screen is laid out for (5:4 to 21:9).
-    double aspect = height > 0 ? width / height : 1136.0 / 640.0;
-    if (aspect < 5.0 / 4.0) aspect = 5.0 / 4.0;
-    if (aspect > 21.0 / 9.0) aspect = 21.0 / 9.0;
-    return {static_cast<float>(static_cast<int>(640.0 * aspect + 0.5)), 640.0f};
+void viewportSize(double& width, double& height) {
+    width = rf_page_viewport_width();
+    height = rf_page_viewport_height();
 }
 
 Page& page() {
@@ -61,7 +58,7 @@ bool startPage(const std::string& storePath, std::string& error) {
     const std::string browserLanguage = lang;
     std::free(lang);
     options.language = p.settings->values().languageOr(browserLanguage);
-    options.visibleSize = worldForViewport(rf_page_viewport_width(), rf_page_viewport_height());
+    options.visibleSize = frontend::worldForScreen(rf_page_viewport_width(), rf_page_viewport_height());
     options.seed = static_cast<uint64_t>(rf_page_seed());
     options.assetRoot = "/assets"; // where the packaged tree is mounted
     if (frontend::checkAssetTree(options.assetRoot) != 0) {

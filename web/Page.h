@@ -22,8 +22,8 @@ struct Page {
 
 Page& page();
 
-// The world for a page `width` x `height` CSS pixels at start.
-engine::Size worldForViewport(double width, double height);
+// The page's viewport in CSS pixels (the world is shaped after it).
+void viewportSize(double& width, double& height);
 
 // Starts the game on the page's canvas with its save file `storePath`:
 // false with `error` when it cannot (no asset tree, no WebGL).

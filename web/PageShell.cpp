@@ -1,6 +1,6 @@
 // What the page's own panels ask of the program (rotorfall-page.js): the
 // shell's texts in the player's language, the pause menu's Resume and Leave
-// battle, the settings and their changes, the daily crystal chest, and the
+// battle, the settings and their panel, the daily crystal chest, and the
 // save made when the tab goes away in a battle.
 #include <emscripten.h>
 
@@ -65,10 +65,21 @@ EMSCRIPTEN_KEEPALIVE const char* rf_settings() {
     return gShellAnswer.c_str();
 }
 
-// One setting changed on the page's panel: master, music, effects (0..10),
-// mute, fullscreen, key_hints, hold_to_fire (0 or 1), language (auto|en|zh).
-EMSCRIPTEN_KEEPALIVE void rf_setting(const char* name, const char* value) {
-    if (session()) session()->changeSetting(name, value);
+// The settings panel's rows, "index<TAB>kind<TAB>label<TAB>value" lines,
+// in the player's language.
+EMSCRIPTEN_KEEPALIVE const char* rf_panel_rows() {
+    gShellAnswer = session() ? session()->panelRows() : std::string();
+    return gShellAnswer.c_str();
+}
+
+// A click on row `index` of the panel: -1 or +1 steps it, 0 picks it.
+EMSCRIPTEN_KEEPALIVE void rf_panel(int index, int direction) {
+    if (session()) session()->panel(index, direction);
+}
+
+// The panel closed.
+EMSCRIPTEN_KEEPALIVE void rf_panel_leave() {
+    if (session()) session()->leavePanel();
 }
 
 // The chest's button: 1 when it opened (its crystals are on their way), else 0.
@@ -98,11 +109,11 @@ EMSCRIPTEN_KEEPALIVE void rf_page_leaving() {
     if (session()) session()->leaveNow();
 }
 
-// "W H": the world's size in points, as the page was shaped at start.
+// "W H": the size in points of the world shown (the running screen's).
 EMSCRIPTEN_KEEPALIVE const char* rf_world() {
     gShellAnswer.clear();
     if (web::page().platform) {
-        const engine::Size s = web::page().platform->scenes().visibleSize();
+        const engine::Size s = web::page().platform->scenes().runningVisibleSize();
         gShellAnswer = std::to_string(static_cast<int>(s.width + 0.5f)) + " " + std::to_string(static_cast<int>(s.height + 0.5f));
     }
     return gShellAnswer.c_str();

@@ -1,29 +1,70 @@
 #include "WebControls.h"
 
 #include <cmath>
+#include <utility>
+
+#include "WebSettings.h"
 
 namespace web {
 
-Command commandForKey(const std::string& code) {
-    if (code == "Space") return Command::Fire;
-    if (code == "Digit1" || code == "Numpad1") return Command::Special1;
-    if (code == "Digit2" || code == "Numpad2") return Command::Special2;
-    if (code == "Digit3" || code == "Numpad3") return Command::Special3;
-    if (code == "KeyE") return Command::Shield;
-    if (code == "Escape") return Command::Back;
-    if (code == "KeyP") return Command::Pause;
-    if (code == "KeyM") return Command::Mute;
-    if (code == "Minus" || code == "NumpadSubtract") return Command::VolumeDown;
-    if (code == "Equal" || code == "NumpadAdd") return Command::VolumeUp;
-    return Command::None;
+namespace {
+
+using frontend::Action;
+
+// The keys that work besides the bound ones, while nothing else has them.
+Action alternate(const std::string& code) {
+    static const std::pair<const char*, Action> kAlternates[] = {
+        {"Numpad1", Action::Special1}, {"Numpad2", Action::Special2}, {"Numpad3", Action::Special3},
+        {"NumpadSubtract", Action::VolumeDown}, {"NumpadAdd", Action::VolumeUp},
+        {"KeyW", Action::Up}, {"KeyS", Action::Down}, {"KeyA", Action::Left}, {"KeyD", Action::Right}};
+    for (const auto& [name, action] : kAlternates)
+        if (code == name) return action;
+    return Action::Count;
 }
 
-bool MoveInput::key(const std::string& code, bool down) {
-    if (code == "ArrowLeft" || code == "KeyA") mLeft = down;
-    else if (code == "ArrowRight" || code == "KeyD") mRight = down;
-    else if (code == "ArrowUp" || code == "KeyW") mUp = down;
-    else if (code == "ArrowDown" || code == "KeyS") mDown = down;
-    else return false;
+} // namespace
+
+KeyMap::KeyMap() : KeyMap(frontend::defaultSettings(browserKeyNames())) {}
+
+KeyMap::KeyMap(const frontend::Settings& settings) {
+    const frontend::KeyNames names = browserKeyNames();
+    for (size_t i = 0; i < mKeys.size(); ++i)
+        mKeys[i] = settings.keys[i].empty() ? names.defaultKey(static_cast<Action>(i)) : settings.keys[i];
+}
+
+Action KeyMap::boundTo(const std::string& code) const {
+    if (code.empty()) return Action::Count;
+    for (size_t i = 0; i < mKeys.size(); ++i)
+        if (mKeys[i] == code) return static_cast<Action>(i);
+    return alternate(code);
+}
+
+Command KeyMap::command(const std::string& code) const {
+    if (code == "Escape") return Command::Back;
+    return frontend::commandFor(boundTo(code));
+}
+
+Action KeyMap::flight(const std::string& code) const {
+    const Action a = boundTo(code);
+    return a == Action::Up || a == Action::Down || a == Action::Left || a == Action::Right ? a : Action::Count;
+}
+
+std::string keyLabel(const std::string& code) {
+    for (const char* prefix : {"Key", "Digit", "Arrow"}) {
+        const std::string p = prefix;
+        if (code.size() > p.size() && code.compare(0, p.size(), p) == 0) return code.substr(p.size());
+    }
+    return code;
+}
+
+bool MoveInput::key(const std::string& code, bool down, const KeyMap& keys) {
+    switch (keys.flight(code)) {
+    case Action::Left: mLeft = down; break;
+    case Action::Right: mRight = down; break;
+    case Action::Up: mUp = down; break;
+    case Action::Down: mDown = down; break;
+    default: return false;
+    }
     return true;
 }
 

@@ -7,18 +7,39 @@
 //   Space   fire          1 2 3   special attacks (the row from the left)
 //   E       shield        Esc     the screen's back button (or closes a host panel)
 //   P       the pause menu         M   mute       - =   volume down, up
+//   F11     fullscreen
+// Every key but Esc can be given to another action in the settings; WASD
+// and the keypad's keys fly and press as well, unless bound to something else.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <string>
 
 #include "Command.h"
+#include "Settings.h"
 #include "engine/Types.h"
 
 namespace web {
 
 using frontend::Command;
 
-Command commandForKey(const std::string& code);
+// The player's keys (the settings' [keys]) by the browser's key codes.
+class KeyMap {
+public:
+    KeyMap(); // the default keys
+    explicit KeyMap(const frontend::Settings& settings);
+    Command command(const std::string& code) const;
+    // The flight direction a key holds (Up, Down, Left, Right), or Action::Count.
+    frontend::Action flight(const std::string& code) const;
+    const std::string& keyOf(frontend::Action a) const { return mKeys[static_cast<size_t>(a)]; }
+
+private:
+    frontend::Action boundTo(const std::string& code) const;
+    std::array<std::string, frontend::kActionCount> mKeys;
+};
+
+// A key code as a player reads it: "KeyE" is "E", "Digit1" "1", "ArrowUp" "Up".
+std::string keyLabel(const std::string& code);
 // A gamepad's button by its index in the standard mapping, as the desktop's
 // pads: A (0) fires, X Y B (2 3 1) the specials from the left, a shoulder
 // (4 5) the shield, back (8) the screen's back button, start (9) pauses.
@@ -29,7 +50,7 @@ Command commandForPadButton(int index);
 class MoveInput {
 public:
     // False when `code` is not a movement key.
-    bool key(const std::string& code, bool down);
+    bool key(const std::string& code, bool down, const KeyMap& keys);
     // The pad's held buttons (bit i: button i) and stick (-1..1, y down).
     void pad(uint32_t buttons, float stickX, float stickY);
     void releaseAll() { *this = MoveInput{}; }

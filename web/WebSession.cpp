@@ -7,8 +7,10 @@
 #include <cstdlib>
 
 #include "BattleExit.h"
+#include "Page.h"
 #include "ScreenButtons.h"
 #include "WebStorage.h"
+#include "WorldShape.h"
 #include "engine/Menu.h"
 
 namespace web {
@@ -96,6 +98,22 @@ EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* data) 
     return EM_FALSE;
 }
 
+// The viewport took another shape: resized, turned, fullscreen on or off.
+EM_BOOL onResize(int, const EmscriptenUiEvent*, void* data) {
+    self(data)->viewportChanged();
+    return EM_FALSE;
+}
+
+EM_BOOL onOrientation(int, const EmscriptenOrientationChangeEvent*, void* data) {
+    self(data)->viewportChanged();
+    return EM_FALSE;
+}
+
+EM_BOOL onFullscreen(int, const EmscriptenFullscreenChangeEvent*, void* data) {
+    self(data)->viewportChanged();
+    return EM_FALSE;
+}
+
 EM_BOOL onContextLost(int, const void*, void* data) {
     self(data)->contextLost();
     return EM_TRUE; // asks the browser for the context back
@@ -123,6 +141,7 @@ frontend::Session::Setup liveSetup(frontend::SettingsKeeper& settings) {
 WebSession::WebSession(engine::Platform& platform, engine::Application& app, const frontend::Hooks& hooks,
                        frontend::SettingsKeeper& settings)
     : mPlatform(platform), mSettings(settings), mPlay(platform, app, hooks, liveSetup(settings), *this) {
+    mKeys = KeyMap(settings.values());
     mHints.restore(settings.values().hintsUsed);
     mHintChangesKept = mHints.changes();
     mBrowserLanguage = platform.language();
@@ -133,6 +152,8 @@ void WebSession::backgroundChanged(bool background) {
     if (background) {
         mMove.releaseAll();
         mFireHeld = false;
+    } else {
+        mPanel.cancelCapture();
     }
     rf_page_paused(background ? 1 : 0, frontend::inBattle(mPlatform.scenes().runningScene()) ? 1 : 0);
 }
@@ -169,28 +190,6 @@ void WebSession::leaveNow() {
     engine::web::savePersistentFolder();
 }
 
-void WebSession::changeSetting(const std::string& name, const std::string& value) {
-    frontend::Settings& s = mSettings.values();
-    const int n = std::atoi(value.c_str());
-    const int step = n < 0 ? 0 : (n > frontend::Settings::kSteps ? frontend::Settings::kSteps : n);
-    if (name == "master") s.master = step;
-    else if (name == "music") s.music = step;
-    else if (name == "effects") s.effects = step;
-    else if (name == "mute") s.muted = n != 0;
-    else if (name == "fullscreen") s.fullscreen = n != 0;
-    else if (name == "key_hints") {
-        s.keyHints = n != 0;
-        if (s.keyHints) s.hintsUsed = 0;
-        mHints.restore(s.hintsUsed);
-        mSentHints = "-"; // sent again
-    } else if (name == "hold_to_fire") s.holdToFire = n != 0;
-    else if (name == "language" && (value == "auto" || value == "en" || value == "zh")) s.language = value;
-    else return;
-    mPlay.input().volume().apply();
-    applyLanguage();
-    mSettings.save();
-}
-
 // The shell's texts change at once; the game's pictures from its next screen.
 void WebSession::applyLanguage() {
     const std::string code = mSettings.values().languageOr(mBrowserLanguage);
@@ -199,17 +198,27 @@ void WebSession::applyLanguage() {
     if (language == mLanguage && mLanguageSent) return;
     mLanguage = language;
     mLanguageSent = true;
-    mHints.setLabels([language](Command c) -> std::string {
+    setHintLabels();
+    rf_page_language_changed();
+}
+
+// The hints name the player's keys.
+void WebSession::setHintLabels() {
+    const KeyMap& keys = mKeys;
+    const frontend::Language language = mLanguage;
+    mHints.setLabels([&keys, language](Command c) -> std::string {
+        using frontend::Action;
         switch (c) {
-        case Command::Fire: return frontend::text(frontend::Text::HintSpace, language);
-        case Command::Shield: return "E";
-        case Command::Special1: return "1";
-        case Command::Special2: return "2";
-        case Command::Special3: return "3";
+        case Command::Fire:
+            return keys.keyOf(Action::Fire) == "Space" ? frontend::text(frontend::Text::HintSpace, language)
+                                                       : keyLabel(keys.keyOf(Action::Fire));
+        case Command::Shield: return keyLabel(keys.keyOf(Action::Shield));
+        case Command::Special1: return keyLabel(keys.keyOf(Action::Special1));
+        case Command::Special2: return keyLabel(keys.keyOf(Action::Special2));
+        case Command::Special3: return keyLabel(keys.keyOf(Action::Special3));
         default: return frontend::text(frontend::Text::HintMove, language);
         }
     });
-    rf_page_language_changed();
 }
 
 WebSession::~WebSession() {
@@ -251,6 +260,9 @@ bool WebSession::open(std::string& error) {
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, onKey);
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, onKey);
     emscripten_set_visibilitychange_callback(this, EM_FALSE, onVisibility);
+    emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, onResize);
+    emscripten_set_orientationchange_callback(this, EM_FALSE, onOrientation);
+    emscripten_set_fullscreenchange_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_FALSE, onFullscreen);
     emscripten_set_webglcontextlost_callback(kCanvas, this, EM_FALSE, onContextLost);
     emscripten_set_webglcontextrestored_callback(kCanvas, this, EM_FALSE, onContextRestored);
     return true;
@@ -322,7 +334,7 @@ bool WebSession::toWorld(float cssX, float cssY, Vec2& out, bool clampInside) co
     // CSS pixels to drawing-buffer pixels (the page scales the buffer by the
     // device's pixel ratio), then through the letterbox into the world.
     const float px = cssX * static_cast<float>(w / cssW), py = cssY * static_cast<float>(h / cssH);
-    const auto box = engine::backends::Letterbox::fit(mPlatform.scenes().visibleSize(), w, h);
+    const auto box = engine::backends::Letterbox::fit(mPlatform.scenes().runningVisibleSize(), w, h);
     if (!clampInside && !box.containsPixel(px, py)) return false;
     out = box.toWorld(px, py);
     return true;
@@ -336,7 +348,7 @@ bool WebSession::buttonCentre(const std::string& image, float& x, float& y) cons
     emscripten_get_element_css_size(kCanvas, &cssW, &cssH);
     emscripten_get_canvas_element_size(kCanvas, &w, &h);
     if (w <= 0 || h <= 0) return false;
-    const auto box = engine::backends::Letterbox::fit(mPlatform.scenes().visibleSize(), w, h);
+    const auto box = engine::backends::Letterbox::fit(mPlatform.scenes().runningVisibleSize(), w, h);
     const Vec2 px = box.toPixels(item->worldPosition());
     x = px.x * static_cast<float>(cssW / w);
     y = px.y * static_cast<float>(cssH / h);
@@ -367,6 +379,11 @@ void WebSession::pointerMove(float cssX, float cssY) {
 void WebSession::pointerUp() { mPlay.input().pointerUp(); }
 
 void WebSession::onCommand(Command c) {
+    if (c == Command::Fullscreen) {
+        setFullscreen(!mSettings.values().fullscreen);
+        mSettings.save();
+        return;
+    }
     if (c == Command::Back) {
         // Esc first closes a host panel, then is the screen's back button;
         // where the screen has none (the title, the battle) it is the menu's.
@@ -385,7 +402,7 @@ void WebSession::showHints(int w, int h) {
     double cssW = 0, cssH = 0;
     emscripten_get_element_css_size(kCanvas, &cssW, &cssH);
     if (w <= 0 || h <= 0) return;
-    const auto box = engine::backends::Letterbox::fit(mPlatform.scenes().visibleSize(), w, h);
+    const auto box = engine::backends::Letterbox::fit(mPlatform.scenes().runningVisibleSize(), w, h);
     const float toCss = static_cast<float>(cssW / w);
     mHintLines.clear();
     static const std::vector<frontend::KeyHint> kNone;
@@ -423,8 +440,12 @@ void WebSession::pollInput() {
 }
 
 bool WebSession::key(const std::string& code, bool down, bool repeat) {
-    const bool moves = mMove.key(code, down);
-    const Command c = commandForKey(code);
+    if (mPanel.capturing()) {
+        if (down && !repeat) captureKey(code);
+        return true;
+    }
+    const bool moves = mMove.key(code, down, mKeys);
+    const Command c = mKeys.command(code);
     if (c == Command::Fire && !repeat) {
         if (down && !mFireHeld) mFireSince = mPlay.frame();
         mFireHeld = down;
@@ -437,6 +458,15 @@ bool WebSession::key(const std::string& code, bool down, bool repeat) {
     if (down && !repeat) onCommand(c);
     // The page must not scroll on Space or the arrows.
     return moves || c != Command::None;
+}
+
+// The screen shown stays as it was built, letterboxed; the next one is laid
+// out for the viewport's new shape.
+void WebSession::viewportChanged() {
+    double w = 0, h = 0;
+    viewportSize(w, h);
+    engine::SceneManager& scenes = mPlatform.scenes();
+    scenes.requestVisibleSize(frontend::worldAfterResize(scenes.requestedVisibleSize(), w, h));
 }
 
 // Applied at once: a hidden page gets no animation frames to apply it in.

@@ -17,6 +17,7 @@
 #include "GlesCanvas.h"
 #include "Hooks.h"
 #include "KeyHints.h"
+#include "PauseMenu.h"
 #include "Settings.h"
 #include "ShellText.h"
 #include "Session.h"
@@ -50,7 +51,14 @@ public:
     void resume(bool leaveBattle);
     // The tab goes away: a running battle ends now and the save is written.
     void leaveNow();
-    void changeSetting(const std::string& name, const std::string& value);
+    // The page's settings panel, a view of the shell's own (PauseMenu.h):
+    // its rows, one "index<TAB>kind<TAB>label<TAB>value" line each (kind:
+    // step, toggle, key, back), and a click on row `index`: -1 or +1 steps
+    // it, 0 picks it (a key row then waits for the next key).
+    std::string panelRows() const;
+    void panel(int index, int direction);
+    // The panel closed: a key row waiting for its key keeps the old one.
+    void leavePanel() { mPanel.cancelCapture(); }
     frontend::Language language() const { return mLanguage; }
     // The browser's own language, for the "auto" setting.
     void setBrowserLanguage(const std::string& code);
@@ -74,6 +82,7 @@ public:
     void setFinger(int64_t id) { mPlay.input().setFinger(id); }
     bool key(const std::string& code, bool down, bool repeat);
     void visibility(bool hidden);
+    void viewportChanged();
     void tick(double nowMs);
     // The WebGL context went, or came back: the canvas makes its GL objects
     // and pictures again; the world steps on all the while.
@@ -100,6 +109,11 @@ private:
     void showVolume();
     void keepHints();
     void applyLanguage();
+    void setHintLabels();
+    void settingsChanged(frontend::SettingsPanel::Change c);
+    // A key pressed while a key row waits for one.
+    void captureKey(const std::string& code);
+    void setFullscreen(bool on);
     bool toWorld(float cssX, float cssY, engine::Vec2& out, bool clampInside) const;
 
     engine::Platform& mPlatform;
@@ -114,6 +128,8 @@ private:
     int mRestores = 0, mUploadsSinceRestore = 0;
 
     MoveInput mMove;
+    KeyMap mKeys;
+    frontend::SettingsPanel mPanel;
     uint32_t mPadButtons = 0; // held at the last pass
     frontend::KeyHints mHints;
     uint64_t mHintChangesKept = 0;

@@ -6,6 +6,38 @@
   var $ = function (id) { return document.getElementById(id); };
   var canvas = $("canvas");
 
+  // The shell's texts (rotorfall-texts.js, made from the program's tables).
+  // Until the program has loaded they are in the language it will choose:
+  // the saved setting, else the browser's (Chinese for zh*, else English).
+  var TEXTS = window.rotorfallTexts || { en: {} };
+  function savedLanguage() {
+    var text = null, section = "", language = "auto";
+    try { text = window.localStorage.getItem("rotorfall-settings"); } catch (e) { text = null; }
+    (text || "").split("\n").forEach(function (raw) {
+      var line = raw.trim(), m = /^\[(.*)\]$/.exec(line);
+      if (m) { section = m[1].trim(); return; }
+      m = /^language\s*=\s*(.*)$/.exec(line);
+      if (m && section === "screen") language = m[1].trim();
+    });
+    return language;
+  }
+  var language = savedLanguage();
+  if (language !== "en" && language !== "zh") language = /^zh/i.test(navigator.language || "") ? "zh" : "en";
+  var T = TEXTS[language] || TEXTS.en;
+  function t(name) { return T[name] || TEXTS.en[name] || ""; }
+  function format(text, value) { return text.replace(/%[0-9l]*[sd]/, value).replace("%%", "%"); }
+  function showTexts() {
+    document.documentElement.lang = /[^\x00-\x7f]/.test(t("Resume")) ? "zh" : "en";
+    Array.prototype.forEach.call(document.querySelectorAll("[data-t]"), function (el) {
+      el.textContent = t(el.getAttribute("data-t"));
+    });
+    Array.prototype.forEach.call(document.querySelectorAll("[data-t-label]"), function (el) {
+      el.setAttribute("aria-label", t(el.getAttribute("data-t-label")));
+      el.setAttribute("title", t(el.getAttribute("data-t-label")));
+    });
+  }
+  showTexts();
+
   function fail(why) {
     $("loading").style.display = "none";
     $("why").textContent = why;
@@ -18,12 +50,11 @@
   var gl = null;
   try { gl = probe.getContext("webgl") || probe.getContext("experimental-webgl"); } catch (e) { gl = null; }
   if (!gl) {
-    fail("This browser has no WebGL, which the game draws with. Turn on hardware acceleration " +
-         "in the browser's settings, or try another browser.");
+    fail(t("NoWebGL"));
     return;
   }
   if (typeof WebAssembly !== "object") {
-    fail("This browser cannot run WebAssembly. Please try a current browser.");
+    fail(t("NoWebAssembly"));
     return;
   }
 
@@ -51,22 +82,13 @@
   }
   $("rank").onclick = closeRank;
   $("storage").onclick = function () { $("storage").style.display = "none"; canvas.focus(); };
-  // The shell's texts, in the player's language, from the program's tables.
-  var T = {};
-  function t(name) { return T[name] || ""; }
+  // Once it runs, the program says the player's language (it may change in the settings).
   function applyTexts() {
     try { T = JSON.parse(Module.ccall("rf_texts", "string", [], [])); } catch (e) { return; }
-    document.documentElement.lang = /[^\x00-\x7f]/.test(t("Resume")) ? "zh" : "en";
-    Array.prototype.forEach.call(document.querySelectorAll("[data-t]"), function (el) {
-      el.textContent = t(el.getAttribute("data-t"));
-    });
-    Array.prototype.forEach.call(document.querySelectorAll("[data-t-label]"), function (el) {
-      el.setAttribute("aria-label", t(el.getAttribute("data-t-label")));
-    });
+    showTexts();
     showChest();
     if ($("settings").style.display === "flex") showSettings();
   }
-  function format(text, value) { return text.replace(/%[0-9l]*[sd]/, value).replace("%%", "%"); }
 
   // The daily crystal chest (the phone's rewarded advertisement stands here).
   function showChest() {
@@ -89,64 +111,36 @@
   $("menu-leave").onclick = function () { call("rf_leave_battle"); };
   $("menu-settings").onclick = function () { $("paused").style.display = "none"; showSettings(); };
   $("settings-back").onclick = function () {
+    Module.ccall("rf_panel_leave", null, [], []);
     $("settings").style.display = "none"; $("paused").style.display = "flex";
   };
-  function readSettings() {
-    var out = {}, section = "";
-    Module.ccall("rf_settings", "string", [], []).split("\n").forEach(function (line) {
-      var m = /^\[(.*)\]$/.exec(line);
-      if (m) { section = m[1]; return; }
-      m = /^([a-z_0-9]+) = ?(.*)$/.exec(line);
-      if (m) out[section + "." + m[1]] = m[2];
-    });
-    return out;
-  }
-  function setting(name, value) {
-    Module.ccall("rf_setting", null, ["string", "string"], [name, String(value)]);
-    if (name === "fullscreen") {
-      if (value && !document.fullscreenElement && document.documentElement.requestFullscreen)
-        document.documentElement.requestFullscreen().catch(function () {});
-      if (!value && document.fullscreenElement) document.exitFullscreen().catch(function () {});
-    }
+  // The panel is the program's (the window's own): its rows come from it,
+  // and a click on one goes back to it. A key row picked waits for the next key.
+  function panel(index, direction) {
+    Module.ccall("rf_panel", null, ["number", "number"], [index, direction]);
+    canvas.focus(); // a key pressed next goes to the game, not to the button
     showSettings();
   }
   function showSettings() {
-    var s = readSettings(), rows = $("settings-rows");
-    rows.textContent = "";
-    function row(label, value, minus, plus) {
+    var rows = $("settings-rows"), keys = $("settings-keys");
+    rows.textContent = ""; keys.textContent = "";
+    Module.ccall("rf_panel_rows", "string", [], []).split("\n").filter(Boolean).forEach(function (line) {
+      var f = line.split("\t"), index = Number(f[0]), kind = f[1];
+      if (kind === "back") return; // the panel's own Back button
       var r = document.createElement("div"); r.className = "row";
-      var l = document.createElement("span"); l.textContent = label; r.appendChild(l);
+      var l = document.createElement("span"); l.textContent = f[2]; r.appendChild(l);
       var v = document.createElement("span");
-      if (minus) { var m = document.createElement("button"); m.textContent = "-"; m.onclick = minus; v.appendChild(m); }
-      var b = document.createElement(plus ? "button" : "b"); b.textContent = value;
-      if (plus) b.onclick = plus;
-      v.appendChild(b); r.appendChild(v); rows.appendChild(r);
-    }
-    [["MasterVolume", "master"], ["MusicVolume", "music"], ["EffectsVolume", "effects"]].forEach(function (v) {
-      var n = Number(s["sound." + v[1]]);
-      row(t(v[0]), n * 10 + "%", function () { setting(v[1], Math.max(0, n - 1)); },
-          function () { setting(v[1], Math.min(10, n + 1)); });
+      if (kind === "step") {
+        var m = document.createElement("button"); m.textContent = "-";
+        m.onclick = function () { panel(index, -1); };
+        v.appendChild(m);
+      }
+      var b = document.createElement("button"); b.textContent = f[3];
+      b.onclick = function () { panel(index, kind === "step" ? 1 : 0); };
+      if (kind === "key") b.setAttribute("data-key-row", index);
+      v.appendChild(b); r.appendChild(v);
+      (kind === "key" ? keys : rows).appendChild(r);
     });
-    [["Mute", "sound.mute", "mute"], ["Fullscreen", "screen.fullscreen", "fullscreen"],
-     ["KeyHints", "play.key_hints", "key_hints"], ["HoldToFire", "play.hold_to_fire", "hold_to_fire"]]
-      .forEach(function (v) {
-        var on = s[v[1]] === "on";
-        row(t(v[0]), t(on ? "On" : "Off"), null, function () { setting(v[2], on ? 0 : 1); });
-      });
-    var lang = s["screen.language"], next = { auto: "en", en: "zh", zh: "auto" }[lang] || "auto";
-    row(t("Language"), lang === "zh" ? "中文" : lang === "en" ? "English" : format(t("LanguageAuto"), "English / 中文"),
-        null, function () { setting("language", next); });
-    var keys = $("settings-keys");
-    keys.textContent = "";
-    [["ActionFire", "fire"], ["ActionShield", "shield"], ["ActionSpecial1", "special1"],
-     ["ActionSpecial2", "special2"], ["ActionSpecial3", "special3"], ["ActionPause", "pause"],
-     ["ActionMute", "mute"], ["ActionVolumeDown", "volume_down"], ["ActionVolumeUp", "volume_up"],
-     ["ActionUp", "up"], ["ActionDown", "down"], ["ActionLeft", "left"], ["ActionRight", "right"]]
-      .forEach(function (k) {
-        var d = document.createElement("div");
-        d.textContent = t(k[0]) + ": " + (s["keys." + k[1]] || "").replace(/^Key|^Digit|^Arrow/, "");
-        keys.appendChild(d);
-      });
     $("settings").style.display = "flex";
   }
 
@@ -165,7 +159,6 @@
       // The file packager reports "Downloading data... (got/total)".
       var m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || "");
       if (m) $("bar").firstElementChild.style.width = (100 * m[1] / m[2]).toFixed(1) + "%";
-      if (text) $("status").textContent = text.replace(/\s*\(.*\)$/, "…");
     },
     rfShown: function () {
       window.rotorfallShownAt = performance.now();
@@ -175,16 +168,24 @@
       canvas.focus();
     },
     rfLanguage: function () { if (window.rotorfallShownAt) applyTexts(); },
-    rfFailed: fail,
+    rfFailed: function (why) { fail(format(t("StartFailed"), why)); },
+    rfSettingsChanged: function () { if ($("settings").style.display === "flex") showSettings(); },
+    rfFullscreen: function (on) {
+      if (on && !document.fullscreenElement && document.documentElement.requestFullscreen)
+        document.documentElement.requestFullscreen().catch(function () {});
+      if (!on && document.fullscreenElement) document.exitFullscreen().catch(function () {});
+    },
     rfPaused: function (on, inBattle) {
       $("paused").style.display = on ? "flex" : "none";
       if (!on) $("settings").style.display = "none";
       $("menu-leave").style.display = inBattle ? "block" : "none";
     },
     rfElsewhere: function (on) { $("elsewhere").style.display = on ? "flex" : "none"; },
-    rfStorageProblem: function (text) {
+    // `kind` names the notice's text; `detail` is the browser's own words, or
+    // "full" for storage that is full.
+    rfStorageProblem: function (kind, detail) {
       var s = $("storage");
-      s.textContent = text; s.style.display = "block";
+      s.textContent = format(t(kind), detail === "full" ? t("StorageFull") : detail); s.style.display = "block";
       window.rotorfallStorageProblems = (window.rotorfallStorageProblems || 0) + 1;
     },
     rfEscape: closeRank,
@@ -224,7 +225,9 @@
       showAds2: function () {}, hideAds2: function () {}
     }
   };
-  window.addEventListener("error", function (e) { if (!window.rotorfallShownAt) fail(String(e.message)); });
+  window.addEventListener("error", function (e) {
+    if (!window.rotorfallShownAt) fail(format(t("StartFailed"), String(e.message)));
+  });
 
   // What tests and the console may ask the running game.
   window.rotorfall = {
@@ -251,11 +254,13 @@
     saveRunning: function () { return Module.ccall("rf_save_running", "number", [], []) === 1; },
     // The world's size in points ([width, height]) and the player's settings text.
     world: function () { return Module.ccall("rf_world", "string", [], []).split(" ").map(Number); },
+    // The page's language until the program said its own ("en" or "zh").
+    pageLanguage: function () { return language; },
     settings: function () { return Module.ccall("rf_settings", "string", [], []); }
   };
 
   var script = document.createElement("script");
   script.src = "rotorfall.js";
-  script.onerror = function () { fail("The game's program could not be loaded."); };
+  script.onerror = function () { fail(t("ProgramNotLoaded")); };
   document.body.appendChild(script);
 })();

@@ -284,7 +284,9 @@ void Node::visit(Canvas& canvas, const Affine& parentWorld, float parentOpacity)
 
 Scene::Scene() {
     mAnchor = {0, 0};
-    if (Platform::installed()) mContentSize = sceneManager().visibleSize();
+    // Made now, laid out now: everything built for it from here on reads
+    // the size it takes.
+    if (Platform::installed()) mVisibleSize = mContentSize = sceneManager().visibleSizeForNewScene();
 }
 
 RefPtr<Scene> Scene::create() {

@@ -70,6 +70,21 @@ void SceneManager::createView(const std::string& title) {
     mViewTitle = title;
 }
 
+void SceneManager::requestVisibleSize(Size s) {
+    if (s.width > 0 && s.height > 0) mRequestedSize = s;
+}
+
+Size SceneManager::visibleSizeForNewScene() {
+    mVisibleSize = mRequestedSize;
+    return mVisibleSize;
+}
+
+Size SceneManager::runningVisibleSize() const {
+    // A scene made without the services (a test's) was built for no size.
+    const Size s = mRunning ? mRunning->visibleSize() : Size{};
+    return s.width > 0 && s.height > 0 ? s : mVisibleSize;
+}
+
 void SceneManager::runWithScene(Scene* scene) {
     if (!scene) return;
     if (mRunning) {
@@ -230,8 +245,10 @@ void SceneManager::compactActions() {
 }
 
 void SceneManager::drawFrame(Canvas& canvas) {
-    canvas.setCullArea(mVisibleSize);
-    canvas.beginFrame(mVisibleSize);
+    // Each scene is drawn in the shape it was built for.
+    const Size shown = runningVisibleSize();
+    canvas.setCullArea(shown);
+    canvas.beginFrame(shown);
     if (mRunning) mRunning->visit(canvas, Affine{}, 1.0f);
     if (mMessageOverlay) mMessageOverlay->visit(canvas, Affine{}, 1.0f);
     canvas.endFrame();

@@ -193,17 +193,22 @@ TEST(DesktopScript, ScreenshotLinesAreTakenOutAndOtherLinesKeepTheirNumbers) {
     std::vector<desktop::ScreenshotCommand> shots;
     frontend::ScriptError error;
     ASSERT_TRUE(desktop::parseDesktopScript(
-        "# tour\nat 5 tap 10 20\nat 30 screenshot /tmp/b.png\nat 10 screenshot a.png\nat 40 quit\nat 20 key Space\n",
+        "# tour\nat 5 tap 10 20\nat 30 screenshot /tmp/b.png\nat 10 screenshot a.png\nat 40 quit\nat 20 key Space\n"
+        "at 25 resize 1024 768\n",
         commands, shots, error))
         << error.text();
     ASSERT_EQ(commands.size(), 2u);
     EXPECT_EQ(commands[1].line, 5);
-    ASSERT_EQ(shots.size(), 3u);
+    ASSERT_EQ(shots.size(), 4u);
     EXPECT_EQ(shots[0].frame, 10u);
     EXPECT_EQ(shots[0].file, "a.png");
     EXPECT_EQ(shots[1].key, "Space");
     EXPECT_EQ(shots[1].frame, 20u);
-    EXPECT_EQ(shots[2].line, 3);
+    EXPECT_EQ(shots[2].frame, 25u);
+    EXPECT_EQ(shots[2].width, 1024);
+    EXPECT_EQ(shots[2].height, 768);
+    EXPECT_TRUE(shots[2].file.empty() && shots[2].key.empty());
+    EXPECT_EQ(shots[3].line, 3);
 
     const std::pair<const char*, int> bad[] = {
         {"at 1 tap 1 1\nat x screenshot a.png\n", 2},
@@ -212,6 +217,12 @@ TEST(DesktopScript, ScreenshotLinesAreTakenOutAndOtherLinesKeepTheirNumbers) {
         {"at 1 screenshot a.png\nat 2 jump\n", 2}, // the runner's own errors keep their line
         {"at 1 key\n", 1},
         {"at 1 key Space\nat 2 key NoSuchKey\n", 2},
+        {"at 1 resize 1024\n", 1},
+        {"at 1 resize 800x600\n", 1},
+        {"at 1 resize 1024 768 2\n", 1},
+        {"at 1 tap 1 1\nat 2 resize 0 768\n", 2},
+        {"at 1 resize 1024 99999\n", 1},
+        {"at y resize 1024 768\n", 1},
     };
     for (auto [text, line] : bad) {
         EXPECT_FALSE(desktop::parseDesktopScript(text, commands, shots, error)) << text;
@@ -235,7 +246,9 @@ TEST(SessionRecorder, WritesLinesTheRunnerReadsBackToTheSameFloats) {
     rec.tap(frame, {12.5f, 7});
     rec.press(frame + 1, "btn_fire.png");
     rec.event(frame + 2, "grant-gold");
-    rec.event(frame + 3, "quit");
+    rec.event(frame + 3, "leave-battle");
+    rec.event(frame + 4, "close");
+    rec.event(frame + 5, "quit");
     rec.close();
 
     const std::string text = platformtest::readFile(dir.file("s.txt"));
@@ -243,7 +256,7 @@ TEST(SessionRecorder, WritesLinesTheRunnerReadsBackToTheSameFloats) {
     std::vector<frontend::ScriptCommand> commands;
     frontend::ScriptError bad;
     ASSERT_TRUE(frontend::parseScript(text, commands, bad)) << bad.text() << "\n" << text;
-    ASSERT_EQ(commands.size(), 3 * std::size(awkward) + 4);
+    ASSERT_EQ(commands.size(), 3 * std::size(awkward) + 6);
     for (size_t i = 0; i < std::size(awkward); ++i) {
         const float v = awkward[i];
         EXPECT_EQ(commands[3 * i].kind, frontend::ScriptCommand::Kind::Down);
@@ -253,7 +266,9 @@ TEST(SessionRecorder, WritesLinesTheRunnerReadsBackToTheSameFloats) {
         EXPECT_EQ(commands[3 * i + 2].kind, frontend::ScriptCommand::Kind::Up);
     }
     EXPECT_EQ(commands.back().kind, frontend::ScriptCommand::Kind::Quit);
-    EXPECT_EQ(commands[commands.size() - 3].image, "btn_fire.png");
+    EXPECT_EQ(commands[commands.size() - 2].kind, frontend::ScriptCommand::Kind::Close);
+    EXPECT_EQ(commands[commands.size() - 3].kind, frontend::ScriptCommand::Kind::LeaveBattle);
+    EXPECT_EQ(commands[commands.size() - 5].image, "btn_fire.png");
 }
 
 } // namespace

@@ -1,11 +1,14 @@
 // The window as a player leaves it: the pause menu's Leave battle and a
 // closed window both end the battle as its own end does, so the crystals
-// and score it earned are in the saved file; settings changed in the menu
+// and score it earned are in the saved file, and a recording of such a
+// session replays headless to the same file; settings changed in the menu
 // are kept for the next run, a damaged settings file costs one line, and an
 // old store's volume moves into the settings. The window is called
 // Rotorfall, keeps the game's log lines to itself unless asked, and a
 // script ends after its last line whatever that line is.
 #include "WindowSupport.h"
+
+#include <unistd.h>
 
 #include <filesystem>
 #include <map>
@@ -42,6 +45,31 @@ std::pair<long, long> hudFigures(const std::vector<DumpLine>& lines) {
     return {gold, score};
 }
 
+// The saved entries of a store file, one "KEY=value" line each, in key order.
+std::string savedEntries(const std::string& file) {
+    std::map<std::string, engine::KeyValueStore::Entry> entries;
+    int badLine = 0;
+    std::string why;
+    if (!engine::KeyValueStore::parse(platformtest::readFile(file), entries, badLine, why)) return "unreadable: " + why;
+    std::string out;
+    for (const auto& [key, e] : entries) out += key + "=" + (e.isInt ? std::to_string(e.i) : "'" + e.s + "'") + "\n";
+    return out;
+}
+
+// The replay command a recording names in its second line, its options after
+// "rotorfall", with `save` for the new file it asks for.
+std::string replayArgsOf(const std::string& recording, const std::string& save) {
+    std::istringstream in(platformtest::readFile(recording));
+    std::string line;
+    std::getline(in, line);
+    std::getline(in, line);
+    const std::string lead = "#   rotorfall ";
+    if (line.rfind(lead, 0) != 0) return {};
+    line = line.substr(lead.size());
+    const size_t at = line.find("A_NEW_FILE");
+    return at == std::string::npos ? std::string() : line.replace(at, 10, "'" + save + "'");
+}
+
 TEST(PauseMenuWindow, LeavingOrClosingTheWindowKeepsTheBattlesCrystals) {
     if (!haveWindowDisplay()) GTEST_SKIP() << "no display and no xvfb-run";
     struct Way {
@@ -60,7 +88,8 @@ TEST(PauseMenuWindow, LeavingOrClosingTheWindowKeepsTheBattlesCrystals) {
         platformtest::writeFile(dir.file("play.txt"),
                                 std::string("at 10 press btn_resume_en.png\nat 501 dump\n") + way.lines);
         ASSERT_EQ(runGame("--fast --bot --seed 5 --lang en --save '" + dir.file("store.txt") + "' --script '" +
-                              dir.file("play.txt") + "' --dump-file '" + dir.file("dump.json") + "'",
+                              dir.file("play.txt") + "' --dump-file '" + dir.file("dump.json") + "' --record " +
+                              dir.file("recorded.txt"),
                           dir.file("log.txt"), true),
                   0)
             << way.name << ": " << platformtest::readFile(dir.file("log.txt.err"));
@@ -72,6 +101,13 @@ TEST(PauseMenuWindow, LeavingOrClosingTheWindowKeepsTheBattlesCrystals) {
         EXPECT_EQ(savedInt(dir.file("store.txt"), "KEY_TOTAL"), score) << way.name << ": a first battle's total";
         EXPECT_EQ(savedInt(dir.file("store.txt"), "KEY_BEST"), score) << way.name;
         EXPECT_EQ(savedInt(dir.file("store.txt"), "KEY_NEW_BEST"), 1) << way.name;
+        // The recording replays headless to the very same saved file.
+        const std::string replay = replayArgsOf(dir.file("recorded.txt"), dir.file("replayed.txt"));
+        ASSERT_NE(replay, "") << way.name << ": " << platformtest::readFile(dir.file("recorded.txt"));
+        ASSERT_EQ(runGame(replay, dir.file("replay.log"), false), 0)
+            << way.name << ": " << platformtest::readFile(dir.file("replay.log.err"));
+        EXPECT_EQ(savedEntries(dir.file("replayed.txt")), savedEntries(dir.file("store.txt")))
+            << way.name << ": the replay of the recording\n" << platformtest::readFile(dir.file("recorded.txt"));
         if (way.resultScreen) {
             bool board = false;
             for (const DumpLine& l : dumpAt(dir.file("dump.json"), 506))
@@ -140,16 +176,14 @@ TEST(PauseMenuWindow, ADamagedSettingsFileCostsOneLineAndAnOldStoresVolumeMoves)
     EXPECT_EQ(savedInt(dir.file("store.txt"), "KEY_BEST"), 700) << "the game's own keys stay";
 }
 
-TEST(PauseMenuWindow, TheWindowIsCalledRotorfall) {
-    if (!haveWindowDisplay()) GTEST_SKIP() << "no display and no xvfb-run";
-    if (std::system("command -v xwininfo >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xwininfo (x11-utils)";
-    platformtest::TempFolder dir;
-    // The game runs on the clock for four seconds after its first picture;
-    // the window tree is read once that picture is there.
+// The tree of windows (xwininfo) while the game runs on the clock with the
+// save `save`, read once its first picture is there; empty without xwininfo.
+std::string windowTreeWhilePlaying(const platformtest::TempFolder& dir, const std::string& save) {
+    // The game runs on the clock for four seconds after its first picture.
     platformtest::writeFile(dir.file("play.txt"), "at 5 screenshot " + dir.file("ready.png") + "\nat 245 quit\n");
     const std::string game = std::string("env SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME='") +
                              dir.file("config") + "' '" + ROTORFALL_RUNNER + "' --assets '" + ROTORFALL_ASSET_DIR +
-                             "' --seed 1 --save '" + dir.file("store.txt") + "' --script '" + dir.file("play.txt") +
+                             "' --seed 1 --save '" + save + "' --script '" + dir.file("play.txt") +
                              "' >/dev/null 2>&1";
     // The game in the background; once its picture is there (or it ended),
     // the tree of windows is read, and the game is waited for.
@@ -158,10 +192,73 @@ TEST(PauseMenuWindow, TheWindowIsCalledRotorfall) {
                             "xwininfo -root -tree > '" + dir.file("tree.txt") + "'\nwait\n");
     std::string command = "sh '" + dir.file("look.sh") + "'";
     if (!std::getenv("DISPLAY")) command = "xvfb-run -a -s '-screen 0 1280x720x24' " + command;
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    const std::string tree = platformtest::readFile(dir.file("tree.txt"));
+    if (std::system(command.c_str()) != 0) return {};
+    return platformtest::readFile(dir.file("tree.txt"));
+}
+
+TEST(PauseMenuWindow, TheWindowIsCalledRotorfall) {
+    if (!haveWindowDisplay()) GTEST_SKIP() << "no display and no xvfb-run";
+    if (std::system("command -v xwininfo >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xwininfo (x11-utils)";
+    platformtest::TempFolder dir;
+    const std::string tree = windowTreeWhilePlaying(dir, dir.file("store.txt"));
     EXPECT_NE(tree.find("\"Rotorfall\""), std::string::npos) << tree;
     EXPECT_EQ(tree.find("My Game"), std::string::npos) << tree;
+}
+
+// A second game on a save another running game holds (this test, here): it
+// says so in one line naming the holder, its title says saving is off, and
+// it opens on the offer to play without saving (Esc, or the first item) or to
+// quit. Either way the holder's file stays as that one left it.
+TEST(PauseMenuWindow, ASecondGameOnTheSameSaveOffersToPlayWithoutSavingOrToQuit) {
+    if (!haveWindowDisplay()) GTEST_SKIP() << "no display and no xvfb-run";
+    platformtest::TempFolder dir;
+    const std::string save = dir.file("store.txt");
+    engine::KeyValueStore first(save);
+    first.setInt("GOLD_NUM", 3480);
+    ASSERT_TRUE(first.flush());
+    const std::string before = platformtest::readFile(save);
+    const std::string holder = "in use by another running game (process " + std::to_string(::getpid());
+
+    // Play without saving: the offer is drawn over the dimmed title, then
+    // gone; the game plays (start opens the level select) and saves nothing.
+    platformtest::writeFile(dir.file("play.txt"), "at 5 screenshot " + dir.file("asked.png") +
+                                                      "\nat 6 key Escape\nat 30 screenshot " + dir.file("playing.png") +
+                                                      "\nat 31 press btn_start_en.png\nat 60 grant-gold\nat 70 quit\n");
+    ASSERT_EQ(runGame("--fast --seed 1 --lang en --save '" + save + "' --script '" + dir.file("play.txt") + "'",
+                      dir.file("log.txt"), true),
+              0)
+        << platformtest::readFile(dir.file("log.txt.err"));
+    const std::string said = platformtest::readFile(dir.file("log.txt.err"));
+    EXPECT_NE(said.find(holder), std::string::npos) << said;
+    Picture asked, playing;
+    ASSERT_TRUE(asked.load(dir.file("asked.png")));
+    ASSERT_TRUE(playing.load(dir.file("playing.png")));
+    // The top left corner, clear of the menu's panel: dimmed while it asks.
+    long dimmed = 0, clear = 0;
+    for (int y = 0; y < 80; ++y)
+        for (int x = 0; x < 80; ++x) {
+            for (int c : {0, 8, 16}) {
+                dimmed += channel(asked.at(x, y), c);
+                clear += channel(playing.at(x, y), c);
+            }
+        }
+    EXPECT_LT(dimmed * 2, clear) << "the offer dims the game beneath it, and Esc takes it away";
+    EXPECT_EQ(platformtest::readFile(save), before) << "the second game wrote over the first one's save";
+
+    // Quit game (the second item): the run ends there, its later lines never run.
+    platformtest::writeFile(dir.file("quit.txt"),
+                            "at 5 key Down\nat 6 key Return\nat 100 screenshot " + dir.file("late.png") + "\n");
+    ASSERT_EQ(runGame("--fast --seed 1 --lang en --save '" + save + "' --script '" + dir.file("quit.txt") + "'",
+                      dir.file("quit.log"), true),
+              0)
+        << platformtest::readFile(dir.file("quit.log.err"));
+    EXPECT_FALSE(platformtest::fileExists(dir.file("late.png"))) << "Quit game ends the run";
+    EXPECT_EQ(platformtest::readFile(save), before);
+
+    // The window's title says that saving is off.
+    if (std::system("command -v xwininfo >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xwininfo (x11-utils)";
+    const std::string tree = windowTreeWhilePlaying(dir, save);
+    EXPECT_NE(tree.find("\"Rotorfall (saving is off)\""), std::string::npos) << tree;
 }
 
 TEST(PauseMenuWindow, TheGamesLogLinesAreShownOnlyWhenAskedFor) {

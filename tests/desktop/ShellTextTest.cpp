@@ -1,8 +1,14 @@
 // Every text the shells show exists in English and in Chinese, each from its
-// own language's table, with the same placeholders in both.
+// own language's table, with the same placeholders in both; the page names
+// only texts of the tables, so its own (shown before the program loads) have
+// both languages too.
 #include <gtest/gtest.h>
 
+#include <regex>
+#include <set>
 #include <string>
+
+#include "PlatformTestSupport.h"
 
 #include "ShellText.h"
 
@@ -44,6 +50,27 @@ TEST(ShellText, EveryTextHasBothLanguages) {
         EXPECT_EQ(conversions(en), conversions(zh)) << name << ": both fill in the same figures";
         EXPECT_STREQ(frontend::text(key, Language::Chinese), zh);
     }
+}
+
+TEST(ShellText, EveryTextThePageNamesIsInTheTables) {
+    std::set<std::string> names;
+    for (int i = 0; i < static_cast<int>(Text::Count); ++i) names.insert(frontend::textName(static_cast<Text>(i)));
+    // The page's markup (data-t, data-t-label), its script (t("...")) and the
+    // storage notices the browser's save code raises (say("...")).
+    const std::regex named(R"re((?:data-t(?:-label)?="|\bt\("|\bsay\(")([A-Za-z0-9]+)")re");
+    std::set<std::string> used;
+    for (const char* file : {"web/index.html", "web/rotorfall-page.js", "engine/backends/web/WebStorage.cpp"}) {
+        const std::string text = platformtest::readFile(std::string(ROTORFALL_SOURCE_DIR) + "/" + file);
+        ASSERT_FALSE(text.empty()) << file;
+        for (std::sregex_iterator it(text.begin(), text.end(), named), end; it != end; ++it) {
+            used.insert((*it)[1]);
+            EXPECT_EQ(names.count((*it)[1]), 1u) << file << " names the text " << (*it)[1] << ", which no table has";
+        }
+    }
+    // What the page shows before its program runs is among them.
+    for (const char* early : {"Loading", "CannotStart", "NoWebGL", "NoWebAssembly", "ProgramNotLoaded", "OpenElsewhere",
+                              "StorageNone", "StorageUnreadable", "StorageSaveFailed", "StorageFull", "PauseButton"})
+        EXPECT_EQ(used.count(early), 1u) << early << " is not used by the page";
 }
 
 TEST(ShellText, TheLanguageComesFromItsCode) {

@@ -17,7 +17,7 @@ export DISPLAY=:87
 SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy "$game" --seed 2024 --lang en --save live.store \
   --record desktop_session.txt > live.log 2> live.err & player=$!
 sleep 2
-win=$(xdotool search --name "My Game" | head -1)
+win=$(xdotool search --name "Rotorfall" | head -1)
 xdotool windowfocus "$win" 2>/dev/null || true
 click() { xdotool mousemove --window "$win" "$1" $((640 - $2)) click 1; }  # world points
 key() { xdotool key --window "$win" "$1"; }

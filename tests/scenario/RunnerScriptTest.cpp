@@ -23,11 +23,13 @@ TEST(RunnerScript, ReadsEveryCommand) {
         "at 8 background\n"
         "at 9 foreground\n"
         "at 10 grant-gold\n"
-        "  at 11 quit  \n";
+        "  at 11 quit  \n"
+        "at 12 leave-battle\n"
+        "at 13 close\n";
     std::vector<ScriptCommand> script;
     frontend::ScriptError error;
     ASSERT_TRUE(frontend::parseScript(text, script, error)) << error.text();
-    ASSERT_EQ(script.size(), 8u);
+    ASSERT_EQ(script.size(), 10u);
     EXPECT_EQ(script[0].kind, ScriptCommand::Kind::Dump);
     EXPECT_EQ(script[0].line, 3);
     EXPECT_EQ(script[1].kind, ScriptCommand::Kind::Tap);
@@ -42,6 +44,8 @@ TEST(RunnerScript, ReadsEveryCommand) {
     EXPECT_EQ(script[6].kind, ScriptCommand::Kind::GrantGold);
     EXPECT_EQ(script[7].kind, ScriptCommand::Kind::Quit);
     EXPECT_EQ(script[7].line, 10);
+    EXPECT_EQ(script[8].kind, ScriptCommand::Kind::LeaveBattle);
+    EXPECT_EQ(script[9].kind, ScriptCommand::Kind::Close);
 }
 
 struct BadScript {
@@ -68,6 +72,7 @@ std::vector<BadScript> badScripts() {
         {"drag short", "# x\nat 0 drag 1 2 3 4\n", 2},
         {"press without image", "at 0 press\n", 1},
         {"quit with argument", "at 0 quit now\n", 1},
+        {"close with argument", "at 0 dump\nat 1 close now\n", 2},
         {"frames backwards", "at 5 dump\nat 4 dump\n", 2},
         {"touch during drag", "at 0 drag 0 0 10 10 5\nat 3 tap 1 1\n", 2},
         {"wrong case", "AT 0 tap 1 2\n", 1},

@@ -280,6 +280,9 @@ async function battlePage(init) {
   if (init) await ctx.addInitScript(init);
   const p = await ctx.newPage();
   p.on("pageerror", (e) => consoleLines.push(`pageerror: ${e.message}`));
+  const own = [];
+  pageConsoles.set(p, own);
+  p.on("console", (m) => own.push(`${m.type()}: ${m.text()}`));
   await p.goto(url + "?seed=7");
   await started(p);
   for (const image of ["btn_start_en.png", "notPassYet.png"]) {
@@ -291,6 +294,8 @@ async function battlePage(init) {
   await p.waitForTimeout(300);
   return { ctx, p };
 }
+const pageConsoles = new Map();
+const consoleOf = (p) => pageConsoles.get(p) || [];
 const shownTexts = (p) => p.evaluate(() => window.rotorfall.shownTexts());
 const hintLabels = (p) => p.evaluate(() => window.rotorfall.hints().map((h) => h.label).sort().join(" "));
 async function textShows(p, text) {
@@ -342,6 +347,91 @@ async function keysMatchTheScreen() {
   await ctx.close();
 }
 
+// Keys rebound in the page's settings panel (the window's own panel): fire
+// given E takes it from the shield, which gets fire's Space, as in the
+// window. Kept in localStorage: after a reload E fires and Space does not.
+// A damaged and an unknown entry of the stored settings cost one line.
+async function keysCanBeRebound() {
+  const { ctx, p } = await battlePage(() => {
+    if (localStorage.getItem("rf-test-seeded")) return; // the reload keeps what the page saved
+    localStorage.setItem("rf-test-seeded", "1");
+    localStorage.setItem("rotorfall-settings", "[keys]\nfire = Sp ace!\njump = KeyJ\n");
+  });
+  const said = consoleOf(p).filter((l) => /the saved settings/.test(l));
+  check(said.length === 1, `a damaged and an unknown key entry cost one line (${said.join(" | ")})`);
+  const missiles = () => p.evaluate(() => window.rotorfall.battle().missiles);
+  await p.keyboard.press("Space");
+  await p.waitForFunction(() => window.rotorfall.battle().missiles > 0, null, { timeout: 3000 })
+    .then(() => check(true, "the damaged entry reads as its default: Space fires"),
+          () => check(false, "the damaged entry reads as its default: Space fires"));
+  await p.keyboard.press("Escape");
+  await p.click("#menu-settings");
+  const fireRow = p.locator("#settings-keys [data-key-row]").first();
+  await fireRow.click();
+  check(/Press a key/.test(await fireRow.textContent()), "a key row picked waits for a key");
+  await p.keyboard.press("KeyE");
+  check(await p.locator("#settings-keys [data-key-row]").first().textContent() === "E", "fire is now E");
+  const kept = await p.evaluate(() => localStorage.getItem("rotorfall-settings") || "");
+  check(/\nfire = KeyE\n/.test(kept) && /\nshield = Space\n/.test(kept),
+        "the shield, whose key it was, takes fire's old key; both are kept in the page's settings");
+  await p.click("#settings-back");
+  await p.click("#menu-leave");
+  await p.waitForFunction(() => !window.rotorfall.buttons().includes("btn_fire.png"), null, { timeout: 5000 });
+
+  await p.reload();
+  await started(p);
+  for (const image of ["btn_start_en.png", "notPassYet.png"]) {
+    await p.waitForFunction((img) => window.rotorfall.buttons().includes(img), image, { timeout: 10000 });
+    const at = await p.evaluate((img) => window.rotorfall.buttonAt(img), image);
+    await p.mouse.click(at.x, at.y);
+  }
+  await p.waitForFunction(() => window.rotorfall.buttons().includes("btn_fire.png"), null, { timeout: 10000 });
+  await p.waitForTimeout(300);
+  await p.keyboard.press("Space");
+  await p.waitForTimeout(300);
+  const after = await p.evaluate(() => window.rotorfall.battle());
+  check(after.missiles === 0 && after.cooling.shield, "after a reload Space raises the shield and fires nothing");
+  await p.keyboard.press("KeyE");
+  await p.waitForFunction(() => window.rotorfall.battle().missiles > 0, null, { timeout: 3000 })
+    .then(() => check(true, "and E fires a volley"), () => check(false, "and E fires a volley"));
+  check(await missiles() > 0, "missiles fly after E");
+  await ctx.close();
+}
+
+// The page's own texts, before the program has loaded, are in the language
+// the game will choose: the saved setting, else the browser's.
+async function pageTextsFollowTheLanguage() {
+  const cases = [
+    { locale: "zh-CN", saved: null, zh: true },
+    { locale: "en-US", saved: "[screen]\nlanguage = zh\n", zh: true },
+    { locale: "zh-TW", saved: "[screen]\nlanguage = en\n", zh: false },
+  ];
+  for (const c of cases) {
+    const ctx = await browser.newContext({ locale: c.locale });
+    if (c.saved) await ctx.addInitScript((text) => localStorage.setItem("rotorfall-settings", text), c.saved);
+    const p = await ctx.newPage();
+    await p.goto(url, { waitUntil: "domcontentloaded" });
+    const loading = await p.textContent("#status");
+    check(/[\u4e00-\u9fff]/.test(loading) === c.zh && (c.zh || /Loading/.test(loading)),
+          `${c.locale}, saved ${c.saved ? c.saved.trim().split("\n")[1] : "nothing"}: the loading line reads "${loading}"`);
+    await ctx.close();
+  }
+  // A Chinese browser without WebGL is told so in Chinese.
+  const ctx = await browser.newContext({ locale: "zh-CN" });
+  await ctx.addInitScript(() => {
+    const real = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+      return /webgl/.test(kind) ? null : real.call(this, kind, ...rest);
+    };
+  });
+  const p = await ctx.newPage();
+  await p.goto(url);
+  await p.waitForSelector("#problem", { state: "visible", timeout: 5000 });
+  const said = await p.textContent("#problem");
+  check(/WebGL/.test(said) && /浏览器/.test(said), `without WebGL a Chinese browser is told so in Chinese ("${said.slice(0, 40)}…")`);
+  await ctx.close();
+}
+
 // The world takes the page's shape at start: 640 points high, as wide as the
 // viewport's shape (4:3 and 20:9 here), and the screen fills the page.
 async function worldMatchesTheViewport() {
@@ -355,6 +445,59 @@ async function worldMatchesTheViewport() {
     check(got[0] === world[0] && got[1] === world[1], `a ${w}x${h} page makes a ${world} world (${got})`);
     await ctx.close();
   }
+}
+
+// After the viewport changes shape the screen shown keeps its world, between
+// bars, and taps still land on its buttons; the next screen is built for the
+// new shape: 16:9 to 4:3 on the title (the level select 853 points wide, its
+// next-page button 100 points in from the right edge), then 20:9 there (the
+// title again, 1422 wide).
+async function theNextScreenTakesTheViewportsNewShape() {
+  const ctx = await browser.newContext({ viewport: { width: 1136, height: 640 } });
+  const p = await ctx.newPage();
+  p.on("pageerror", (e) => consoleLines.push(`pageerror: ${e.message}`));
+  await p.goto(url + "?seed=7");
+  await started(p);
+  const world = async () => (await p.evaluate(() => window.rotorfall.world())).join("x");
+  const showing = (image) => p.waitForFunction((img) => window.rotorfall.buttons().includes(img), image,
+                                               { timeout: 10000 });
+  const press = async (image) => {
+    await showing(image);
+    const at = await p.evaluate((img) => window.rotorfall.buttonAt(img), image);
+    await p.mouse.click(at.x, at.y);
+  };
+  const resized = (w, h) => p.waitForFunction(([w, h]) => {
+    const c = document.getElementById("canvas"), dpr = window.devicePixelRatio || 1;
+    return c.width === Math.round(w * dpr) && c.height === Math.round(h * dpr);
+  }, [w, h], { timeout: 5000 });
+  await showing("btn_start_en.png");
+  check(await world() === "1136x640", `a 1136x640 page starts with a 1136x640 world (${await world()})`);
+  const start0 = await p.evaluate(() => window.rotorfall.buttonAt("btn_start_en.png"));
+
+  await p.setViewportSize({ width: 1024, height: 768 });
+  await resized(1024, 768);
+  check(await world() === "1136x640", `the title shown when the page turns 4:3 keeps its world (${await world()})`);
+  const start = await p.evaluate(() => window.rotorfall.buttonAt("btn_start_en.png"));
+  // The same title at 1024 / 1136 of its size: 577 pixels high, 95.5 of bar above it.
+  const k = 1024 / 1136, bar = (768 - 640 * k) / 2;
+  check(Math.abs(start.x - start0.x * k) < 1.5 && Math.abs(start.y - (bar + start0.y * k)) < 1.5,
+        `the title is drawn smaller between bars (start from ${start0.x.toFixed(1)}, ${start0.y.toFixed(1)} ` +
+        `to ${start.x.toFixed(1)}, ${start.y.toFixed(1)})`);
+  await press("btn_start_en.png");
+  await showing("nextPage.png");
+  check(await world() === "853x640", `the level select after it is 853x640 (${await world()})`);
+  const next = await p.evaluate(() => window.rotorfall.buttonAt("nextPage.png"));
+  // (853 - 100) points at 1.2 pixels a point, from the left edge: no bar.
+  check(Math.abs(next.x - 753 * 1.2) < 2 && Math.abs(next.y - 384) < 2,
+        `its next-page button is 100 points in from the 4:3 page's right edge (${next.x.toFixed(1)}, ${next.y.toFixed(1)})`);
+
+  await p.setViewportSize({ width: 1600, height: 720 });
+  await resized(1600, 720);
+  check(await world() === "853x640", `the level select keeps its world when the page turns 20:9 (${await world()})`);
+  await press("btn_back_en.png");
+  await showing("btn_start_en.png");
+  check(await world() === "1422x640", `the title after it is 1422x640 (${await world()})`);
+  await ctx.close();
 }
 
 // The pause menu: Esc in a battle opens it over the frozen game; Leave battle
@@ -628,7 +771,10 @@ try {
     await same.close();
   }
   await keysMatchTheScreen();
+  await keysCanBeRebound();
+  await pageTextsFollowTheLanguage();
   await worldMatchesTheViewport();
+  await theNextScreenTakesTheViewportsNewShape();
   await pauseMenuLeavesTheBattle();
   await gamepadDrivesThePlayer();
   await effectsAreCapped();

@@ -16,13 +16,15 @@ void (*gReady)() = nullptr;
 // once.
 EM_JS(void, rf_storage_open, (const char* folder), {
     var dir = UTF8ToString(folder);
+    // The page words a notice in the player's language: `kind` names its
+    // text, the cause is the browser's own words, or "full".
     var describe = function(e) {
-        if (e && e.name === "QuotaExceededError") return "the browser's storage for this page is full";
+        if (e && e.name === "QuotaExceededError") return "full";
         return String(e && (e.message || e.name) || e);
     };
-    var say = function(text) { if (Module.rfStorageProblem) Module.rfStorageProblem(text); };
+    var say = function(kind, e) { if (Module.rfStorageProblem) Module.rfStorageProblem(kind, describe(e)); };
     var s = { dir: dir, busy: false, again: false, saves: 0, persistent: true, readFailed: false,
-              toldSaveFailure: false, describe: describe, say: say };
+              toldSaveFailure: false, say: say };
     Module.rfStorage = s;
     // Without the Web Locks API: a lease in localStorage, renewed every second
     // and good for four, taken only when none is running. A tab that leaves
@@ -64,8 +66,7 @@ EM_JS(void, rf_storage_open, (const char* folder), {
     var noStorage = function(e) {
         s.persistent = false;
         console.warn("rotorfall: no persistent storage (" + e + ")");
-        say("This browser keeps no storage for this page (" + describe(e) + "): " +
-            "you can play, but nothing is saved: progress lasts until the page is closed.");
+        say("StorageNone", e);
         Module._rf_storage_ready();
     };
     var start = function() {
@@ -82,9 +83,7 @@ EM_JS(void, rf_storage_open, (const char* folder), {
             if (err) {
                 s.readFailed = true;
                 console.warn("rotorfall: saved progress could not be read (" + err + "); saving is off");
-                say("Your saved progress could not be read from the browser's storage (" + describe(err) +
-                    "). You can play, but nothing is saved, so the saved progress stays as it was. " +
-                    "Reload the page to try again.");
+                say("StorageUnreadable", err);
             }
             Module._rf_storage_ready();
         };
@@ -119,8 +118,7 @@ EM_JS(void, rf_storage_save, (), {
                 console.warn("rotorfall: progress could not be saved in the browser's storage: " + err);
                 if (!s.toldSaveFailure) {
                     s.toldSaveFailure = true;
-                    s.say("Progress could not be saved in the browser's storage (" + s.describe(err) +
-                          "). The game goes on and tries again at every save.");
+                    s.say("StorageSaveFailed", err);
                 }
             } else {
                 s.saves++;

@@ -205,8 +205,13 @@ class Scene : public Node {
 public:
     static RefPtr<Scene> create();
     const char* kindName() const override { return "scene"; }
+    // The visible size the scene was made for (the scene manager's
+    // requested one at that moment); it keeps it for its whole life.
+    Size visibleSize() const { return mVisibleSize; }
 protected:
     Scene();
+private:
+    Size mVisibleSize;
 };
 
 // A full-screen container; game screens derive from it.

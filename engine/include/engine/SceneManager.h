@@ -33,11 +33,24 @@ public:
     SceneManager();
     ~SceneManager();
 
-    // The visible area in points; the origin is where it starts (0,0 here).
+    // The visible area in points: the size the scene being built is laid
+    // out for (a scene takes it when it is made, see Scene::visibleSize);
+    // the origin is where it starts (0,0 here).
     Size visibleSize() const { return mVisibleSize; }
     Vec2 visibleOrigin() const { return mVisibleOrigin; }
-    void setVisibleSize(Size s) { mVisibleSize = s; }
+    // At once, for the scenes made from now on (the start-up's size).
+    void setVisibleSize(Size s) { mVisibleSize = mRequestedSize = s; }
     void setVisibleOrigin(Vec2 o) { mVisibleOrigin = o; }
+    // The host's screen took another shape: the next scene made is built
+    // for `s`. The running scene, and everything made for it until then (a
+    // battle's layers, a page of buttons), keeps the size it was built for
+    // and is drawn letterboxed in it until it is replaced.
+    void requestVisibleSize(Size s);
+    // The size the next scene made will take.
+    Size requestedVisibleSize() const { return mRequestedSize; }
+    // The size the running scene was built for: what is drawn, letterboxed,
+    // and what input is mapped into (visibleSize() while no scene runs).
+    Size runningVisibleSize() const;
 
     // The drawing view: made by the backend with a window title.
     bool hasView() const { return mHasView; }
@@ -120,6 +133,9 @@ public:
 private:
     // A node registers its actions and its update here (Node.cpp).
     friend class Node;
+    // A scene being made takes the requested size (Node.cpp).
+    friend class Scene;
+    Size visibleSizeForNewScene();
     friend class FrameValidator; // reads the lists after a frame (ROTORFALL_VALIDATE)
     void addAction(Node* target, Action* action);
     void removeActions(Node* target);
@@ -184,6 +200,7 @@ private:
     void collectTouchTargets(Node* node);
 
     Size mVisibleSize{1136, 640};
+    Size mRequestedSize{1136, 640};
     Vec2 mVisibleOrigin;
     bool mHasView = false;
     std::string mViewTitle;
