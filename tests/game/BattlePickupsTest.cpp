@@ -209,6 +209,28 @@ TEST_F(BattlePickupsTest, TokenTouchingThePlayerIsCollectedAndNearOnesFlyToIt) {
     EXPECT_FALSE(close->isVisible());
 }
 
+// Pulled again before every frame, a token near the player keeps one flight,
+// as a new one of the same length would hide the older ones; half a second
+// after the last pull it sits where the player was then.
+TEST_F(BattlePickupsTest, ATokenPulledEveryFrameKeepsOneFlightTowardsThePlayer) {
+    SpriteHelicopter* p = rec().mPlayer;
+    const float near = static_cast<float>(rec().mTokenAutoMoveMinDis) - 5;
+    battle->addMissleToken(p->getPositionX() + near, p->getPositionY() + near);
+    SpriteToken* t = rec().mTokenList.back().get();
+    t->mSpeedX = t->mSpeedY = 0;
+    for (int i = 0; i < 10; ++i) {
+        battle->updateToken();
+        EXPECT_EQ(t->runningActionCount(), 2) << "its animation and one flight, after pull " << i;
+        stepFrames(1);
+    }
+    const engine::Vec2 pulledTo = p->getPosition();
+    stepFrames(28); // the last pull's flight took its first step with the last frame
+    EXPECT_EQ(t->runningActionCount(), 2);
+    stepFrames(1);
+    EXPECT_EQ(t->getPosition(), pulledTo);
+    EXPECT_EQ(t->runningActionCount(), 1);
+}
+
 TEST_F(BattlePickupsTest, GoldTokensAnimateOneOfThreeColours) {
     for (int i = 0; i < 12; ++i) battle->addGoldToken(300, 300);
     stepFrames(1);
