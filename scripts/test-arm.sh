@@ -45,6 +45,17 @@ rotorfall_native_assets "$jobs"
 # Every layer's tests but the two the processor cannot change: the include
 # lines against the layer order, and the loudness meter of the sound checks.
 arm_tests="engine_tests;game_tests;frontend_tests;scenario_tests"
+# armhf (32-bit long, size_t and pointers) runs what the width can change,
+# arm64 all of the above: the engine's tests whole (the store and its file
+# format, the readers of pictures, sheets and fonts with their size checks,
+# the random numbers, the frame clock and actions over hours), the front
+# end's frame loop, every scenario (the pinned hash of a whole run, replays,
+# killed and cut saves, the readers' corpus), and of the game's tests those
+# at the edges of the saved numbers: the saved values' checksums, score and
+# gold at the top of their range, and grants summed past it. The rest of
+# the game's rules are plain int and float arithmetic that arm64 runs and
+# the pinned hash holds on armhf.
+armhf_files="engine;frontend;scenario;game/CheckedStoreTest.cpp;game/BattleProgressTest.cpp;game/HostBridgeTest.cpp"
 
 triple_of() {
   case "$1" in
@@ -55,14 +66,15 @@ triple_of() {
 
 build_and_test() {
   local arch="$1" dir="build-$1"
-  local start=$SECONDS
+  local start=$SECONDS files=""
+  [[ "$arch" == armhf ]] && files="$armhf_files"
   echo "== $dir: configure and build ($(triple_of "$arch"))"
   # shellcheck disable=SC2046 # the cache's arguments are plain words
   cmake -S . -B "$dir" -G "Unix Makefiles" $(rotorfall_ccache_args) \
     -DCMAKE_TOOLCHAIN_FILE="cmake/$(triple_of "$arch").cmake" \
     -DROTORFALL_ASSETS=OFF -DROTORFALL_ASSET_DIR="$PWD/build/assets" \
     -DROTORFALL_BENCH=OFF -DROTORFALL_DESKTOP=OFF -DROTORFALL_JNI=OFF -DROTORFALL_WERROR="$werror" \
-    -DROTORFALL_TEST_BINARIES="$arm_tests" >/dev/null
+    -DROTORFALL_TEST_BINARIES="$arm_tests" -DROTORFALL_TEST_FILES="$files" >/dev/null
   cmake --build "$dir" -j "$per_arch" >/dev/null
   echo "== $dir: tests under $(grep -m1 '^ROTORFALL_QEMU_PROGRAM:' "$dir/CMakeCache.txt" | cut -d= -f2)"
   local status=0

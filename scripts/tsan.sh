@@ -8,10 +8,18 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-ctest_args=(-R 'Grant|Task|Background')
+threaded='Grant|Task|Background'
+ctest_args=(-R "$threaded")
 if [[ "${1:-}" == "--" ]]; then
   shift
   ctest_args=("$@")
+fi
+# With the default set the tree compiles only the test files that hold those
+# tests (and their folders' helpers): most of the stage's time is compiling.
+test_files=""
+if [[ "${ctest_args[*]}" == "-R $threaded" ]]; then
+  test_files=$(cd tests && grep -lE "^(TEST|TEST_F|TEST_P|INSTANTIATE_TEST_SUITE_P)\\(.*($threaded)" \
+                 engine/*.cpp game/*.cpp scenario/*.cpp | paste -sd ';')
 fi
 
 scripts/deps.sh
@@ -28,7 +36,7 @@ cmake -S . -B build-tsan -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=RelWithDebInfo $
   -DCMAKE_C_FLAGS="$tsan" -DCMAKE_CXX_FLAGS="$tsan" \
   -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread -DCMAKE_SHARED_LINKER_FLAGS=-fsanitize=thread \
   -DROTORFALL_ASSETS=OFF -DROTORFALL_ASSET_DIR="$PWD/build/assets" \
-  -DROTORFALL_BENCH=OFF -DROTORFALL_DESKTOP=OFF -DROTORFALL_JNI=OFF >/dev/null
+  -DROTORFALL_BENCH=OFF -DROTORFALL_DESKTOP=OFF -DROTORFALL_JNI=OFF -DROTORFALL_TEST_FILES="$test_files" >/dev/null
 cmake --build build-tsan -j "$jobs" --target engine_tests game_tests scenario_tests rotorfall >/dev/null
 
 echo "== build-tsan: tests" >&2

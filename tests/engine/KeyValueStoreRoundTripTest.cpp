@@ -47,7 +47,7 @@ std::map<std::string, KeyValueStore::Entry> randomEntries(std::mt19937& rng, con
     return out;
 }
 
-std::string quietly(const std::function<void()>& run) {
+std::string stderrOf(const std::function<void()>& run) {
     testing::internal::CaptureStderr();
     run();
     return testing::internal::GetCapturedStderr();
@@ -80,7 +80,7 @@ TEST(KeyValueStoreRoundTrip, RandomStoresOfAnyBytesReadBackEqual) {
             }
             std::string said;
             std::unique_ptr<KeyValueStore> again;
-            said = quietly([&] { again = std::make_unique<KeyValueStore>(path); });
+            said = stderrOf([&] { again = std::make_unique<KeyValueStore>(path); });
             ASSERT_EQ(said, "") << shape.label;
             size_t found = 0;
             for (const auto& [key, e] : entries) {
@@ -137,18 +137,18 @@ TEST(KeyValueStoreRoundTrip, AStoreOverTheCapIsNotWritten) {
 
         store.setText("padding", c.text);
         bool saved = true;
-        const std::string said = quietly([&] { saved = store.flush(); });
+        const std::string said = stderrOf([&] { saved = store.flush(); });
         EXPECT_FALSE(saved) << c.label;
         EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
         EXPECT_NE(said.find("16 MiB"), std::string::npos) << said;
         EXPECT_TRUE(store.lastSaveFailed());
         EXPECT_EQ(platformtest::readFile(path), good) << c.label;
         EXPECT_FALSE(platformtest::fileExists(path + ".tmp")) << c.label;
-        EXPECT_EQ(quietly([&] { store.flush(); }), "") << "told once";
+        EXPECT_EQ(stderrOf([&] { store.flush(); }), "") << "told once";
 
         store.remove("padding");
         store.setInt("GOLD_NUM", 3500);
-        quietly([&] { saved = store.flush(); });
+        stderrOf([&] { saved = store.flush(); });
         EXPECT_TRUE(saved) << c.label;
         EXPECT_FALSE(store.lastSaveFailed());
         EXPECT_EQ(KeyValueStore(path).getInt("GOLD_NUM"), 3500) << c.label;

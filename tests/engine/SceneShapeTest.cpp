@@ -32,7 +32,8 @@ protected:
 TEST_F(SceneShapeTest, ARequestedSizeIsTakenByTheNextSceneAndNotByTheRunningOne) {
     // The title runs at 16:9; the window turns 4:3 (1024 x 768), which the
     // shell asks for as 640 high and 853 wide.
-    const RefPtr<Scene> title(runScene()); // held past its replacement, to be asked again
+    // Held here: the last check reads it after the switch has released it.
+    const RefPtr<Scene> title = runScene();
     step();
     scenes().requestVisibleSize({853, 640});
     EXPECT_EQ(scenes().requestedVisibleSize(), Size(853, 640));

@@ -26,14 +26,14 @@ namespace {
 
 // Phone and desktop screens, and two odd heights where the 1.3 m of the
 // panels is one float step off when it is not done in double.
-const engine::Size kSizes[] = {{1136, 640}, {1280, 720}, {1920, 1080}, {1334, 750}, {2400, 1080},
+const engine::Size kMenuSizes[] = {{1136, 640}, {1280, 720}, {1920, 1080}, {1334, 750}, {2400, 1080},
                                {800, 480},  {1024, 768}, {2960, 1440}, {1600, 1199}, {1560, 786}};
 
-std::string sizeName(engine::Size size) {
+std::string menuSizeName(engine::Size size) {
     return std::to_string(static_cast<int>(size.width)) + "x" + std::to_string(static_cast<int>(size.height));
 }
 
-engine::PlatformOptions optionsAt(engine::Size size) {
+engine::PlatformOptions menuOptionsAt(engine::Size size) {
     engine::PlatformOptions options = gametest::TestPlatform::defaultOptions();
     options.visibleSize = size;
     return options;
@@ -135,9 +135,9 @@ void expectPriceIcon(const engine::Node* label, const engine::Node* icon, float 
 } // namespace
 
 TEST(MenuLayout, TitleColumnIsSpacedByTheRankButton) {
-    for (engine::Size visible : kSizes) {
-        SCOPED_TRACE(sizeName(visible));
-        gametest::TestPlatform env(optionsAt(visible));
+    for (engine::Size visible : kMenuSizes) {
+        SCOPED_TRACE(menuSizeName(visible));
+        gametest::TestPlatform env(menuOptionsAt(visible));
         auto layer = EntryScene::create();
         ASSERT_TRUE(layer);
         expectBackground(layer.get(), visible);
@@ -175,9 +175,9 @@ TEST(MenuLayout, TitleColumnIsSpacedByTheRankButton) {
 }
 
 TEST(MenuLayout, ResultScreenBalanceAndBoard) {
-    for (engine::Size visible : kSizes) {
-        SCOPED_TRACE(sizeName(visible));
-        gametest::TestPlatform env(optionsAt(visible));
+    for (engine::Size visible : kMenuSizes) {
+        SCOPED_TRACE(menuSizeName(visible));
+        gametest::TestPlatform env(menuOptionsAt(visible));
         MyUtil::setInt(SavedKeys::GOLD_NUM, 987654);
         auto layer = GameOverScene::create();
         ASSERT_TRUE(layer);
@@ -223,9 +223,9 @@ TEST(MenuLayout, ResultBoardValuesAndBadge) {
 }
 
 TEST(MenuLayout, StorePanelRowsAndPrice) {
-    for (engine::Size visible : kSizes) {
-        SCOPED_TRACE(sizeName(visible));
-        gametest::TestPlatform env(optionsAt(visible));
+    for (engine::Size visible : kMenuSizes) {
+        SCOPED_TRACE(menuSizeName(visible));
+        gametest::TestPlatform env(menuOptionsAt(visible));
         auto layer = StoreScene::create();
         ASSERT_TRUE(layer);
         expectBackground(layer.get(), visible);
@@ -253,9 +253,9 @@ TEST(MenuLayout, StorePanelRowsAndPrice) {
 }
 
 TEST(MenuLayout, UpgradePanelsPriceAndMessage) {
-    for (engine::Size visible : kSizes) {
-        SCOPED_TRACE(sizeName(visible));
-        gametest::TestPlatform env(optionsAt(visible));
+    for (engine::Size visible : kMenuSizes) {
+        SCOPED_TRACE(menuSizeName(visible));
+        gametest::TestPlatform env(menuOptionsAt(visible));
         auto layer = UpgradeScene::create();
         ASSERT_TRUE(layer);
         expectBackground(layer.get(), visible);
@@ -302,9 +302,9 @@ TEST(MenuLayout, UpgradePanelsPriceAndMessage) {
 }
 
 TEST(MenuLayout, LevelSelectBackgroundAndBackButton) {
-    for (engine::Size visible : kSizes) {
-        SCOPED_TRACE(sizeName(visible));
-        gametest::TestPlatform env(optionsAt(visible));
+    for (engine::Size visible : kMenuSizes) {
+        SCOPED_TRACE(menuSizeName(visible));
+        gametest::TestPlatform env(menuOptionsAt(visible));
         auto layer = LevelSelectLayer::create();
         ASSERT_TRUE(layer);
         expectBackground(layer.get(), visible);
@@ -334,8 +334,8 @@ TEST(MenuLayout, LevelGridTruncatesToWholePoints) {
         {{861, 600}, {245, 368, 491, 614}, {442, 299, 156}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(sizeName(c.visible));
-        gametest::TestPlatform env(optionsAt(c.visible));
+        SCOPED_TRACE(menuSizeName(c.visible));
+        gametest::TestPlatform env(menuOptionsAt(c.visible));
         auto layer = LevelSelectLayer::create();
         ASSERT_TRUE(layer);
         std::vector<engine::Node*> items;
@@ -367,8 +367,8 @@ TEST(MenuLayout, LevelTilesScaleWithTheWidthUntilTheRowsWouldMeet) {
         {{1251, 640}, capped},        {{1280, 640}, capped},        {{1504, 640}, capped},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(sizeName(c.visible));
-        gametest::TestPlatform env(optionsAt(c.visible));
+        SCOPED_TRACE(menuSizeName(c.visible));
+        gametest::TestPlatform env(menuOptionsAt(c.visible));
         auto layer = LevelSelectLayer::create();
         ASSERT_TRUE(layer);
         std::vector<engine::Node*> items;

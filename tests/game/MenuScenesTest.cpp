@@ -74,8 +74,6 @@ protected:
     std::vector<size_t> effectsAtCall; // effects already played at each host call
 };
 
-} // namespace
-
 TEST_F(MenuOrder, GameOverLeavesFirstThenHidesTheBannerThenClicks) {
     struct Case { const char* button; bool (*leadsTo)(); };
     const Case cases[] = {{"btn_start_en.png", pendingIs<LevelSelectLayer>},
@@ -416,3 +414,5 @@ TEST_F(StoreRules, AFreshVisitLogsAndDrawsInBuildOrder) {
         "menu", "\"Not enough crystal.\"", "ic_gold.png", "\"0\""};
     EXPECT_EQ(drawn, expectedDrawn);
 }
+
+} // namespace

@@ -49,7 +49,7 @@ template <class Layer> Built layer(engine::RefPtr<Layer> l) {
 }
 
 // A label of `layer` showing `text`, or null.
-engine::Node* labelWith(engine::Node* layer, const std::string& text) {
+engine::Node* labelShowing(engine::Node* layer, const std::string& text) {
     for (const auto& c : layer->getChildren())
         if (const char* shown = c->shownText(); shown && text == shown) return c.get();
     return nullptr;
@@ -83,7 +83,7 @@ const Screen kScreens[] = {
          auto upgrade = UpgradeScene::create();
          // The message a failed press shows (pressing would count towards
          // the frame statistics of the whole run).
-         if (engine::Node* message = labelWith(upgrade.get(), "Not enough crystal.")) message->setVisible(true);
+         if (engine::Node* message = labelShowing(upgrade.get(), "Not enough crystal.")) message->setVisible(true);
          return layer(upgrade);
      }},
     {"upgrade, top level",

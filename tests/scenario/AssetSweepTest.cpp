@@ -188,9 +188,43 @@ TEST(AssetSweep, TheWholeTreeTourHomeThroughEveryScreen) {
 }
 
 // The files are shared out among a few tests so that ctest runs them side
-// by side; each has its own copy of the tree.
+// by side; each has its own copy of the tree. A sanitizer build, where a
+// tour takes twenty times as long, damages ROTORFALL_SWEEP_GROUP files at once
+// for each tour: every file is still removed and cut under the sanitizers
+// and read by its own loader, and each tour still has to lead home. A group
+// never holds two files of one name (a sheet and its picture, a font and its
+// pages), so that no damage hides another's; bg1.png, without which the
+// game does not start, is always damaged alone.
+#ifndef ROTORFALL_SWEEP_GROUP
+#define ROTORFALL_SWEEP_GROUP 1
+#endif
 constexpr int kShards = 8;
+constexpr size_t kGroup = ROTORFALL_SWEEP_GROUP;
 class AssetSweep : public ::testing::TestWithParam<int> {};
+
+// The shard's files in tours of up to kGroup files each.
+std::vector<std::vector<std::string>> toursOf(const std::vector<std::string>& files, size_t shard) {
+    std::vector<std::vector<std::string>> tours;
+    std::vector<std::string> open; // the group being filled
+    std::set<std::string> stems;
+    auto close = [&] {
+        if (!open.empty()) tours.push_back(std::move(open));
+        open.clear();
+        stems.clear();
+    };
+    for (size_t i = shard; i < files.size(); i += kShards) {
+        const std::string stem = fs::path(files[i]).replace_extension().string();
+        if (files[i] == "bg1.png") {
+            tours.push_back({files[i]});
+            continue;
+        }
+        if (open.size() == kGroup || stems.count(stem)) close();
+        open.push_back(files[i]);
+        stems.insert(stem);
+    }
+    close();
+    return tours;
+}
 
 TEST_P(AssetSweep, EveryFileRemovedOrCutInHalfStillTourHome) {
     platformtest::TempFolder dir;
@@ -198,15 +232,22 @@ TEST_P(AssetSweep, EveryFileRemovedOrCutInHalfStillTourHome) {
     fs::copy(ROTORFALL_ASSET_DIR, tree, fs::copy_options::recursive);
     const std::vector<std::string> files = assetFiles(tree);
     ASSERT_GT(files.size(), 400u);
-    for (size_t i = static_cast<size_t>(GetParam()); i < files.size(); i += kShards) {
-        const std::string path = tree + "/" + files[i];
-        const std::string whole = platformtest::readFile(path);
+    for (const std::vector<std::string>& group : toursOf(files, static_cast<size_t>(GetParam()))) {
+        std::string names;
+        std::vector<std::string> wholes;
+        for (const std::string& file : group) {
+            names += (names.empty() ? "" : ", ") + file;
+            wholes.push_back(platformtest::readFile(tree + "/" + file));
+        }
         for (const bool cut : {false, true}) {
-            SCOPED_TRACE(files[i] + (cut ? " cut to half" : " removed"));
-            if (cut) platformtest::writeFile(path, whole.substr(0, whole.size() / 2));
-            else fs::remove(path);
+            SCOPED_TRACE(names + (cut ? " cut to half" : " removed"));
+            for (size_t k = 0; k < group.size(); ++k) {
+                const std::string path = tree + "/" + group[k];
+                if (cut) platformtest::writeFile(path, wholes[k].substr(0, wholes[k].size() / 2));
+                else fs::remove(path);
+            }
             const TourResult r = tour(tree, dir);
-            if (files[i] == "bg1.png") {
+            if (group.front() == "bg1.png") {
                 // Every screen takes its scale from it: no start at all.
                 EXPECT_EQ(r.exitCode, 1);
                 EXPECT_NE(r.err.find("rotorfall: no asset tree at " + tree + " (bg1.png"), std::string::npos)
@@ -218,7 +259,7 @@ TEST_P(AssetSweep, EveryFileRemovedOrCutInHalfStillTourHome) {
                     << r.failure << "; battle " << r.battled << ", result " << r.resultShown << ", home " << r.home
                     << "\n" << r.err;
             }
-            platformtest::writeFile(path, whole);
+            for (size_t k = 0; k < group.size(); ++k) platformtest::writeFile(tree + "/" + group[k], wholes[k]);
         }
     }
 }
