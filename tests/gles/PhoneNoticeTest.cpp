@@ -196,7 +196,7 @@ TEST(PhoneNotice, EveryNoticeHasBothLanguagesAndEachLetterInItsFace) {
 
 // The face is a file of the phone's assets like any other: lost or damaged,
 // the notice is still told, and nothing breaks.
-TEST(PhoneNotice, AChineseFaceLostOrCutInHalfLeavesTheNoticeToTheEnginesFace) {
+TEST(PhoneNotice, AChineseFaceLostOrCutInHalfStillLeavesTheNoticeTold) {
     glestest::OffscreenGles gl(kW, kH);
     if (!gl.ready()) GTEST_SKIP() << "no offscreen OpenGL ES here: " << gl.error();
     struct Reset {
