@@ -137,7 +137,7 @@ void GameScene::updateToken() {
         int32_t dx = std::abs(static_cast<int32_t>(mPlayer->getPositionX() - t->getPositionX()));
         int32_t dy = std::abs(static_cast<int32_t>(mPlayer->getPositionY() - t->getPositionY()));
         if (mTokenAutoMoveMinDis > dx && mTokenAutoMoveMinDis > dy)
-            t->runAction(engine::MoveTo::create(mTokenMoveTime, mPlayer->getPosition()).get());
+            t->flyTo(mTokenMoveTime, mPlayer->getPosition());
     }
     // Tokens have moved and some were collected: the next drop looks from the start.
     mTokenSearchFrom = 0;

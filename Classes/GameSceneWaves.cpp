@@ -268,6 +268,9 @@ void GameScene::updateEnemyList(SpriteHelicopter* const* list, int count) {
             if (i == 0 && !share.grid) {
                 hideMisslesOffScreen(missles);
                 mMissleGrid.build(missles, kMissleCell * s);
+                // An enemy's candidates are at most the pool: room for them
+                // is made when the pool grows, never at a new peak of hits.
+                if (mHitCandidates.capacity() < missles.size()) mHitCandidates.reserve(missles.size());
                 share.grid = share.inFrame;
             }
             if (e->isVisible() && !e->mCrashed) hitEnemyWithMissles(e, missles);

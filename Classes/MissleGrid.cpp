@@ -62,6 +62,8 @@ void MissleGrid::build(const MissleList& pool, float cell) {
     }
     mLeft = left;
     mBottom = bottom;
+    mRight = right;
+    mTop = top;
     mInverseCell = 1 / mCell;
 
     // A counting sort by cell keeps pool order within each cell.
@@ -104,7 +106,9 @@ void MissleGrid::query(float left, float right, float bottom, float top,
     if (!(left < right) || !(bottom < top)) return;
     for (const Entry& e : mStrays)
         if (left < e.x && e.x < right && bottom < e.y && e.y < top) out.push_back(e.index);
-    if (mEntries.empty()) return;
+    // A box beyond the bucketed missiles would be clamped to the cells at
+    // their edge and walk them for nothing.
+    if (mEntries.empty() || !(left < mRight && mLeft < right && bottom < mTop && mBottom < top)) return;
     const int c0 = columnOf(left), c1 = columnOf(right);
     const int r0 = rowOf(bottom), r1 = rowOf(top);
     for (int r = r0; r <= r1; ++r) {

@@ -39,6 +39,7 @@ private:
     std::vector<uint32_t> mCellOf;    // the cell of each unsorted entry
     std::vector<uint32_t> mCellStart; // per cell, its first entry; one more at the end
     float mLeft = 0, mBottom = 0, mCell = 1, mInverseCell = 1;
+    float mRight = 0, mTop = 0; // with mLeft and mBottom, the box of the bucketed missiles
     int mColumns = 0, mRows = 0;
     float mWidest = 0, mTallest = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "engine/Actions.h"
 #include "engine/Random.h"
+#include "engine/Platform.h"
 
 using engine::RefPtr;
 
@@ -29,8 +30,11 @@ void SpriteMissle::boom(const MyUtil::FrameList& frames) {
     } else {
         constexpr float kBoomDelay = 0.03f;
         // Every action was stopped above, so the one made before is free.
-        if (!mBoomAction || !mBoomAnimation->sameAs(frames, kBoomDelay)) {
-            mBoomAnimation = engine::FrameAnimation::create(frames, kBoomDelay);
+        // The animation is the one every missile exploding alike shares.
+        engine::RefPtr<engine::FrameAnimation> animation =
+            engine::sceneManager().sharedAnimation(frames, kBoomDelay, mBoomAnimation.get());
+        if (!mBoomAction || animation.get() != mBoomAnimation.get()) {
+            mBoomAnimation = std::move(animation);
             auto done = engine::CallBack::create([this] { boomCallBack(); });
             mBoomAction = engine::Sequence::create(
                 {engine::PlayFrames::create(mBoomAnimation.get()).get(), done.get()});

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/Actions.h"
 #include "engine/Sprite.h"
 
 class SpriteToken : public engine::Sprite {
@@ -26,6 +27,14 @@ public:
     using engine::Node::update;
     void update();
 
+    // Flies to `to` in `seconds` (the magnet's pull). A flight of the same
+    // length already under way is started over towards `to` instead of a
+    // second one joining it: the newer flight ends no earlier and moves the
+    // token after the older one every step, so the older one would never
+    // show. The token keeps its flight, so pulling it every frame makes
+    // nothing new.
+    void flyTo(float seconds, engine::Vec2 to);
+
     float mSpeedX = 0;
     float mSpeedY = 0;
     float mBoundWidth = 0;  // right wall: the visible width at creation
@@ -35,4 +44,8 @@ public:
 
 protected:
     SpriteToken() = default;
+
+private:
+    engine::RefPtr<engine::MoveTo> mFlight;
+    float mFlightSeconds = 0;
 };

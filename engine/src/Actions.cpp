@@ -281,10 +281,10 @@ RefPtr<Action> Delay::clone() const { return create(mSeconds); }
 
 // --- Timed interpolations -----------------------------------------------------
 
-double TimedAction::duration() const { return seconds(mSeconds); }
+TimedAction::TimedAction(float s) : mSeconds(s), mDuration(seconds(s)) {}
 
 void TimedAction::advanceTo(double t) {
-    const double d = seconds(mSeconds);
+    const double d = mDuration;
     if (reached(t, d)) {
         apply(1.0f);
         mDone = true;

@@ -153,6 +153,21 @@ std::string FrameValidator::checkActions(const SceneManager& scenes) {
         if (sprite->mFrameLoop != k)
             return describe(sprite) + " names frame loop " + std::to_string(sprite->mFrameLoop) + " but runs loop " +
                    std::to_string(k);
+        // One read from a table stands where its clock says.
+        const auto& l = scenes.mLoops[static_cast<size_t>(k)];
+        if (l.cadence < 0) continue;
+        if (static_cast<size_t>(l.cadence) >= scenes.mCadences.size())
+            return describe(sprite) + " reads cadence " + std::to_string(l.cadence) + " of " +
+                   std::to_string(scenes.mCadences.size());
+        const auto& c = scenes.mCadences[static_cast<size_t>(l.cadence)];
+        if (c.steps.size() != c.period || c.frames != static_cast<int32_t>(l.animation->frames().size()) ||
+            c.delay != l.animation->delaySeconds())
+            return describe(sprite) + " reads a cadence of another animation";
+        if (scenes.mLoopsInterval == scenes.mFrameInterval &&
+            (l.phase != l.elapsedFrames % c.period ||
+             l.loopBase != static_cast<int64_t>(l.elapsedFrames / c.period) * c.loopsPerPeriod))
+            return describe(sprite) + " is at step " + std::to_string(l.phase) + " of its cadence after " +
+                   std::to_string(l.elapsedFrames) + " steps";
     }
     return {};
 }

@@ -245,6 +245,11 @@ void Node::stopAction(Action* action) {
         mScheduler->removeAction(action);
 }
 
+bool Node::restartAction(Action* action) {
+    return mScheduler && mActionEntries > 0 && action && action->target() == this &&
+           mScheduler->restartAction(action);
+}
+
 int Node::runningActionCount() const { return mActionEntries + (mFrameLoop >= 0 ? 1 : 0); }
 
 void Node::scheduleUpdate() {

@@ -24,6 +24,7 @@ SceneManager::SceneManager() : mInstance(++gInstances) {
     mFreeSlots.reserve(256);
     mDeadSlots.reserve(256);
     mLoops.reserve(256);
+    mRecentAnimations.reserve(16);
     mGraveyard.reserve(256);
     mUpdates.reserve(128);
     mTouchOrder.reserve(64);
@@ -50,6 +51,7 @@ SceneManager::~SceneManager() {
         l.sprite->mScheduler = nullptr;
     }
     mLoops.clear();
+    mRecentAnimations.clear();
     for (Node* n : mUpdates) {
         if (!n) continue;
         n->mScheduler = nullptr;
@@ -143,6 +145,8 @@ void SceneManager::stepFrame() {
             // dropping them here lets the whole tree go now.
             old->cleanupRecursive(true);
             compactActions();
+            mRecentAnimations.clear();
+            mNextRecentAnimation = 0;
             old.reset();
         }
         mRunning->onEnter();
@@ -314,67 +318,25 @@ void SceneManager::removeAction(Action* action) {
     action->stop();
 }
 
+bool SceneManager::restartAction(Action* action) {
+    // Inside the pass a restarted action could step again in the same pass,
+    // where a newly run one would wait for the next.
+    if (mInActionPass || !action || !action->scheduled || action->entryIndex < 0 ||
+        static_cast<size_t>(action->entryIndex) >= mActions.size())
+        return false;
+    ActionEntry& e = mActions[static_cast<size_t>(action->entryIndex)];
+    if (e.dead || e.action.get() != action) return false;
+    action->start(e.target);
+    action->elapsedFrames = 0;
+    return true;
+}
+
 int SceneManager::actionCount(const Node* target) const {
     if (!target || target->mScheduler != this) return 0;
     int n = target->mFrameLoop >= 0 ? 1 : 0;
     if (target->mActionEntries == 0) return n;
     for (int32_t i = target->mFirstActionEntry; i >= 0; i = mActions[static_cast<size_t>(i)].nextOfTarget) ++n;
     return n;
-}
-
-// --- Looping frame animations ----------------------------------------------------
-
-bool SceneManager::addFrameLoop(Sprite* sprite, FrameAnimation* animation) {
-    if (sprite->mFrameLoop >= 0) return false;
-    sprite->mFrameLoop = static_cast<int32_t>(mLoops.size());
-    sprite->mScheduler = this;
-    mLoops.push_back(FrameLoop{sprite, animation, 0, 0, -1, 0});
-    // Its first frame shows at once, as a frame animation's does when it starts.
-    if (!animation->frames().empty()) {
-        sprite->setFrame(animation->frames()[0].get());
-        mLoops.back().shown = 0;
-    }
-    return true;
-}
-
-void SceneManager::removeFrameLoop(Node* node) {
-    const int32_t at = node->mFrameLoop;
-    if (at < 0 || static_cast<size_t>(at) >= mLoops.size() || mLoops[static_cast<size_t>(at)].sprite != node) return;
-    node->mFrameLoop = -1;
-    if (static_cast<size_t>(at) + 1 != mLoops.size()) {
-        mLoops[static_cast<size_t>(at)] = std::move(mLoops.back());
-        mLoops[static_cast<size_t>(at)].sprite->mFrameLoop = at;
-    }
-    mLoops.pop_back();
-}
-
-void SceneManager::stepFrameLoops() {
-    if (mLoopsInterval != mFrameInterval) {
-        for (FrameLoop& l : mLoops) l.quietUntil = 0;
-        mLoopsInterval = mFrameInterval;
-    }
-    // Nothing here calls out: setFrame only swaps a frame and a size.
-    for (FrameLoop& l : mLoops) {
-        Sprite* s = l.sprite;
-        if (!s->isRunning()) continue;
-        l.elapsedFrames += 1;
-        // Until a step before the next change the clock is only counted.
-        if (l.elapsedFrames <= l.quietUntil) continue;
-        const FrameAnimation::LoopFrame at =
-            l.animation->loopFrameAt(static_cast<double>(l.elapsedFrames) * mFrameInterval);
-        const double quiet = std::floor(at.quietUntil / mFrameInterval) - 1;
-        l.quietUntil = quiet > static_cast<double>(l.elapsedFrames)
-                           ? static_cast<uint32_t>(std::min(quiet, 4.0e9))
-                           : l.elapsedFrames;
-        if (at.index < 0) continue;
-        // A new round shows its frame even where the index is the same, as a
-        // restarted animation does.
-        if (at.index != l.shown || at.loop != l.loop || at.everyStep) {
-            s->setFrame(l.animation->frames()[static_cast<size_t>(at.index)].get());
-            l.shown = at.index;
-            l.loop = at.loop;
-        }
-    }
 }
 
 void SceneManager::scheduleUpdate(Node* node) {

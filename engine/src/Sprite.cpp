@@ -29,9 +29,7 @@ Sprite::Sprite() = default;
 Sprite::~Sprite() = default;
 
 void Sprite::loopFrames(const std::vector<RefPtr<SpriteFrame>>& frames, float delay) {
-    RefPtr<FrameAnimation> animation = mLoopAnimation && mLoopAnimation->sameAs(frames, delay)
-                                           ? mLoopAnimation
-                                           : FrameAnimation::create(frames, delay);
+    RefPtr<FrameAnimation> animation = sceneManager().sharedAnimation(frames, delay, mLoopAnimation.get());
     if (!sceneManager().addFrameLoop(this, animation.get())) {
         runAction(RepeatForever::create(PlayFrames::create(animation.get()).get()).get());
         return;

@@ -64,6 +64,41 @@ TEST_F(FrameLoopTest, ALoopShowsTheFrameItsClockNamesOnEveryStep) {
     EXPECT_EQ(sprites[0]->getContentSize().width, 10.0f + static_cast<float>(shown(sprites[0].get())));
 }
 
+// Any delay, any number of frames: after step k (k/60 s) a loop shows frame
+// floor((k/60 s + 1 us) / delay) mod n, the clock's microsecond of tolerance
+// included. Delays whose frames fall between the steps' microseconds (1/30 s
+// as 33333 us), a long repeat (7 frames at 43.7 ms repeat only after 9177
+// steps), a short one (7 at 12.3 ms: 2583 steps) and rounds shorter than a
+// step (5 at 417 us), for an hour each. Where a step falls exactly on the
+// tolerance before a frame's start, rounding alone decides: those steps
+// are not looked at.
+TEST_F(FrameLoopTest, AnyCadenceShowsTheFrameItsClockNames) {
+    struct Case {
+        int frames;
+        float delay;
+        long long micros; // the delay in whole microseconds
+    };
+    const Case cases[] = {{3, 0.033333f, 33333}, {7, 0.0437f, 43700}, {7, 0.0123f, 12300}, {5, 0.000417f, 417}};
+    std::vector<RefPtr<Sprite>> sprites;
+    for (const Case& c : cases) {
+        sprites.push_back(added());
+        sprites.back()->loopFrames(first(c.frames), c.delay);
+    }
+    std::vector<int> wrong(std::size(cases), 0);
+    for (long long k = 1; k <= 60LL * 60 * 60; ++k) {
+        step();
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            // (k * 1e6 / 60 + 1) / micros, in whole numbers.
+            const long long at = 50000 * k + 3, frame = 3 * cases[i].micros;
+            if (at % frame == 0) continue;
+            const long long expected = (at / frame) % cases[i].frames;
+            if (shown(sprites[i].get()) != static_cast<int>(expected)) ++wrong[i];
+        }
+    }
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(wrong[i], 0) << cases[i].frames << " frames at " << cases[i].micros << " us";
+}
+
 TEST_F(FrameLoopTest, ALoopWithoutDelayShowsItsLastFrame) {
     auto s = added();
     s->loopFrames(first(3), 0);

@@ -204,17 +204,22 @@ private:
 class TimedAction : public Action {
 public:
     void advanceTo(double t) override;
-    double duration() const override;
+    double duration() const override { return mDuration; }
 protected:
-    explicit TimedAction(float seconds) : mSeconds(seconds) {}
+    explicit TimedAction(float seconds);
     virtual void apply(float progress) = 0; // 0..1
     float mSeconds;
+private:
+    double mDuration; // mSeconds to the microsecond, worked out once
 };
 
 class MoveTo : public TimedAction {
 public:
     static RefPtr<MoveTo> create(float seconds, Vec2 to);
     void start(Node* target) override;
+    // Where the next start (a run, or Node::restartAction) moves to.
+    void setDestination(Vec2 to) { mTo = to; }
+    Vec2 destination() const { return mTo; }
     RefPtr<Action> clone() const override;
 protected:
     MoveTo(float s, Vec2 to) : TimedAction(s), mTo(to) {}

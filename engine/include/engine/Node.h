@@ -121,6 +121,11 @@ public:
     Action* runAction(const RefPtr<T>& action) { return runAction(action.get()); }
     void stopAllActions();
     void stopAction(Action* action);
+    // Starts `action`, one of this node's running actions, over from its
+    // beginning as if it had just been run, keeping its place among the
+    // running actions. False, and nothing done, when it does not run on this
+    // node or the actions are being stepped right now.
+    bool restartAction(Action* action);
     int runningActionCount() const;
 
     // --- Per-frame update -------------------------------------------------

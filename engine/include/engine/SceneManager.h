@@ -26,6 +26,7 @@ class Action;
 class Canvas;
 class FrameAnimation;
 class Sprite;
+class SpriteFrame;
 
 class SceneManager {
 public:
@@ -81,6 +82,13 @@ public:
     void stepFrame();
     // Frames stepped so far.
     uint64_t frameCount() const { return mFrames; }
+
+    // An animation of `frames` at `delay`: one of the last few asked for here
+    // when it is the same, else `own` (the caller's last one) when that is,
+    // else a new one. Sprites animating alike share one, and it stays in the
+    // cache. Those kept here are let go with the running scene.
+    RefPtr<FrameAnimation> sharedAnimation(const std::vector<RefPtr<SpriteFrame>>& frames, float delay,
+                                           FrameAnimation* own = nullptr);
     // Draws the running scene, then the message overlay over it.
     void drawFrame(Canvas& canvas);
 
@@ -132,6 +140,7 @@ private:
     void addAction(Node* target, Action* action);
     void removeActions(Node* target);
     void removeAction(Action* action);
+    bool restartAction(Action* action);
     int actionCount(const Node* target) const;
     void scheduleUpdate(Node* node);
     void unscheduleUpdate(Node* node);
@@ -162,7 +171,27 @@ private:
         uint32_t quietUntil; // steps up to this one show what is shown now
         int32_t shown;
         int64_t loop;
+        int32_t cadence;  // its table in mCadences, or -1: worked out from the clock
+        uint32_t phase;   // elapsedFrames within the table's period
+        int64_t loopBase; // rounds played in the whole periods before
     };
+    // What a loop of `frames` frames at `delay` shows on each step of one
+    // period of the frame interval's clock (after `period` steps exactly
+    // `loopsPerPeriod` rounds have passed and the steps show the same again).
+    struct Cadence {
+        double delay, interval;
+        int32_t frames;
+        uint32_t period;
+        int64_t loopsPerPeriod;
+        struct Step {
+            int32_t index;
+            int32_t loop;
+        };
+        std::vector<Step> steps;
+    };
+    int32_t cadenceFor(const FrameAnimation& animation);
+
+    void bindCadence(FrameLoop& l);
     friend class Sprite;
     // False when the sprite runs one already.
     bool addFrameLoop(Sprite* sprite, FrameAnimation* animation);
@@ -188,6 +217,9 @@ private:
     std::vector<RefPtr<Action>> mGraveyard; // released outside the entry list
     bool mInActionPass = false, mCompacting = false;
     std::vector<FrameLoop> mLoops;
+    std::vector<Cadence> mCadences;
+    std::vector<RefPtr<FrameAnimation>> mRecentAnimations; // let go with their scene
+    size_t mNextRecentAnimation = 0;
     double mLoopsInterval = 0; // the frame interval the loops' quiet steps were counted in
     std::vector<Node*> mUpdates; // null entries are removed after the pass
     bool mInUpdatePass = false;
