@@ -285,6 +285,11 @@ async function battlePage(init) {
   pageConsoles.set(p, own);
   p.on("console", (m) => own.push(`${m.type()}: ${m.text()}`));
   await p.goto(url + "?seed=7");
+  await enterBattle(p);
+  return { ctx, p };
+}
+// From a page that is loading to level 1's battle: start, then the first level.
+async function enterBattle(p) {
   await started(p);
   for (const image of ["btn_start_en.png", "notPassYet.png"]) {
     await p.waitForFunction((img) => window.rotorfall.buttons().includes(img), image, { timeout: 10000 });
@@ -293,7 +298,6 @@ async function battlePage(init) {
   }
   await p.waitForFunction(() => window.rotorfall.buttons().includes("btn_fire.png"), null, { timeout: 10000 });
   await p.waitForTimeout(300);
-  return { ctx, p };
 }
 const pageConsoles = new Map();
 const consoleOf = (p) => pageConsoles.get(p) || [];
@@ -687,7 +691,7 @@ try {
     await same.close();
   }
   await keysMatchTheScreen();
-  const shell = { browser, url, check, battlePage, started, consoleOf };
+  const shell = { browser, url, check, battlePage, enterBattle, consoleOf };
   await keysCanBeRebound(shell);
   await pageTextsFollowTheLanguage(shell);
   await worldMatchesTheViewport();

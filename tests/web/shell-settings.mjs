@@ -8,7 +8,7 @@
 // given E takes it from the shield, which gets fire's Space, as in the
 // window. Kept in localStorage: after a reload E fires and Space does not.
 // A damaged and an unknown entry of the stored settings cost one line.
-export async function keysCanBeRebound({ check, battlePage, started, consoleOf }) {
+export async function keysCanBeRebound({ check, battlePage, enterBattle, consoleOf }) {
   const { ctx, p } = await battlePage(() => {
     if (localStorage.getItem("rf-test-seeded")) return; // the reload keeps what the page saved
     localStorage.setItem("rf-test-seeded", "1");
@@ -36,14 +36,7 @@ export async function keysCanBeRebound({ check, battlePage, started, consoleOf }
   await p.waitForFunction(() => !window.rotorfall.buttons().includes("btn_fire.png"), null, { timeout: 5000 });
 
   await p.reload();
-  await started(p);
-  for (const image of ["btn_start_en.png", "notPassYet.png"]) {
-    await p.waitForFunction((img) => window.rotorfall.buttons().includes(img), image, { timeout: 10000 });
-    const at = await p.evaluate((img) => window.rotorfall.buttonAt(img), image);
-    await p.mouse.click(at.x, at.y);
-  }
-  await p.waitForFunction(() => window.rotorfall.buttons().includes("btn_fire.png"), null, { timeout: 10000 });
-  await p.waitForTimeout(300);
+  await enterBattle(p);
   await p.keyboard.press("Space");
   await p.waitForTimeout(300);
   const after = await p.evaluate(() => window.rotorfall.battle());
