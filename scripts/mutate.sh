@@ -73,7 +73,7 @@ trap 'restore; exit 130' INT TERM
 
 run=()
 if [[ -z "${DISPLAY:-}" ]] && command -v xvfb-run >/dev/null; then
-  run=(xvfb-run -a -s "-screen 0 1280x720x24")
+  run=(xvfb-run -a -s "-screen 0 1280x720x24 -noreset") # as scripts/test.sh
 fi
 
 build() {

@@ -27,9 +27,12 @@ scripts/deps.sh
 source scripts/lib/common.sh
 jobs=$(rotorfall_jobs)
 # Window tests need a display; give them a virtual one when there is none.
+# One server for every test: without -noreset it resets whenever its last
+# window closes, and a game opening its window in that moment finds no
+# display (a window test that starts a second game right after the first).
 run=()
 if [[ -z "${DISPLAY:-}" ]] && command -v xvfb-run >/dev/null; then
-  run=(xvfb-run -a -s "-screen 0 1280x720x24")
+  run=(xvfb-run -a -s "-screen 0 1280x720x24 -noreset")
 fi
 
 status=0

@@ -16,6 +16,7 @@ import { createServer } from "node:http";
 import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import path from "node:path";
+import { keysCanBeRebound, pageTextsFollowTheLanguage } from "./shell-settings.mjs";
 
 const require = createRequire(import.meta.url);
 const { chromium } = require("playwright-core");
@@ -284,6 +285,11 @@ async function battlePage(init) {
   pageConsoles.set(p, own);
   p.on("console", (m) => own.push(`${m.type()}: ${m.text()}`));
   await p.goto(url + "?seed=7");
+  await enterBattle(p);
+  return { ctx, p };
+}
+// From a page that is loading to level 1's battle: start, then the first level.
+async function enterBattle(p) {
   await started(p);
   for (const image of ["btn_start_en.png", "notPassYet.png"]) {
     await p.waitForFunction((img) => window.rotorfall.buttons().includes(img), image, { timeout: 10000 });
@@ -292,7 +298,6 @@ async function battlePage(init) {
   }
   await p.waitForFunction(() => window.rotorfall.buttons().includes("btn_fire.png"), null, { timeout: 10000 });
   await p.waitForTimeout(300);
-  return { ctx, p };
 }
 const pageConsoles = new Map();
 const consoleOf = (p) => pageConsoles.get(p) || [];
@@ -344,91 +349,6 @@ async function keysMatchTheScreen() {
   check(/\nmaster = 9\n/.test(kept), "- - = leave the volume one step down, kept in the page's settings");
   check(!("MASTER_VOLUME" in await entriesOf(p)), "and not in the game's store");
   check(/Volume 90%/.test(await p.textContent("#notice")), "the page says the new volume");
-  await ctx.close();
-}
-
-// Keys rebound in the page's settings panel (the window's own panel): fire
-// given E takes it from the shield, which gets fire's Space, as in the
-// window. Kept in localStorage: after a reload E fires and Space does not.
-// A damaged and an unknown entry of the stored settings cost one line.
-async function keysCanBeRebound() {
-  const { ctx, p } = await battlePage(() => {
-    if (localStorage.getItem("rf-test-seeded")) return; // the reload keeps what the page saved
-    localStorage.setItem("rf-test-seeded", "1");
-    localStorage.setItem("rotorfall-settings", "[keys]\nfire = Sp ace!\njump = KeyJ\n");
-  });
-  const said = consoleOf(p).filter((l) => /the saved settings/.test(l));
-  check(said.length === 1, `a damaged and an unknown key entry cost one line (${said.join(" | ")})`);
-  const missiles = () => p.evaluate(() => window.rotorfall.battle().missiles);
-  await p.keyboard.press("Space");
-  await p.waitForFunction(() => window.rotorfall.battle().missiles > 0, null, { timeout: 3000 })
-    .then(() => check(true, "the damaged entry reads as its default: Space fires"),
-          () => check(false, "the damaged entry reads as its default: Space fires"));
-  await p.keyboard.press("Escape");
-  await p.click("#menu-settings");
-  const fireRow = p.locator("#settings-keys [data-key-row]").first();
-  await fireRow.click();
-  check(/Press a key/.test(await fireRow.textContent()), "a key row picked waits for a key");
-  await p.keyboard.press("KeyE");
-  check(await p.locator("#settings-keys [data-key-row]").first().textContent() === "E", "fire is now E");
-  const kept = await p.evaluate(() => localStorage.getItem("rotorfall-settings") || "");
-  check(/\nfire = KeyE\n/.test(kept) && /\nshield = Space\n/.test(kept),
-        "the shield, whose key it was, takes fire's old key; both are kept in the page's settings");
-  await p.click("#settings-back");
-  await p.click("#menu-leave");
-  await p.waitForFunction(() => !window.rotorfall.buttons().includes("btn_fire.png"), null, { timeout: 5000 });
-
-  await p.reload();
-  await started(p);
-  for (const image of ["btn_start_en.png", "notPassYet.png"]) {
-    await p.waitForFunction((img) => window.rotorfall.buttons().includes(img), image, { timeout: 10000 });
-    const at = await p.evaluate((img) => window.rotorfall.buttonAt(img), image);
-    await p.mouse.click(at.x, at.y);
-  }
-  await p.waitForFunction(() => window.rotorfall.buttons().includes("btn_fire.png"), null, { timeout: 10000 });
-  await p.waitForTimeout(300);
-  await p.keyboard.press("Space");
-  await p.waitForTimeout(300);
-  const after = await p.evaluate(() => window.rotorfall.battle());
-  check(after.missiles === 0 && after.cooling.shield, "after a reload Space raises the shield and fires nothing");
-  await p.keyboard.press("KeyE");
-  await p.waitForFunction(() => window.rotorfall.battle().missiles > 0, null, { timeout: 3000 })
-    .then(() => check(true, "and E fires a volley"), () => check(false, "and E fires a volley"));
-  check(await missiles() > 0, "missiles fly after E");
-  await ctx.close();
-}
-
-// The page's own texts, before the program has loaded, are in the language
-// the game will choose: the saved setting, else the browser's.
-async function pageTextsFollowTheLanguage() {
-  const cases = [
-    { locale: "zh-CN", saved: null, zh: true },
-    { locale: "en-US", saved: "[screen]\nlanguage = zh\n", zh: true },
-    { locale: "zh-TW", saved: "[screen]\nlanguage = en\n", zh: false },
-  ];
-  for (const c of cases) {
-    const ctx = await browser.newContext({ locale: c.locale });
-    if (c.saved) await ctx.addInitScript((text) => localStorage.setItem("rotorfall-settings", text), c.saved);
-    const p = await ctx.newPage();
-    await p.goto(url, { waitUntil: "domcontentloaded" });
-    const loading = await p.textContent("#status");
-    check(/[\u4e00-\u9fff]/.test(loading) === c.zh && (c.zh || /Loading/.test(loading)),
-          `${c.locale}, saved ${c.saved ? c.saved.trim().split("\n")[1] : "nothing"}: the loading line reads "${loading}"`);
-    await ctx.close();
-  }
-  // A Chinese browser without WebGL is told so in Chinese.
-  const ctx = await browser.newContext({ locale: "zh-CN" });
-  await ctx.addInitScript(() => {
-    const real = HTMLCanvasElement.prototype.getContext;
-    HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
-      return /webgl/.test(kind) ? null : real.call(this, kind, ...rest);
-    };
-  });
-  const p = await ctx.newPage();
-  await p.goto(url);
-  await p.waitForSelector("#problem", { state: "visible", timeout: 5000 });
-  const said = await p.textContent("#problem");
-  check(/WebGL/.test(said) && /浏览器/.test(said), `without WebGL a Chinese browser is told so in Chinese ("${said.slice(0, 40)}…")`);
   await ctx.close();
 }
 
@@ -771,8 +691,9 @@ try {
     await same.close();
   }
   await keysMatchTheScreen();
-  await keysCanBeRebound();
-  await pageTextsFollowTheLanguage();
+  const shell = { browser, url, check, battlePage, enterBattle, consoleOf };
+  await keysCanBeRebound(shell);
+  await pageTextsFollowTheLanguage(shell);
   await worldMatchesTheViewport();
   await theNextScreenTakesTheViewportsNewShape();
   await pauseMenuLeavesTheBattle();
