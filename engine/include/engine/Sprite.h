@@ -90,7 +90,8 @@ public:
     // index the scene manager advances from its clock, with no action
     // object. It counts as one running action and stops with the others. A
     // sprite keeps one such loop; a second one started while the first runs
-    // runs as a repeated action beside it. The animation is kept, so looping
+    // runs as a repeated action beside it. The animation is kept, and shared
+    // with sprites looping alike (SceneManager::sharedAnimation), so looping
     // the same frames at the same delay again makes nothing new.
     void loopFrames(const std::vector<RefPtr<SpriteFrame>>& frames, float delay);
 
