@@ -262,13 +262,15 @@ void Node::unscheduleUpdate() {
 }
 
 void Node::setTouchListener(const TouchListener& listener) {
-    mTouch = listener;
+    if (mTouch) *mTouch = listener;
+    else mTouch = std::make_unique<TouchListener>(listener);
     mHasTouch = true;
 }
 
 void Node::clearTouchListener() {
     mHasTouch = false;
-    mTouch = TouchListener{};
+    // Kept, emptied: a listener may clear itself while it is being called.
+    if (mTouch) *mTouch = TouchListener{};
 }
 
 void Node::visit(Canvas& canvas, const Affine& parentWorld, float parentOpacity) {

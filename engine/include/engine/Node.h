@@ -11,6 +11,7 @@
 // insertion order. Children draw after (over) their parent.
 #pragma once
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -139,7 +140,7 @@ public:
     // A node may carry one touch listener (replaces an earlier one).
     void setTouchListener(const TouchListener& listener);
     void clearTouchListener();
-    const TouchListener* getTouchListener() const { return mHasTouch ? &mTouch : nullptr; }
+    const TouchListener* getTouchListener() const { return mHasTouch ? mTouch.get() : nullptr; }
 
     // --- Drawing ----------------------------------------------------------
     // Draws this node's own content; the tree walk is in visit().
@@ -189,7 +190,9 @@ protected:
     mutable std::vector<RefPtr<Node>> mChildren; // sorted by (order, arrival) once sortChildren() ran
     mutable bool mChildrenUnsorted = false;
     bool mPlacePending = false; // added or reordered, not yet in its place in the parent's list
-    TouchListener mTouch;
+    // Apart from the node: few nodes have one, and a battle walks thousands
+    // of nodes a frame, which are the smaller for it.
+    std::unique_ptr<TouchListener> mTouch;
 
 private:
     // The scene manager's bookkeeping of this node (it alone writes them).
