@@ -173,6 +173,13 @@ public:
     void addGoldToken(float x, float y);
     void addMissleToken(float x, float y);
     void addLifeToken(float x, float y);
+    // Drops made together from outside the frame function (a benchmark's
+    // stand-in for enemies' drops): from beginDrops() to endDrops() each
+    // drop's search for a free token goes on where the last one ended, as
+    // for the drops of one frame's hit tests, since drops only take tokens.
+    // Nothing but drops may happen in between. Inside the frame, no effect.
+    void beginDrops();
+    void endDrops();
     void addTokenAfterEnemyCrash(SpriteHelicopter* enemy);
     void addTokenAfterEnemyBossCrash();
     void updateToken();
@@ -271,8 +278,9 @@ private:
     };
     ListsShare mListsShare;
     bool mInFrameUpdate = false;
-    // Inside the frame function tokens before this index are known to be in
-    // use (see addToken); outside it every search starts at the first token.
+    // Inside the frame function (and between beginDrops and endDrops) tokens
+    // before this index are known to be in use (see addToken); outside it
+    // every search starts at the first token.
     size_t mTokenSearchFrom = 0;
     bool mTokenSearchFromValid = false;
     MyUtil::FrameList mTokenFrameScratch;

@@ -1,8 +1,10 @@
 // The per-frame function of the battle and its end.
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <limits>
+#include <string>
+#include <string_view>
 
 #include "GameScene.h"
 #include "SavedKeys.h"
@@ -15,9 +17,12 @@ namespace {
 
 void setNumber(engine::TextLabel* label, int32_t value) {
     char text[16];
-    std::snprintf(text, sizeof text, "%d", value);
+    const auto written = std::to_chars(text, text + sizeof text, value).ptr;
+    const std::string_view shown(text, static_cast<size_t>(written - text));
+    // Most frames show the same figures again.
+    if (label->getText() == shown) return;
     // Short texts stay in the string's own buffer: no allocation per frame.
-    label->setText(std::string(text));
+    label->setText(std::string(shown));
 }
 
 int32_t damageOfPiercingHit(const SpriteMissle* m) {

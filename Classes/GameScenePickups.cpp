@@ -66,6 +66,18 @@ void GameScene::addToken(float x, float y, SpriteToken::TokenType type) {
     if (!MyUtil::inScreen(token.get(), mVisibleSize)) mTokenSearchFrom = mTokenList.size() - 1;
 }
 
+void GameScene::beginDrops() {
+    if (mInFrameUpdate) return;
+    mTokenSearchFrom = 0;
+    mTokenSearchFromValid = true;
+}
+
+void GameScene::endDrops() {
+    if (mInFrameUpdate) return;
+    mTokenSearchFrom = 0;
+    mTokenSearchFromValid = false;
+}
+
 void GameScene::addGoldToken(float x, float y) { addToken(x, y, SpriteToken::TOKEN_GOLD); }
 void GameScene::addMissleToken(float x, float y) { addToken(x, y, SpriteToken::TOKEN_MISSLE); }
 void GameScene::addLifeToken(float x, float y) { addToken(x, y, SpriteToken::TOKEN_LIFE); }

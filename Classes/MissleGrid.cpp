@@ -87,20 +87,6 @@ void MissleGrid::build(const MissleList& pool, float cell) {
     mCellStart[0] = 0;
 }
 
-// Both are monotonic in their argument, which is all a query needs to find
-// every cell a box overlaps.
-int MissleGrid::columnOf(float x) const {
-    const float c = std::floor((x - mLeft) * mInverseCell);
-    if (!(c > 0)) return 0;
-    return c < static_cast<float>(mColumns - 1) ? static_cast<int>(c) : mColumns - 1;
-}
-
-int MissleGrid::rowOf(float y) const {
-    const float r = std::floor((y - mBottom) * mInverseCell);
-    if (!(r > 0)) return 0;
-    return r < static_cast<float>(mRows - 1) ? static_cast<int>(r) : mRows - 1;
-}
-
 void MissleGrid::query(float left, float right, float bottom, float top,
                        std::vector<uint32_t>& out) const {
     if (!(left < right) || !(bottom < top)) return;

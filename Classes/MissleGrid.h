@@ -30,8 +30,15 @@ private:
         float x, y;
         uint32_t index;
     };
-    int columnOf(float x) const;
-    int rowOf(float y) const;
+    // Both are monotonic in their argument, which is all a query needs to
+    // find every cell a box overlaps. Below the last cell the place is
+    // positive, where truncation is the floor.
+    int columnOf(float x) const { return cellOf((x - mLeft) * mInverseCell, mColumns); }
+    int rowOf(float y) const { return cellOf((y - mBottom) * mInverseCell, mRows); }
+    static int cellOf(float place, int cells) {
+        if (!(place > 0)) return 0;
+        return place < static_cast<float>(cells - 1) ? static_cast<int>(place) : cells - 1;
+    }
 
     std::vector<Entry> mEntries;  // by cell, pool order within a cell
     std::vector<Entry> mUnsorted; // reused while building

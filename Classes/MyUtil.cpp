@@ -47,15 +47,6 @@ int32_t checksumTerm(const ChecksumTerm& t, int32_t v, int32_t keySum) {
 
 std::string checksumKey(const std::string& key) { return key + SavedKeys::CHECKSUM_SUFFIX; }
 
-// Distance between two centres, truncated toward zero to whole points; kept
-// in float so a far-off sprite cannot overflow an integer.
-float wholeDistance(float from, float to) { return std::fabs(std::trunc(to - from)); }
-
-bool withinReach(engine::Node* a, engine::Node* b, float reachX, float reachY) {
-    if (!(wholeDistance(a->getPositionY(), b->getPositionY()) < reachY)) return false;
-    return wholeDistance(a->getPositionX(), b->getPositionX()) < reachX;
-}
-
 engine::RefPtr<engine::PlayFrames> makeAnimation(const MyUtil::FrameList& frames, float delay) {
     return engine::PlayFrames::create(engine::FrameAnimation::create(frames, delay).get());
 }
@@ -98,39 +89,6 @@ std::string MyUtil::getLocalizedImage(const std::string& base) {
     const std::string name = base + (engine::deviceLanguage() == "zh" ? "_cn.png" : "_en.png");
     engine::log("ssssssss========:%s", name.c_str());
     return name;
-}
-
-// --- Hit tests ----------------------------------------------------------------
-
-bool MyUtil::hit(engine::Node* a, engine::Node* b, float scale, float insetX, float insetY) {
-    return hit(a, b, scale, scale, insetX, insetY);
-}
-
-bool MyUtil::hit(engine::Node* a, engine::Node* b, float scaleA, float scaleB, float insetX,
-                 float insetY) {
-    const engine::Size sa = a->getContentSize();
-    const engine::Size sb = b->getContentSize();
-    const float reachY = sa.height * scaleA / 2 + sb.height * scaleB / 2 - insetY;
-    const float reachX = sa.width * scaleA / 2 + sb.width * scaleB / 2 - insetX;
-    return withinReach(a, b, reachX, reachY);
-}
-
-bool MyUtil::hit(engine::Node* a, engine::Node* b, float reachX, float reachY) {
-    return withinReach(a, b, reachX, reachY);
-}
-
-bool MyUtil::inScreen(const engine::Node* s, engine::Size area) {
-    // The margin is the whole scaled size: a sprite stays "on screen" until its
-    // centre is one full width (height) past an edge.
-    const double x = std::trunc(s->getPositionX());
-    const double y = std::trunc(s->getPositionY());
-    const double w = std::trunc(s->getContentSize().width * s->getScaleX());
-    const double h = std::trunc(s->getContentSize().height * s->getScaleY());
-    if (x + w < 0) return false;
-    if (static_cast<float>(x - w) > area.width) return false;
-    if (y + h < 0) return false;
-    if (static_cast<float>(y - h) > area.height) return false;
-    return true;
 }
 
 // --- Frame animations -----------------------------------------------------------

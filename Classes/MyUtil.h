@@ -1,6 +1,7 @@
 // Static helpers shared by the whole game: the checked value store, localized
 // picture names, hit tests, the on-screen test and frame animations.
 #pragma once
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -48,3 +49,44 @@ public:
                                   bool loop, engine::Action* first = nullptr,
                                   engine::Action* second = nullptr);
 };
+
+// The hit tests and the on-screen test run for every pair a battle frame
+// looks at, so they are defined here, where the callers can inline them.
+namespace myutil_detail {
+// Distance between two centres, truncated toward zero to whole points; kept
+// in float so a far-off sprite cannot overflow an integer.
+inline float wholeDistance(float from, float to) { return std::fabs(std::trunc(to - from)); }
+} // namespace myutil_detail
+
+inline bool MyUtil::hit(engine::Node* a, engine::Node* b, float reachX, float reachY) {
+    if (!(myutil_detail::wholeDistance(a->getPositionY(), b->getPositionY()) < reachY)) return false;
+    return myutil_detail::wholeDistance(a->getPositionX(), b->getPositionX()) < reachX;
+}
+
+inline bool MyUtil::hit(engine::Node* a, engine::Node* b, float scaleA, float scaleB, float insetX,
+                        float insetY) {
+    const engine::Size sa = a->getContentSize();
+    const engine::Size sb = b->getContentSize();
+    const float reachY = sa.height * scaleA / 2 + sb.height * scaleB / 2 - insetY;
+    const float reachX = sa.width * scaleA / 2 + sb.width * scaleB / 2 - insetX;
+    return hit(a, b, reachX, reachY);
+}
+
+inline bool MyUtil::hit(engine::Node* a, engine::Node* b, float scale, float insetX, float insetY) {
+    return hit(a, b, scale, scale, insetX, insetY);
+}
+
+inline bool MyUtil::inScreen(const engine::Node* s, engine::Size area) {
+    // The margin is the whole scaled size: a sprite stays "on screen" until its
+    // centre is one full width (height) past an edge.
+    const double x = std::trunc(s->getPositionX());
+    const double y = std::trunc(s->getPositionY());
+    const double w = std::trunc(s->getContentSize().width * s->getScaleX());
+    const double h = std::trunc(s->getContentSize().height * s->getScaleY());
+    if (x + w < 0) return false;
+    if (static_cast<float>(x - w) > area.width) return false;
+    if (y + h < 0) return false;
+    if (static_cast<float>(y - h) > area.height) return false;
+    return true;
+}
+

@@ -7,6 +7,7 @@
 
 #include "Letterbox.h"
 #include "ScreenButtons.h"
+#include "ShellText.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
 
@@ -70,7 +71,11 @@ void AndroidSession::watchSaving(double now) {
 
 void AndroidSession::showNotice(const std::string& words) {
     const engine::Size world = mPlatform->scenes().runningVisibleSize();
-    auto label = engine::TextLabel::create(words, "", 24);
+    // The engine's own face has no CJK letters; the shell's Chinese face is
+    // made from the same table the words come from. Without that file the
+    // label falls back to the engine's face, as for any missing font.
+    const bool chinese = frontend::languageOf(mConfig.language) == frontend::Language::Chinese;
+    auto label = engine::TextLabel::create(words, chinese ? frontend::kChineseTextFont : "", 24);
     label->setTextColor({255, 255, 255, 255});
     label->enableOutline({0, 0, 0, 255}, 2);
     label->setPosition(world.width / 2, world.height * 0.85f);

@@ -167,12 +167,16 @@ void BattleStage::supply(const Shortfall& need) {
         if (left > 0) launchShots(left);
     }
     const engine::Size v = engine::sceneManager().visibleSize();
+    // Together, as the drops of one frame's hits are: each search for a free
+    // token goes on where the last ended.
+    mBattle->beginDrops();
     for (int n = 0; n < need.tokens; ++n) {
         // Where a shot-down enemy would drop them, away from the player's magnet.
         auto x = static_cast<float>((0.45 + 0.45 * engine::random01()) * v.width);
         auto y = static_cast<float>((0.1 + 0.8 * engine::random01()) * v.height);
         mBattle->addGoldToken(x, y);
     }
+    mBattle->endDrops();
 }
 
 int BattleStage::missilesInFlight() const {

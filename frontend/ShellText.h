@@ -28,6 +28,11 @@ enum class Text {
 
 enum class Language { English, Chinese };
 
+// The face that draws the Chinese table where the shell has no CJK font of
+// its own (the phone): in the asset tree, made by the asset generator from
+// this table, so it holds every letter of it.
+constexpr const char* kChineseTextFont = "fonts/shell-zh.ttf";
+
 // "zh..." is Chinese, anything else English.
 Language languageOf(const std::string& code);
 // The text of `key` in `language` (English where that table lacks it).

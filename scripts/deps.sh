@@ -24,6 +24,8 @@ PACKAGES=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   # the asset generator: drawing, mp3 encoding and decoding, fonts
   libcairo2-dev libmp3lame-dev libmpg123-dev fonts-comic-neue fonts-wqy-microhei imagemagick
+  # the asset generator cuts the phone's Chinese face down to the letters of its texts
+  libharfbuzz-dev
   # window tests without a display
   xvfb xauth
   # the window title test reads the window tree

@@ -66,12 +66,6 @@ bool Sprite::initWithFrame(SpriteFrame* frame) {
     return true;
 }
 
-void Sprite::setFrame(SpriteFrame* frame) {
-    if (frame == mFrame.get()) return;
-    mFrame = frame;
-    if (frame) mContentSize = frame->rect().size;
-}
-
 const char* Sprite::shownImage() const { return mFrame ? mFrame->name().c_str() : nullptr; }
 
 void Sprite::draw(Canvas& canvas, const Affine& world, float opacity) {

@@ -344,3 +344,43 @@ TEST_F(ActionsTest, StoppingSomeNodesLeavesTheOthersRunningInOrder) {
 }
 
 } // namespace
+
+namespace {
+
+// A move started over from where the node stands, to a new end, takes its
+// whole length again and stays the node's one action. A node's action it
+// does not run, or a restart from inside the action pass, is refused.
+TEST_F(ActionsTest, ARestartedMoveRunsItsWholeLengthAgainFromWhereTheNodeIs) {
+    sprite->setPosition(0, 0);
+    auto move = MoveTo::create(0.5f, {300, 0});
+    sprite->runAction(move.get());
+    step(10);
+    EXPECT_FLOAT_EQ(sprite->getPositionX(), 100);
+    move->setDestination({100, 300});
+    ASSERT_TRUE(sprite->restartAction(move.get()));
+    EXPECT_EQ(sprite->runningActionCount(), 1);
+    step(15); // half of 0.5 s from (100, 0)
+    EXPECT_FLOAT_EQ(sprite->getPositionX(), 100);
+    EXPECT_FLOAT_EQ(sprite->getPositionY(), 150);
+    step(14);
+    EXPECT_EQ(sprite->runningActionCount(), 1);
+    step(1);
+    EXPECT_EQ(sprite->getPosition(), Vec2(100, 300));
+    EXPECT_EQ(sprite->runningActionCount(), 0);
+    EXPECT_FALSE(sprite->restartAction(move.get())) << "it has ended";
+
+    auto other = Sprite::createWithFrame(frames[0].get());
+    scene->addChild(other.get());
+    auto elsewhere = MoveTo::create(1.0f, {0, 0});
+    other->runAction(elsewhere.get());
+    EXPECT_FALSE(sprite->restartAction(elsewhere.get())) << "it runs on another node";
+
+    bool restarted = true;
+    auto long_ = MoveTo::create(1.0f, {50, 50});
+    sprite->runAction(long_.get());
+    sprite->runAction(CallBack::create([&] { restarted = sprite->restartAction(long_.get()); }).get());
+    step(1);
+    EXPECT_FALSE(restarted) << "inside the action pass";
+}
+
+} // namespace

@@ -118,6 +118,31 @@ TEST_F(BattlePickupsTest, PoolReusesHiddenAndLostTokens) {
     EXPECT_EQ(rec().mTokenList[3]->getScale(), rec().mScale);
 }
 
+// Drops made together from outside the frame take the free tokens in list
+// order just as single drops do, one placed off screen staying free for the
+// next, and the pool grows only when none is free.
+TEST_F(BattlePickupsTest, DropsMadeTogetherTakeTheFreeTokensInListOrder) {
+    for (int i = 0; i < 4; ++i) battle->addGoldToken(400, 300);
+    rec().mTokenList[1]->setVisible(false);
+    rec().mTokenList[3]->setPosition(-5000, 300);
+    battle->beginDrops();
+    battle->addLifeToken(500, 200);
+    battle->addMissleToken(-6000, 200); // off screen: still free
+    battle->addMissleToken(600, 200);
+    battle->addGoldToken(700, 200);
+    battle->endDrops();
+    ASSERT_EQ(rec().mTokenList.size(), 5u);
+    EXPECT_EQ(rec().mTokenList[1]->mType, SpriteToken::TOKEN_LIFE);
+    EXPECT_EQ(rec().mTokenList[1]->getPosition(), engine::Vec2(500, 200));
+    EXPECT_EQ(rec().mTokenList[3]->mType, SpriteToken::TOKEN_MISSLE);
+    EXPECT_EQ(rec().mTokenList[3]->getPosition(), engine::Vec2(600, 200));
+    EXPECT_EQ(rec().mTokenList[4]->getPosition(), engine::Vec2(700, 200));
+    // Afterwards a single drop looks from the start again.
+    rec().mTokenList[0]->setVisible(false);
+    battle->addLifeToken(800, 200);
+    EXPECT_EQ(rec().mTokenList[0]->getPosition(), engine::Vec2(800, 200));
+}
+
 // A boss worth 200000 scatters 200000 / 3500 = 57 pickups, capped at 24 for a
 // lesser boss and 36 for a real one, which adds a life pickup; one more comes
 // on a last draw of 0.9 or above. With the pool grown beforehand no pickup is
@@ -207,6 +232,28 @@ TEST_F(BattlePickupsTest, TokenTouchingThePlayerIsCollectedAndNearOnesFlyToIt) {
     EXPECT_EQ(close->getPosition(), p->getPosition());
     battle->updateToken();
     EXPECT_FALSE(close->isVisible());
+}
+
+// Pulled again before every frame, a token near the player keeps one flight,
+// as a new one of the same length would hide the older ones; half a second
+// after the last pull it sits where the player was then.
+TEST_F(BattlePickupsTest, ATokenPulledEveryFrameKeepsOneFlightTowardsThePlayer) {
+    SpriteHelicopter* p = rec().mPlayer;
+    const float near = static_cast<float>(rec().mTokenAutoMoveMinDis) - 5;
+    battle->addMissleToken(p->getPositionX() + near, p->getPositionY() + near);
+    SpriteToken* t = rec().mTokenList.back().get();
+    t->mSpeedX = t->mSpeedY = 0;
+    for (int i = 0; i < 10; ++i) {
+        battle->updateToken();
+        EXPECT_EQ(t->runningActionCount(), 2) << "its animation and one flight, after pull " << i;
+        stepFrames(1);
+    }
+    const engine::Vec2 pulledTo = p->getPosition();
+    stepFrames(28); // the last pull's flight took its first step with the last frame
+    EXPECT_EQ(t->runningActionCount(), 2);
+    stepFrames(1);
+    EXPECT_EQ(t->getPosition(), pulledTo);
+    EXPECT_EQ(t->runningActionCount(), 1);
 }
 
 TEST_F(BattlePickupsTest, GoldTokensAnimateOneOfThreeColours) {

@@ -77,7 +77,11 @@ public:
     [[nodiscard]] bool initWithFrame(SpriteFrame* frame);
 
     // Shows another frame; the content size becomes the frame's size.
-    void setFrame(SpriteFrame* frame);
+    void setFrame(SpriteFrame* frame) {
+        if (frame == mFrame.get()) return;
+        mFrame = frame;
+        if (frame) mContentSize = frame->rect().size;
+    }
     void setFrame(const RefPtr<SpriteFrame>& frame) { setFrame(frame.get()); }
     SpriteFrame* getFrame() const { return mFrame.get(); }
 

@@ -39,6 +39,7 @@ void addHud(AssetList& list);
 void addPanels(AssetList& list);
 void addLevelSelect(AssetList& list);
 void addSounds(AssetList& list);
+void addShellFont(AssetList& list);
 
 // Writers. Paths are relative to the root; folders are made as needed.
 // They throw std::runtime_error on failure (the generator then fails the build).

@@ -35,6 +35,7 @@ AssetList allAssets() {
     addHud(list);
     addPanels(list);
     addLevelSelect(list);
+    addShellFont(list);
     addSounds(list);
     return list;
 }
