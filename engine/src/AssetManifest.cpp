@@ -108,4 +108,19 @@ uint32_t checksumOf(const std::string& bytes) {
     return static_cast<uint32_t>(crc32_z(0UL, reinterpret_cast<const Bytef*>(bytes.data()), bytes.size()));
 }
 
+bool matchesListing(const ManifestEntry& listed, const std::string& bytes, std::string& why) {
+    if (checksumOf(bytes) == listed.crc) return true;
+    why = "damaged (its checksum is not the manifest's)";
+    return false;
+}
+
+bool readCheckedAsset(const std::string& name, std::string& out, std::string& why) {
+    why.clear();
+    if (!readAsset(name, out)) return false;
+    ManifestEntry entry;
+    if (!manifestEntry(name, entry) || matchesListing(entry, out, why)) return true;
+    out.clear();
+    return false;
+}
+
 } // namespace engine

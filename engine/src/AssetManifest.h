@@ -29,4 +29,12 @@ bool parseManifest(const std::string& text, std::map<std::string, ManifestEntry>
 
 uint32_t checksumOf(const std::string& bytes);
 
+// The check every loader makes of a file the manifest lists: false, with
+// `why` as the missing-asset line gives it, when `bytes` are not the listed ones.
+bool matchesListing(const ManifestEntry& listed, const std::string& bytes, std::string& why);
+// Reads `name` and holds it to the manifest (a file it does not list, or a
+// tree without one, is taken as it is). False when the file cannot be read
+// (`why` empty) or is not the manifest's (`why` says so; `out` left empty).
+bool readCheckedAsset(const std::string& name, std::string& out, std::string& why);
+
 } // namespace engine

@@ -7,6 +7,7 @@
 
 #include FT_GLYPH_H
 
+#include "AssetManifest.h"
 #include "engine/Assets.h"
 #include "engine/FrameCache.h"
 #include "engine/Platform.h"
@@ -93,9 +94,13 @@ FontFace* FontRegistry::face(const std::string& file, float size) {
     if (auto it = faces.find(key); it != faces.end()) return it->second.get();
 
     auto f = std::make_unique<FontFace>();
-    if (file.empty() || !readAsset(file, f->data) || !open(*f, size)) {
+    std::string why;
+    // Held to the manifest first: FreeType opens a face cut short without a
+    // word and then draws nothing for the letters past the cut.
+    if (file.empty() || !readCheckedAsset(file, f->data, why) || !open(*f, size)) {
         // The label still shows its text, in the face built into the engine.
-        if (library && !file.empty()) reportMissingAsset(file, f->data.empty() ? "" : "not a font");
+        if (why.empty() && !f->data.empty()) why = "not a font";
+        if (library && !file.empty()) reportMissingAsset(file, why);
         f = std::make_unique<FontFace>();
         f->data.assign(reinterpret_cast<const char*>(kFallbackFont), kFallbackFontSize);
         if (!open(*f, size)) {
@@ -172,8 +177,8 @@ const BitmapFont* FontRegistry::bitmapFont(const std::string& fntFile) {
         bitmapFonts.emplace(fntFile, nullptr);
         return nullptr;
     };
-    std::string text;
-    if (!readAsset(fntFile, text)) return fail({});
+    std::string text, why;
+    if (!readCheckedAsset(fntFile, text, why)) return fail(why);
     auto font = std::make_unique<BitmapFont>();
     std::string error;
     if (!parseBitmapFont(text, *font, error)) return fail(error);

@@ -44,9 +44,8 @@ Texture* TextureCache::texture(const std::string& file) {
             usable = false;
             why = "is " + std::to_string(picture.width) + " \u00d7 " + std::to_string(picture.height) + ", expected " +
                   std::to_string(listed->width) + " \u00d7 " + std::to_string(listed->height);
-        } else if (checksumOf(bytes) != listed->crc) {
-            usable = false;
-            why = "damaged (its checksum is not the manifest's)";
+        } else {
+            usable = matchesListing(*listed, bytes, why);
         }
     }
     if (!usable) {

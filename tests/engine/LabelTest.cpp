@@ -1,6 +1,8 @@
 // TrueType and bitmap-font labels: measured sizes, pictures, and the .fnt reader.
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -142,6 +144,94 @@ TEST_F(LabelTest, GeneratedGameFontMeasures) {
     EXPECT_GT(label->getContentSize().height, 20);
 }
 
+// The shipped faces are held to the tree's manifest as its pictures are: a
+// face lost, cut in half, with one byte changed or a folder in its place is
+// one line in the pictures' form (however many sizes ask for it), and its text
+// is drawn in the engine's own face. Links are followed, as for pictures.
+// Without a manifest a face is taken as it is.
+TEST_F(LabelTest, AShippedFaceNotAsTheManifestListsItIsOneLineAndTheEngineFaceDrawsItsText) {
+    const std::string shipped = ROTORFALL_ASSET_DIR;
+    if (!platformtest::fileExists(shipped + "/manifest.txt")) GTEST_SKIP() << "no generated tree in " << shipped;
+    const std::string manifest = platformtest::readFile(shipped + "/manifest.txt");
+    const std::string damaged = " (damaged (its checksum is not the manifest's))";
+    using Damage = void (*)(const std::string& path, const std::string& whole);
+    struct Case {
+        const char* what;
+        bool withManifest;
+        Damage damage;    // done to the face's file, which holds the whole face
+        std::string says; // after the name; "-" for no line at all, "?" for no checksum line
+    };
+    const Damage half = [](const std::string& path, const std::string& whole) {
+        coretest::writeText(path, whole.substr(0, whole.size() / 2));
+    };
+    const Case cases[] = {
+        {"whole", true, [](const std::string&, const std::string&) {}, "-"},
+        {"lost", true, [](const std::string& path, const std::string&) { ::unlink(path.c_str()); }, ""},
+        {"cut in half", true, half, damaged},
+        {"one byte changed", true, [](const std::string& path, const std::string& whole) {
+             std::string bytes = whole;
+             bytes[bytes.size() / 2] = static_cast<char>(bytes[bytes.size() / 2] ^ 0x20);
+             coretest::writeText(path, bytes);
+         }, damaged},
+        {"a folder in its place", true, [](const std::string& path, const std::string&) {
+             ::unlink(path.c_str());
+             ::mkdir(path.c_str(), 0755);
+         }, ""},
+        {"a link to the whole face", true, [](const std::string& path, const std::string&) {
+             ::rename(path.c_str(), (path + ".real").c_str());
+             EXPECT_EQ(::symlink((path + ".real").c_str(), path.c_str()), 0);
+         }, "-"},
+        // Whatever FreeType makes of it, as before there were manifests.
+        {"cut in half, no manifest", false, half, "?"},
+    };
+    // Latin and Chinese letters; the engine's face has no Chinese.
+    const std::string text = "Level 2: \u65e0\u6cd5\u5728\u6b64\u8bbe\u5907\u4e0a\u5b58\u6863";
+    for (const std::string face : {"fonts/Marker Felt.ttf", "fonts/shell-zh.ttf"}) {
+        const std::string whole = platformtest::readFile(shipped + "/" + face);
+        ASSERT_GT(whole.size(), 1000u) << face;
+        const std::string path = asset(face);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(face + " " + c.what);
+            ::rmdir(path.c_str());
+            ::unlink(path.c_str());
+            ::unlink((path + ".real").c_str());
+            coretest::writeText(path, whole);
+            c.damage(path, whole);
+            if (c.withManifest) coretest::writeText(asset("manifest.txt"), manifest);
+            else ::unlink(asset("manifest.txt").c_str());
+            // A fresh engine: a face is opened, and reported, once a run.
+            platform.reset();
+            engine::PlatformOptions options;
+            options.assetRoot = dir.path();
+            platform = std::make_unique<engine::Platform>(options);
+
+            ::testing::internal::CaptureStderr();
+            auto label = TextLabel::create(text, face, 24);
+            auto larger = TextLabel::create(text, face, 36);
+            auto own = TextLabel::create(text, "", 24);
+            const std::string err = ::testing::internal::GetCapturedStderr();
+            ASSERT_NE(label->picture(), nullptr);
+            ASSERT_NE(own->picture(), nullptr);
+            if (c.says == "?") {
+                EXPECT_EQ(err.find("checksum"), std::string::npos) << err;
+                continue;
+            }
+            const bool fallsBack = c.says != "-";
+            EXPECT_EQ(err, fallsBack ? "missing asset: " + face + c.says + "\n" : "");
+            EXPECT_GT(larger->getContentSize().width, label->getContentSize().width);
+            if (fallsBack) {
+                EXPECT_EQ(label->getContentSize(), own->getContentSize());
+                EXPECT_EQ(label->picture()->pixels(), own->picture()->pixels()) << "drawn in the engine's face";
+            } else if (face == "fonts/shell-zh.ttf" && c.withManifest) {
+                EXPECT_NE(label->picture()->pixels(), own->picture()->pixels()) << "drawn in its own face";
+            }
+        }
+        ::rmdir(path.c_str());
+        ::unlink(path.c_str());
+        ::unlink((path + ".real").c_str());
+    }
+}
+
 // --- Bitmap fonts -------------------------------------------------------------
 
 const char* kGoodFont =
@@ -179,6 +269,30 @@ TEST_F(LabelTest, BitmapFontLabelLaysOutGlyphQuadsFromTheFile) {
     EXPECT_EQ(canvas.batches[1].vertices[0].position, Vec2(112, 206));
     EXPECT_FLOAT_EQ(canvas.batches[1].vertices[0].uv.x, 10.0f / 64);
     EXPECT_FLOAT_EQ(canvas.batches[1].vertices[1].uv.x, 22.0f / 64);
+}
+
+// A .fnt file is held to the manifest like the faces: one changed byte (an
+// advance that still parses) is one line, and the engine's face shows the text.
+TEST_F(LabelTest, ABitmapFontNotAsTheManifestListsItShowsTheTextInTheEnginesOwnFace) {
+    const std::string shipped = ROTORFALL_ASSET_DIR;
+    if (!platformtest::fileExists(shipped + "/manifest.txt")) GTEST_SKIP() << "no generated tree in " << shipped;
+    coretest::writeText(asset("manifest.txt"), platformtest::readFile(shipped + "/manifest.txt"));
+    coretest::writeText(asset("fonts/blueLevel.png"), platformtest::readFile(shipped + "/fonts/blueLevel.png"));
+    std::string fnt = platformtest::readFile(shipped + "/fonts/blueLevel.fnt");
+    const size_t at = fnt.find("xadvance=");
+    ASSERT_NE(at, std::string::npos);
+    fnt[at + 9] = fnt[at + 9] == '9' ? '8' : '9';
+    coretest::writeText(asset("fonts/blueLevel.fnt"), fnt);
+    platform.reset();
+    engine::PlatformOptions options;
+    options.assetRoot = dir.path();
+    platform = std::make_unique<engine::Platform>(options);
+    ::testing::internal::CaptureStderr();
+    auto label = BitmapFontLabel::create("12", "fonts/blueLevel.fnt");
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err, "missing asset: fonts/blueLevel.fnt (damaged (its checksum is not the manifest's))\n");
+    EXPECT_EQ(label->font(), nullptr);
+    EXPECT_EQ(label->getContentSize(), TextLabel::create("12", "", 32)->getContentSize());
 }
 
 TEST_F(LabelTest, MissingOrBrokenBitmapFontShowsTheTextInTheEnginesOwnFace) {

@@ -194,38 +194,65 @@ TEST(PhoneNotice, EveryNoticeHasBothLanguagesAndEachLetterInItsFace) {
         << "the licence's own text, not only its name";
 }
 
-// The face is a file of the phone's assets like any other: lost or damaged,
-// the notice is still told, and nothing breaks.
+// The face is a file of the phone's assets like any other: lost, or not the
+// bytes the manifest lists (cut in half), it is one line in the pictures'
+// form, and the notice is still told, in the engine's own face: its Chinese
+// letters are that face's missing-letter marks, as a line of U+E000 would be.
 TEST(PhoneNotice, AChineseFaceLostOrCutInHalfStillLeavesTheNoticeTold) {
     glestest::OffscreenGles gl(kW, kH);
     if (!gl.ready()) GTEST_SKIP() << "no offscreen OpenGL ES here: " << gl.error();
     struct Reset {
         ~Reset() { engine::setAssetReader(nullptr); }
     } reset;
+    const std::string words = frontend::text(frontend::Text::SaveUnavailable, frontend::Language::Chinese);
+    const std::string face = frontend::kChineseTextFont;
     for (const bool cut : {true, false}) {
         SCOPED_TRACE(cut ? "cut in half" : "lost");
-        // The assets as the phone reads them (from its package), but for the face.
-        engine::setAssetReader([cut](const std::string& name, std::string& bytes) {
+        // The assets as the phone reads them (from its package, manifest
+        // and all), but for the face.
+        engine::setAssetReader([cut, face](const std::string& name, std::string& bytes) {
             const std::string path = std::string(ROTORFALL_ASSET_DIR) + "/" + name;
             if (!platformtest::fileExists(path)) return false;
             bytes = platformtest::readFile(path);
-            if (name != frontend::kChineseTextFont) return true;
+            if (name != face) return true;
             bytes.resize(bytes.size() / 2);
             return cut;
         });
+        std::string told;
+        bool labelled = false;
+        std::vector<uint8_t> shown, bare, boxes;
         testing::internal::CaptureStderr();
         {
             NoticeRun run("zh", frontend::Text::SaveUnavailable);
-            EXPECT_EQ(run.session->notice(), frontend::text(frontend::Text::SaveUnavailable, frontend::Language::Chinese));
-            (void)frame(*run.session, gl);
+            told = run.session->notice();
+            engine::SceneManager& scenes = run.session->platform()->scenes();
+            const engine::RefPtr<engine::Node> notice(scenes.messageOverlay());
+            if (auto* label = dynamic_cast<engine::TextLabel*>(notice.get())) {
+                labelled = true;
+                shown = frame(*run.session, gl);
+                scenes.setMessageOverlay(nullptr);
+                bare = frame(*run.session, gl);
+                std::string missing;
+                for (size_t i = 0; i < codepoints(words).size(); ++i) missing += "\xEE\x80\x80"; // U+E000
+                label->setText(missing);
+                scenes.setMessageOverlay(notice);
+                boxes = frame(*run.session, gl);
+                label->setText(words);
+            }
             run.frames(2);
         }
         const std::string err = testing::internal::GetCapturedStderr();
-        // FreeType opens the first half of the file and fails the letters
-        // beyond it one by one; a lost file is one line, and the engine's face.
-        if (!cut) {
-            EXPECT_NE(err.find("missing asset: fonts/shell-zh.ttf\n"), std::string::npos) << err;
-        }
+        EXPECT_EQ(told, words);
+        ASSERT_TRUE(labelled);
+        const std::string line = "missing asset: " + face +
+                                 (cut ? " (damaged (its checksum is not the manifest's))\n" : "\n");
+        EXPECT_NE(err.find(line), std::string::npos) << err;
+        size_t lines = 0;
+        for (size_t at = err.find(face); at != std::string::npos; at = err.find(face, at + 1)) ++lines;
+        EXPECT_EQ(lines, 1u) << err;
+        EXPECT_GT(difference(shown, bare).pixels, 40 * static_cast<int>(codepoints(words).size()))
+            << "the notice is on the screen";
+        EXPECT_EQ(difference(shown, boxes).pixels, 0) << "in the engine's face";
     }
 }
 

@@ -399,6 +399,57 @@ TEST(AssetSweep, PicturesOfTheWrongSizeStandInAtTheSizeTheyShouldHave) {
     EXPECT_TRUE(r.battled && r.resultShown && r.home);
 }
 
+// The game's face damaged in the tree, or gone: one line in the pictures'
+// form, and every label of the title and the store the same text at the same
+// size and place as with the whole face (the engine's own face is that face).
+TEST(AssetSweep, TheGamesFaceNotAsTheManifestListsItIsOneLineAndEveryLabelStays) {
+    platformtest::TempFolder dir;
+    const std::string tree = dir.file("assets");
+    fs::copy(ROTORFALL_ASSET_DIR, tree, fs::copy_options::recursive);
+    const std::string face = "fonts/Marker Felt.ttf";
+    const std::string path = tree + "/" + face;
+    const std::string whole = platformtest::readFile(path);
+    const std::string damaged = " (damaged (its checksum is not the manifest's))";
+    std::string changed = whole;
+    changed[changed.size() / 2] = static_cast<char>(changed[changed.size() / 2] ^ 0x20);
+    struct Case { const char* what; std::string bytes; bool folder; std::string says; };
+    const Case cases[] = {
+        {"lost", "", false, ""},
+        {"cut in half", whole.substr(0, whole.size() / 2), false, damaged},
+        {"one byte changed", changed, false, damaged},
+        {"a folder in its place", "", true, ""},
+    };
+    const std::string script = "at 2 dump\nat 5 press btn_store_en.png\nat 8 dump\n";
+    const auto labels = [](const Dumped& d) {
+        std::vector<std::string> out;
+        for (const uint64_t frame : {2u, 8u})
+            for (const scenario::DumpNode& n : scenario::atFrame(d.nodes, frame)) {
+                if (!n.text || n.text->empty()) continue;
+                char line[200];
+                std::snprintf(line, sizeof line, "%llu %s at (%.2f, %.2f) %.2f x %.2f",
+                              static_cast<unsigned long long>(frame), n.text->c_str(), n.wx, n.wy, n.w, n.h);
+                out.push_back(line);
+            }
+        return out;
+    };
+    const Dumped intact = dumpRun(dir, tree, script);
+    ASSERT_EQ(intact.run.err, "");
+    const std::vector<std::string> expected = labels(intact);
+    ASSERT_GE(expected.size(), 2u) << "the title's and the store's labels";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(path);
+        if (c.folder) fs::create_directory(path);
+        else if (!c.bytes.empty()) platformtest::writeFile(path, c.bytes);
+        const Dumped d = dumpRun(dir, tree, script);
+        EXPECT_EQ(d.run.exitCode, 0) << d.run.err;
+        EXPECT_EQ(d.run.err, "missing asset: " + face + c.says + "\n");
+        EXPECT_EQ(labels(d), expected);
+        fs::remove_all(path);
+        platformtest::writeFile(path, whole);
+    }
+}
+
 // A frame sheet that cannot be read is one line, not one more per frame the
 // level select then asks for; its buttons are still there to press.
 TEST(AssetSweep, ADamagedFrameSheetIsOneLine) {
