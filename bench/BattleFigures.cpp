@@ -125,11 +125,12 @@ const StormFigures& storm() {
     return figures;
 }
 
-double scalingExponent(Moment::Phase phase) {
+double scalingExponent(Moment::Phase phase, bool flat) {
     double sx = 0, sy = 0, sxx = 0, sxy = 0, n = 0;
     for (int k = 1; k <= kLargestScale; k *= 2) {
         const double x = std::log(static_cast<double>(k));
-        const double y = std::log(std::max(crowded(phase, k).battle.medianUs, 1e-3));
+        const Paired& p = crowded(phase, k);
+        const double y = std::log(std::max(flat ? p.flat.medianUs : p.battle.medianUs, 1e-3));
         sx += x;
         sy += y;
         sxx += x * x;

@@ -40,8 +40,8 @@ const Paired& crowded(Moment::Phase phase, int k);
 const StormFigures& storm();
 Moment stormMoment();
 // The least-squares slope of log(median battle frame) against log(k) over
-// k = 1 ... 128 (1 is linear).
-double scalingExponent(Moment::Phase phase);
+// k = 1 ... 128 (1 is linear); the flat loop's own with `flat`.
+double scalingExponent(Moment::Phase phase, bool flat = false);
 
 // Heap allocations over 10,000 frames once the pools have grown, fire
 // presses and drops included.

@@ -42,7 +42,10 @@ void BM_BattleSummary(benchmark::State& state) {
                     s.early.medianUs, s.early.p95Us, s.late.medianUs, s.late.p95Us, lateOverEarly);
         const double waves = benchsupport::scalingExponent(Moment::Waves);
         const double boss = benchsupport::scalingExponent(Moment::Boss);
-        std::printf("exponent k = 1..128: waves %.3f, boss %.3f\n", waves, boss);
+        const double flatWaves = benchsupport::scalingExponent(Moment::Waves, true);
+        const double flatBoss = benchsupport::scalingExponent(Moment::Boss, true);
+        std::printf("exponent k = 1..128: waves %.3f, boss %.3f (flat loop: waves %.3f, boss %.3f)\n", waves, boss,
+                    flatWaves, flatBoss);
         const benchsupport::Allocations& a1 = benchsupport::allocations(Moment::crowded(Moment::Waves, 1));
         const benchsupport::Allocations& a32 = benchsupport::allocations(Moment::crowded(Moment::Waves, 32));
         const benchsupport::Allocations& as = benchsupport::allocations(benchsupport::stormMoment());
@@ -56,6 +59,8 @@ void BM_BattleSummary(benchmark::State& state) {
         state.counters["late_over_early"] = lateOverEarly;
         state.counters["exponent_waves"] = waves;
         state.counters["exponent_boss"] = boss;
+        state.counters["flat_exponent_waves"] = flatWaves;
+        state.counters["flat_exponent_boss"] = flatBoss;
         state.counters["allocs_k1"] = static_cast<double>(a1.count);
         state.counters["allocs_k32"] = static_cast<double>(a32.count);
         state.counters["allocs_storm"] = static_cast<double>(as.count);
