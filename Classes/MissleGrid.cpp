@@ -8,10 +8,34 @@ namespace {
 // Far more cells than missiles only costs empty cells to walk.
 constexpr size_t kCellsPerMissle = 4;
 constexpr size_t kFewestCells = 64;
+constexpr double kMisslesPerCell = 2;
+constexpr float kNarrowestShare = 1 / 16.0f;
 // Farther out than this a missile is not bucketed but looked at by every query.
 constexpr float kBucketedRange = 1e6f;
 
 } // namespace
+
+MissleGrid::Shape MissleGrid::shapeFor(size_t count, float width, float height, float largest) {
+    // Where the missiles crowd, cells as wide as an enemy's reach hold dozens
+    // that a query walks past: cells narrow to hold about kMisslesPerCell
+    // each on average, down to kNarrowestShare of the asked width.
+    const float widest = std::max(largest, 1.0f);
+    float cell = widest;
+    const double area = static_cast<double>(width) * static_cast<double>(height);
+    if (count > 0 && area > 0) {
+        const auto even = static_cast<float>(std::sqrt(area * kMisslesPerCell / static_cast<double>(count)));
+        cell = std::clamp(even, widest * kNarrowestShare, widest);
+    }
+    // Made larger while there would be too many.
+    const size_t most = std::max(kFewestCells, kCellsPerMissle * count);
+    for (;;) {
+        const double columns = std::floor(width / cell) + 1;
+        const double rows = std::floor(height / cell) + 1;
+        if (columns * rows <= static_cast<double>(most))
+            return Shape{cell, static_cast<int>(columns), static_cast<int>(rows)};
+        cell *= 2;
+    }
+}
 
 void MissleGrid::build(const MissleList& pool, float cell) {
     mUnsorted.clear();
@@ -47,19 +71,10 @@ void MissleGrid::build(const MissleList& pool, float cell) {
     mColumns = mRows = 0;
     if (mUnsorted.empty()) return;
 
-    // Cells of the asked size, made larger while there would be too many.
-    const size_t most = std::max(kFewestCells, kCellsPerMissle * mUnsorted.size());
-    mCell = std::max(cell, 1.0f);
-    for (;;) {
-        const double columns = std::floor((right - left) / mCell) + 1;
-        const double rows = std::floor((top - bottom) / mCell) + 1;
-        if (columns * rows <= static_cast<double>(most)) {
-            mColumns = static_cast<int>(columns);
-            mRows = static_cast<int>(rows);
-            break;
-        }
-        mCell *= 2;
-    }
+    const Shape shape = shapeFor(mUnsorted.size(), right - left, top - bottom, cell);
+    mCell = shape.cell;
+    mColumns = shape.columns;
+    mRows = shape.rows;
     mLeft = left;
     mBottom = bottom;
     mRight = right;

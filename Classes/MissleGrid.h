@@ -13,7 +13,7 @@
 class MissleGrid {
 public:
     // Indexes the missiles of `pool` that are visible and not exploding, with
-    // cells about `cell` points wide.
+    // cells at most about `cell` points wide: narrower where they crowd.
     void build(const MissleList& pool, float cell);
     bool empty() const { return mEntries.empty() && mStrays.empty(); }
 
@@ -24,6 +24,14 @@ public:
     // Appends to `out` the pool indexes of the indexed missiles with
     // left < x < right and bottom < y < top.
     void query(float left, float right, float bottom, float top, std::vector<uint32_t>& out) const;
+
+    // The cells for `count` missiles spread over `width` by `height` points,
+    // at most about `largest` wide; a query's cost follows how many it walks.
+    struct Shape {
+        float cell;
+        int columns, rows;
+    };
+    static Shape shapeFor(size_t count, float width, float height, float largest);
 
 private:
     struct Entry {

@@ -5,6 +5,7 @@
 
 #include "BattleStage.h"
 #include "BattleView.h"
+#include "MissleGrid.h"
 #include "MyUtil.h"
 
 namespace benchsupport {
@@ -72,11 +73,7 @@ FlatBattle::FlatBattle(const BattleStage& stage) {
         mTokens.push_back(Token{t->getPositionX(), t->getPositionY(), t->mSpeedX, t->mSpeedY, 0, 0,
                                 t->isVisible()});
     }
-    mCell = 48 * mScale; // the battle's own cell size
-    mInverseCell = 1 / mCell;
-    mColumns = static_cast<int>(mWidth * 1.5f * mInverseCell) + 2;
-    mRows = static_cast<int>(mHeight * mInverseCell) + 2;
-    mCellStart.assign(static_cast<size_t>(mColumns * mRows) + 1, 0);
+    mCellLargest = 48 * mScale; // the battle's own cell size
     mCellOf.reserve(mMissles.capacity());
     mOrder.reserve(mMissles.capacity());
     mCandidates.reserve(mMissles.capacity());
@@ -119,8 +116,28 @@ void FlatBattle::refill() {
 }
 
 void FlatBattle::buildGrid() {
-    const size_t cells = mCellStart.size() - 1;
-    std::fill(mCellStart.begin(), mCellStart.end(), 0u);
+    size_t live = 0;
+    for (const Missle& m : mMissles) {
+        if (m.boom != 0) continue;
+        if (live++ == 0) {
+            mLeft = mRight = m.x;
+            mBottom = mTop = m.y;
+        } else {
+            mLeft = std::min(mLeft, m.x);
+            mRight = std::max(mRight, m.x);
+            mBottom = std::min(mBottom, m.y);
+            mTop = std::max(mTop, m.y);
+        }
+    }
+    mColumns = mRows = 0;
+    mOrder.clear();
+    if (live == 0) return;
+    const MissleGrid::Shape shape = MissleGrid::shapeFor(live, mRight - mLeft, mTop - mBottom, mCellLargest);
+    mColumns = shape.columns;
+    mRows = shape.rows;
+    mInverseCell = 1 / shape.cell;
+    const size_t cells = static_cast<size_t>(mColumns) * static_cast<size_t>(mRows);
+    mCellStart.assign(cells + 1, 0);
     mCellOf.resize(mMissles.size());
     for (size_t i = 0; i < mMissles.size(); ++i) {
         const Missle& m = mMissles[i];
@@ -128,9 +145,7 @@ void FlatBattle::buildGrid() {
             mCellOf[i] = UINT32_MAX;
             continue;
         }
-        const int c = std::clamp(static_cast<int>((m.x + 0.25f * mWidth) * mInverseCell), 0, mColumns - 1);
-        const int r = std::clamp(static_cast<int>(m.y * mInverseCell), 0, mRows - 1);
-        const auto cell = static_cast<uint32_t>(r * mColumns + c);
+        const auto cell = static_cast<uint32_t>(rowOf(m.y) * mColumns + columnOf(m.x));
         mCellOf[i] = cell;
         ++mCellStart[cell + 1];
     }
@@ -145,16 +160,17 @@ void FlatBattle::buildGrid() {
 void FlatBattle::hitEnemy(Enemy& e) {
     const float reachX = e.halfW + mMissleHalfW - mInsetX + 2;
     const float reachY = e.halfH + mMissleHalfH - mInsetY + 2;
-    const int c0 = std::clamp(static_cast<int>((e.x - reachX + 0.25f * mWidth) * mInverseCell), 0, mColumns - 1);
-    const int c1 = std::clamp(static_cast<int>((e.x + reachX + 0.25f * mWidth) * mInverseCell), 0, mColumns - 1);
-    const int r0 = std::clamp(static_cast<int>((e.y - reachY) * mInverseCell), 0, mRows - 1);
-    const int r1 = std::clamp(static_cast<int>((e.y + reachY) * mInverseCell), 0, mRows - 1);
+    const float left = e.x - reachX, right = e.x + reachX, bottom = e.y - reachY, top = e.y + reachY;
+    // Nothing to walk beyond the bucketed missiles, as in the battle's grid.
+    if (mOrder.empty() || !(left < mRight && mLeft < right && bottom < mTop && mBottom < top)) return;
+    const int c0 = columnOf(left), c1 = columnOf(right);
+    const int r0 = rowOf(bottom), r1 = rowOf(top);
     mCandidates.clear();
     for (int r = r0; r <= r1; ++r) {
         const size_t row = static_cast<size_t>(r) * static_cast<size_t>(mColumns);
         for (uint32_t i = mCellStart[row + static_cast<size_t>(c0)]; i < mCellStart[row + static_cast<size_t>(c1) + 1]; ++i) {
             const Missle& m = mMissles[mOrder[i]];
-            if (e.x - reachX < m.x && m.x < e.x + reachX && e.y - reachY < m.y && m.y < e.y + reachY)
+            if (left < m.x && m.x < right && bottom < m.y && m.y < top)
                 mCandidates.push_back(mOrder[i]);
         }
     }

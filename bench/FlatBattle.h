@@ -4,7 +4,8 @@
 // It copies a BattleStage's world (where every enemy, missile and pickup is,
 // their scaled sizes, the player) and then steps it on its own: every missile
 // moves and advances its animation frame, those off screen are dropped, the
-// live ones are bucketed in a grid (a counting sort by cell), every enemy
+// live ones are bucketed in a grid (a counting sort by cell, the cells as
+// narrow as the battle's for as many missiles over as wide a box), every enemy
 // advances its frame, asks the grid for the missiles near it, sorts them into
 // pool order and makes the same box test (distances truncated to whole
 // points); a hit starts an explosion that plays its frames and then frees the
@@ -64,9 +65,17 @@ private:
     int mVolley = 8;
     uint64_t mRandom = 0x9E3779B97F4A7C15ULL;
 
-    // The grid: cells of live missiles, pool order within a cell.
-    float mCell = 48, mInverseCell = 1 / 48.0f;
-    int mColumns = 1, mRows = 1;
+    // The grid: cells of live missiles over the box they span, pool order
+    // within a cell, shaped as the battle's own grid is.
+    int columnOf(float x) const { return cellOf((x - mLeft) * mInverseCell, mColumns); }
+    int rowOf(float y) const { return cellOf((y - mBottom) * mInverseCell, mRows); }
+    static int cellOf(float place, int cells) {
+        if (!(place > 0)) return 0;
+        return place < static_cast<float>(cells - 1) ? static_cast<int>(place) : cells - 1;
+    }
+    float mCellLargest = 48, mInverseCell = 1 / 48.0f;
+    float mLeft = 0, mRight = 0, mBottom = 0, mTop = 0;
+    int mColumns = 0, mRows = 0;
     std::vector<uint32_t> mCellStart, mCellOf, mOrder;
     std::vector<uint32_t> mCandidates;
 };

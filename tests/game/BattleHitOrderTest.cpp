@@ -87,7 +87,8 @@ class BattleHitOrderTest : public battletest::BattleTest {
 protected:
     // A new battle laid out from `layout`; the game's own draws start from
     // the same state in every run of the same layout.
-    void lay(int layout) {
+    // `crowd` times the missiles, over the same part of the screen.
+    void lay(int layout, int crowd = 1) {
         startBattle();
         freezeLoop();
         makePlayerTough();
@@ -127,7 +128,7 @@ protected:
         MyUtil::FrameList frames = rec().mRedMissleFrames;
         frames.insert(frames.end(), rec().mBlueMissleFrames.begin(), rec().mBlueMissleFrames.end());
         ASSERT_FALSE(frames.empty());
-        const int missles = 120 + static_cast<int>(uniform(0, 120));
+        const int missles = (120 + static_cast<int>(uniform(0, 120))) * crowd;
         for (int j = 0; j < missles; ++j) {
             const bool pierce = chance(0.15);
             const int damage = pierce ? 1 + static_cast<int>(uniform(0, 20)) : 1;
@@ -200,8 +201,8 @@ protected:
 
     // Two passes over the list, the missiles moved a little in between.
     template <class Pass>
-    std::string play(int layout, Pass pass) {
-        lay(layout);
+    std::string play(int layout, Pass pass, int crowd = 1) {
+        lay(layout, crowd);
         if (HasFatalFailure()) return {};
         pass();
         for (const auto& m : rec().mPlayer->mMissleList) m->setPositionX(m->getPositionX() + 3.5f);
@@ -226,6 +227,25 @@ TEST_F(BattleHitOrderTest, CrowdedLayoutsHitAsAWalkOverEveryPairDoes) {
     // The layouts are crowded enough to mean something.
     EXPECT_GT(hits, 20 * kLayouts);
     EXPECT_GT(kills, 5 * kLayouts);
+}
+
+// Thousands of missiles over the same part of the screen, dozens to each
+// enemy's reach: the grid's cells are then far narrower than an enemy.
+TEST_F(BattleHitOrderTest, MisslesManyToAnEnemysReachHitAsAWalkOverEveryPairDoes) {
+    constexpr int kCrowd = 16;
+    constexpr int kCrowdedLayouts = 8;
+    int hits = 0;
+    for (int layout = 0; layout < kCrowdedLayouts; ++layout) {
+        SCOPED_TRACE("layout " + std::to_string(layout));
+        const std::string walked =
+            play(layout, [this] { walkEveryPair(battle, rec().mEnemyWave1, kEnemies); }, kCrowd);
+        const std::string listed =
+            play(layout, [this] { battle->updateEnemyList(rec().mEnemyWave1, kEnemies); }, kCrowd);
+        ASSERT_FALSE(walked.empty());
+        EXPECT_EQ(listed, walked);
+        for (const auto& m : rec().mPlayer->mMissleList) hits += m->getLocalOrder() == 3 ? 1 : 0;
+    }
+    EXPECT_GT(hits, 200 * kCrowdedLayouts);
 }
 
 // Drops of one frame take the free pickups (hidden, or off screen) in list
