@@ -1,6 +1,8 @@
 // The key-value store: its format survives any key and text, a crash during
 // a flush never leaves an unreadable file, and an unreadable file is kept.
+#include <poll.h>
 #include <signal.h>
+#include <sys/inotify.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -341,13 +343,35 @@ TEST(KeyValueStore, FlushCreatesMissingFoldersAndReportsFailure) {
     EXPECT_EQ(blocked.flushCount(), 2u);
 }
 
+// Waits (at most 5 s) until the folder watched by `watch` sees a file named
+// `name` made, after dropping what it saw before.
+namespace {
+void waitForFileMade(int watch, const std::string& name) {
+    alignas(inotify_event) char buffer[4096];
+    while (::read(watch, buffer, sizeof buffer) > 0) {} // the watch does not block
+    for (pollfd ready{watch, POLLIN, 0}; ::poll(&ready, 1, 5000) > 0;) {
+        const ssize_t got = ::read(watch, buffer, sizeof buffer);
+        for (ssize_t at = 0; at < got;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+            if (event->len > 0 && name == event->name) return;
+            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        }
+    }
+}
+} // namespace
+
 // A child flushes generation after generation; each generation writes every
 // key with a value derived from it, so a file mixing two generations shows.
 // The child reports each finished flush on a pipe; the parent kills it with
-// SIGKILL at a varying point of the following flushes and reads the file.
+// SIGKILL at a varying point of the following flushes and reads the file:
+// every other time the moment the next flush has made its temporary file, so
+// kills land inside flushes however slow or loaded the machine is.
 TEST(KeyValueStore, KilledMidFlushLeavesOldOrNewStateEveryTime) {
     TempFolder dir;
     const std::string path = dir.file("store.txt");
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, dir.path().c_str(), IN_CREATE), 0);
     constexpr int kKeys = 40;
     constexpr int kIterations = 200;
     // Kills land wherever the child happens to be; on a slow or loaded machine
@@ -385,6 +409,7 @@ TEST(KeyValueStore, KilledMidFlushLeavesOldOrNewStateEveryTime) {
         int acknowledged = 0;
         char byte;
         while (acknowledged < waitFor && ::read(pipeFds[0], &byte, 1) == 1) ++acknowledged;
+        if (iteration % 2 == 1) waitForFileMade(watch, "store.txt.tmp");
         ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);
@@ -408,6 +433,7 @@ TEST(KeyValueStore, KilledMidFlushLeavesOldOrNewStateEveryTime) {
         }
         lastGeneration = generation;
     }
+    ::close(watch);
     // The loop only proves something if kills did land inside flushes.
     EXPECT_GT(killedMidFlush, 0);
     RecordProperty("killedMidFlush", killedMidFlush);
