@@ -1,16 +1,12 @@
 #include "Startup.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <iostream>
 #include <fstream>
 
 #include "engine/Assets.h"
+#include "engine/StoreFiles.h"
 
 namespace frontend {
 
@@ -40,14 +36,6 @@ engine::PlatformOptions platformOptions(const Options& options) {
     return po;
 }
 
-const char* notAFileKind(mode_t mode) {
-    if (S_ISDIR(mode)) return "a folder";
-    if (S_ISFIFO(mode)) return "a FIFO";
-    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
-    if (S_ISSOCK(mode)) return "a socket";
-    return "not a regular file";
-}
-
 int readScriptText(const Options& options, std::string& text) {
     text.clear();
     if (options.scriptPath.empty()) return 0;
@@ -73,37 +61,20 @@ int readScriptText(const Options& options, std::string& text) {
     }
     // Only a regular file (or standard input) is a script: a FIFO with no
     // writer would wait for ever, a device may do something when opened.
-    struct stat st;
-    if (::stat(options.scriptPath.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-        std::fprintf(stderr, "rotorfall: cannot read script %s: it is %s\n", shown.c_str(), notAFileKind(st.st_mode));
+    std::string detail;
+    switch (engine::readRegularFile(engine::StoreFiles::system(), options.scriptPath, kMaxScriptBytes, true, text,
+                                    detail)) {
+    case engine::FileRead::Ok: return 0;
+    case engine::FileRead::TooBig: return tooLarge();
+    case engine::FileRead::NotAFile:
+        std::fprintf(stderr, "rotorfall: cannot read script %s: it is %s\n", shown.c_str(), detail.c_str());
         return 2;
+    case engine::FileRead::Missing:
+    case engine::FileRead::CannotOpen:
+    case engine::FileRead::Failed: break;
     }
-    // Non-blocking, and looked at again once open: what was checked may
-    // have been replaced in between.
-    const int fd = ::open(options.scriptPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
-        ::close(fd);
-        std::fprintf(stderr, "rotorfall: cannot read script %s: it is %s\n", shown.c_str(), notAFileKind(st.st_mode));
-        return 2;
-    }
-    bool failed = fd < 0;
-    while (!failed) {
-        const ssize_t got = ::read(fd, buf, sizeof buf);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) failed = true;
-        if (got <= 0) break;
-        text.append(buf, static_cast<size_t>(got));
-        if (text.size() > kMaxScriptBytes) {
-            ::close(fd);
-            return tooLarge();
-        }
-    }
-    if (fd >= 0) ::close(fd);
-    if (failed) {
-        std::fprintf(stderr, "rotorfall: cannot read script %s\n", shown.c_str());
-        return 2;
-    }
-    return 0;
+    std::fprintf(stderr, "rotorfall: cannot read script %s\n", shown.c_str());
+    return 2;
 }
 
 int loadScript(const Options& options, std::vector<ScriptCommand>& script) {

@@ -38,14 +38,6 @@ bool fileExists(const std::string& path) {
     return ::lstat(path.c_str(), &st) == 0;
 }
 
-const char* kindOf(mode_t mode) {
-    if (S_ISDIR(mode)) return "a folder";
-    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
-    if (S_ISFIFO(mode)) return "a FIFO";
-    if (S_ISSOCK(mode)) return "a socket";
-    return "not a regular file";
-}
-
 // Follows symbolic links from `path` to the name of the file they lead to
 // (which may not exist yet). False with `why` for a loop or an unreadable link.
 bool resolveLinks(const std::string& path, std::string& target, std::string& why) {
@@ -68,52 +60,16 @@ bool resolveLinks(const std::string& path, std::string& target, std::string& why
 
 enum class Read { Ok, Missing, NotAFile, CannotOpen, Failed, TooBig, Newer };
 
-// Reads the whole of `path` if it is a regular file of at most the cap.
-// Opened without blocking (a FIFO would wait for a writer) and checked on
-// the descriptor, so what is read is what was checked.
-Read readRegularFile(StoreFiles& files, const std::string& path, std::string& text, std::string& detail) {
-    text.clear();
-    const int fd = files.open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC, 0);
-    if (fd < 0) {
-        const int err = errno;
-        if (err == ENOENT || err == ENOTDIR) return Read::Missing;
-        struct stat st; // a socket cannot be opened at all
-        if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-            detail = kindOf(st.st_mode);
-            return Read::NotAFile;
-        }
-        detail = std::strerror(err);
-        return Read::CannotOpen;
+Read asStoreRead(FileRead read) {
+    switch (read) {
+    case FileRead::Ok: return Read::Ok;
+    case FileRead::Missing: return Read::Missing;
+    case FileRead::NotAFile: return Read::NotAFile;
+    case FileRead::CannotOpen: return Read::CannotOpen;
+    case FileRead::Failed: return Read::Failed;
+    case FileRead::TooBig: return Read::TooBig;
     }
-    struct stat st;
-    Read result = Read::Ok;
-    if (files.fstat(fd, st) != 0) {
-        detail = std::strerror(errno);
-        result = Read::Failed;
-    } else if (!S_ISREG(st.st_mode)) {
-        detail = kindOf(st.st_mode);
-        result = Read::NotAFile;
-    } else if (static_cast<uint64_t>(st.st_size) > KeyValueStore::kMaxFileBytes) {
-        result = Read::TooBig;
-    }
-    char buf[65536];
-    while (result == Read::Ok) {
-        const ssize_t n = files.read(fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            detail = std::strerror(errno);
-            result = Read::Failed;
-        } else if (n == 0) {
-            break;
-        } else if (text.size() + static_cast<size_t>(n) > KeyValueStore::kMaxFileBytes) {
-            result = Read::TooBig; // grew while being read
-        } else {
-            text.append(buf, static_cast<size_t>(n));
-        }
-    }
-    files.close(fd);
-    if (result != Read::Ok) text.clear();
-    return result;
+    return Read::Failed;
 }
 
 // Why a read file is not a store, or "" when `out` holds its entries.
@@ -121,7 +77,9 @@ std::string readStore(StoreFiles& files, const std::string& path, Read& read,
                       std::map<std::string, KeyValueStore::Entry>& out) {
     out.clear();
     std::string text, detail;
-    read = readRegularFile(files, path, text, detail);
+    // Links were followed to the file before (resolveLinks): one put in its
+    // place since is refused.
+    read = asStoreRead(readRegularFile(files, path, KeyValueStore::kMaxFileBytes, false, text, detail));
     switch (read) {
     case Read::Missing: return {};
     case Read::NotAFile: return "is " + detail + ", not a file";
@@ -251,7 +209,7 @@ void KeyValueStore::load() {
     struct stat st;
     if (::lstat(mFile.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
         mRefused = mReadOnly = true;
-        report("is " + std::string(kindOf(st.st_mode)) + ", not a file; nothing was read or changed");
+        report("is " + std::string(fileKindName(st.st_mode)) + ", not a file; nothing was read or changed");
         return;
     }
     takeLock();
@@ -354,7 +312,7 @@ void KeyValueStore::reportSaveProblem(const std::string& line) {
 // backup of a file system without hard links.
 bool KeyValueStore::copyForBackup(const std::string& to) {
     std::string text, detail;
-    if (readRegularFile(*mFiles, mFile, text, detail) != Read::Ok) {
+    if (readRegularFile(*mFiles, mFile, kMaxFileBytes, false, text, detail) != FileRead::Ok) {
         errno = EIO;
         return false;
     }
@@ -384,9 +342,9 @@ bool KeyValueStore::prepareBackup(std::string& bakTmp) {
         return false;
     };
     const std::string bak = mFile + ".bak";
-    if (::lstat(bak.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return skip(bak + " is " + kindOf(st.st_mode));
+    if (::lstat(bak.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return skip(bak + " is " + fileKindName(st.st_mode));
     if (::lstat(bakTmp.c_str(), &st) == 0) {
-        if (!S_ISREG(st.st_mode)) return skip(bakTmp + " is " + kindOf(st.st_mode));
+        if (!S_ISREG(st.st_mode)) return skip(bakTmp + " is " + fileKindName(st.st_mode));
         if (mFiles->unlink(bakTmp) != 0) return skip("remove stale " + bakTmp + ": " + std::strerror(errno));
     }
     if (mFiles->link(mFile, bakTmp) == 0) return true;
@@ -432,7 +390,7 @@ bool KeyValueStore::flush() {
         // (a link, a folder) is not ours to write through or remove.
         if (!S_ISREG(st.st_mode)) {
             errno = EEXIST;
-            return fail(tmp + " is " + std::string(S_ISLNK(st.st_mode) ? "a symbolic link" : kindOf(st.st_mode)));
+            return fail(tmp + " is " + std::string(S_ISLNK(st.st_mode) ? "a symbolic link" : fileKindName(st.st_mode)));
         }
         if (mFiles->unlink(tmp) != 0) return fail("remove stale " + tmp);
     }

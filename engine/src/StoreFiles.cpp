@@ -12,6 +12,59 @@
 
 namespace engine {
 
+const char* fileKindName(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "not a regular file";
+}
+
+FileRead readRegularFile(StoreFiles& files, const std::string& path, size_t maxBytes, bool followLinks,
+                         std::string& text, std::string& detail) {
+    text.clear();
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        detail = fileKindName(st.st_mode);
+        return FileRead::NotAFile;
+    }
+    const int fd = files.open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (followLinks ? 0 : O_NOFOLLOW), 0);
+    if (fd < 0) {
+        const int err = errno;
+        if (err == ENOENT || err == ENOTDIR) return FileRead::Missing;
+        detail = std::strerror(err);
+        return FileRead::CannotOpen;
+    }
+    FileRead result = FileRead::Ok;
+    if (files.fstat(fd, st) != 0) {
+        detail = std::strerror(errno);
+        result = FileRead::Failed;
+    } else if (!S_ISREG(st.st_mode)) {
+        detail = fileKindName(st.st_mode);
+        result = FileRead::NotAFile;
+    } else if (static_cast<uint64_t>(st.st_size) > maxBytes) {
+        result = FileRead::TooBig;
+    }
+    char buf[65536];
+    while (result == FileRead::Ok) {
+        const ssize_t n = files.read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            detail = std::strerror(errno);
+            result = FileRead::Failed;
+        } else if (n == 0) {
+            break;
+        } else if (text.size() + static_cast<size_t>(n) > maxBytes) {
+            result = FileRead::TooBig; // grew while being read
+        } else {
+            text.append(buf, static_cast<size_t>(n));
+        }
+    }
+    files.close(fd);
+    if (result != FileRead::Ok) text.clear();
+    return result;
+}
+
 int StoreFiles::open(const std::string& path, int flags, mode_t mode) {
     for (;;) {
         const int fd = ::open(path.c_str(), flags, mode);

@@ -31,6 +31,22 @@ public:
     static StoreFiles& system();
 };
 
+// What reading a whole file came to (readRegularFile).
+enum class FileRead { Ok, Missing, NotAFile, CannotOpen, Failed, TooBig };
+
+// "a folder", "a device", "a FIFO", "a socket" or "not a regular file".
+const char* fileKindName(mode_t mode);
+
+// Reads the whole of `path` through `files` if it is a regular file of at
+// most `maxBytes`. A path that is not one is never opened (opening a device
+// can do something); the file is opened without blocking (a FIFO put in its
+// place would wait for a writer) and checked again on the descriptor, so what
+// is read is what was checked. A symbolic link is followed only if
+// `followLinks`. `detail` says what the path is (NotAFile) or the system's
+// reason (CannotOpen, Failed); `text` is empty unless the answer is Ok.
+[[nodiscard]] FileRead readRegularFile(StoreFiles& files, const std::string& path, size_t maxBytes,
+                                       bool followLinks, std::string& text, std::string& detail);
+
 // An advisory lock (flock) on a lock file beside the store, held for as long
 // as this object lives. The kernel lets go of it when the process ends, by a
 // crash or a kill too, so no lock outlives its game. The holder writes its
