@@ -241,10 +241,11 @@ private:
                    float startX, int visibleCount);
     void placeBoss(float y);
     void diveAtPlayer(SpriteHelicopter* e, float duration);
-    // The player's missiles against one enemy of a list, and the ones gone
-    // off screen hidden.
-    void hitEnemyWithMissles(SpriteHelicopter* e, const MissleList& missles);
-    void hideMisslesOffScreen(const MissleList& missles);
+    // The player's missiles (their pool and its hot state) against one enemy
+    // of a list, and the ones gone off screen hidden.
+    void hitEnemyWithMissles(SpriteHelicopter* e, const MissleList& missles,
+                             const std::vector<MissleHot>& hot);
+    void hideMisslesOffScreen(const MissleList& missles, const std::vector<MissleHot>& hot);
     // The ordinary boss missiles that piercing missile `m` touches explode.
     void clearBossMissles(SpriteMissle* m);
     // Steering split in its parts: whether `shooter` may steer at `target`

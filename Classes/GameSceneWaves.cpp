@@ -256,8 +256,11 @@ void GameScene::updateEnemyList(SpriteHelicopter* const* list, int count) {
     if (const std::string fault = mPlayer->hotMisslesFault(); !fault.empty())
         engine::contractBroken(fault.c_str(), __FILE__, __LINE__);
 #endif
+    // Made afresh here unless it stands for this frame's updates; every pass
+    // of the list reads and keeps this one.
+    const std::vector<MissleHot>& hot = mPlayer->hotMissles();
     if (engaged && !share.steerable) {
-        collectSteerable(mPlayer->hotMissles());
+        collectSteerable(hot);
         share.steerable = share.inFrame;
     }
 
@@ -276,14 +279,14 @@ void GameScene::updateEnemyList(SpriteHelicopter* const* list, int count) {
             // Missiles do not move during the list: the first enemy's pass
             // hides those off screen for all, and the rest are bucketed once.
             if (i == 0 && !share.grid) {
-                hideMisslesOffScreen(missles);
-                mMissleGrid.build(mPlayer->hotMissles(), kMissleCell * s);
+                hideMisslesOffScreen(missles, hot);
+                mMissleGrid.build(hot, kMissleCell * s);
                 // An enemy's candidates are at most the pool: room for them
                 // is made when the pool grows, never at a new peak of hits.
                 if (mHitCandidates.capacity() < missles.size()) mHitCandidates.reserve(missles.size());
                 share.grid = share.inFrame;
             }
-            if (e->isVisible() && !e->mCrashed) hitEnemyWithMissles(e, missles);
+            if (e->isVisible() && !e->mCrashed) hitEnemyWithMissles(e, missles, hot);
         }
 
         if (mPlayer->mCrashed || !e->isVisible() || e->mCrashed) continue;
@@ -306,10 +309,9 @@ void GameScene::updateEnemyList(SpriteHelicopter* const* list, int count) {
     }
 }
 
-void GameScene::hideMisslesOffScreen(const MissleList& missles) {
+void GameScene::hideMisslesOffScreen(const MissleList& missles, const std::vector<MissleHot>& hot) {
     const float s = mScale;
     const float W = mVisibleSize.width;
-    const std::vector<MissleHot>& hot = mPlayer->hotMissles();
     LiveMissles& live = mLiveMissles;
     live.any = false;
     live.piercing.clear();
@@ -340,7 +342,8 @@ void GameScene::hideMisslesOffScreen(const MissleList& missles) {
     }
 }
 
-void GameScene::hitEnemyWithMissles(SpriteHelicopter* e, const MissleList& missles) {
+void GameScene::hitEnemyWithMissles(SpriteHelicopter* e, const MissleList& missles,
+                                    const std::vector<MissleHot>& hot) {
     const float s = mScale;
     // A box around the enemy that holds every missile the hit test could
     // accept: its reach with the largest missile, widened past the truncation
@@ -354,7 +357,6 @@ void GameScene::hitEnemyWithMissles(SpriteHelicopter* e, const MissleList& missl
     mMissleGrid.query(p.x - reachX, p.x + reachX, p.y - reachY, p.y + reachY, mHitCandidates);
     // The hits take effect in pool order, as a walk over the whole pool would.
     std::sort(mHitCandidates.begin(), mHitCandidates.end());
-    const std::vector<MissleHot>& hot = mPlayer->hotMissles();
     const auto insetX = static_cast<float>(mHitInsetX), insetY = static_cast<float>(mHitInsetY);
     for (uint32_t j : mHitCandidates) {
         const MissleHot& h = hot[j];

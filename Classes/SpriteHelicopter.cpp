@@ -185,7 +185,8 @@ void SpriteHelicopter::updateHeliAndMissle() {
         }
         mHot[i].copy(*m);
     }
-    markHotMisslesMade();
+    // Most helicopters never fire: nothing to stand for.
+    if (!mMissleList.empty()) markHotMisslesMade();
 }
 
 // --- The missiles' hot state --------------------------------------------------------
