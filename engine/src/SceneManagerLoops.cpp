@@ -152,7 +152,8 @@ void SceneManager::stepFrameLoops() {
     }
     if (mFreeLoops.size() >= kPackFrom && mFreeLoops.size() * 2 > mLoops.size()) packFrameLoops();
     // Nothing here calls out: setFrame only swaps a frame and a size. The
-    // sprite itself is read only when its frame changes.
+    // sprite itself is read only when its frame changes (fetching the
+    // sprites of the loops a few places ahead measured no faster).
     for (FrameLoop& l : mLoops) {
         if (!l.running) continue;
         l.elapsedFrames += 1;
