@@ -170,6 +170,7 @@ void SpriteHelicopter::updateHeliOnly() {
 void SpriteHelicopter::updateHeliAndMissle() {
     updateHeliOnly();
     ++mMissleStamp;
+    if (mMissleList.empty()) return;
     const float visibleWidth = GameUtils::getVisibleWidth();
     for (const RefPtr<SpriteMissle>& m : mMissleList) {
         if (!m->isVisible()) continue;

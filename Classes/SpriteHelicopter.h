@@ -83,34 +83,37 @@ public:
     void bigFire3();
 
     // --- Combat state (read and written by the battle) ----------------------------
+    // What every enemy's step of every frame reads comes first, together, so
+    // that a crowd of helicopters costs few cache lines each; the rest follows.
     int32_t mLife = 0;
     int32_t mMaxLife = 0;
+    int32_t mMoveType = 0; // 0 player, 1 regular enemy or escort, 3 boss
+    float mSpeedX = 0;
+    float mSpeedY = 0;
+    int32_t mAimedMissleCount = 0;
+    // Changes whenever its missiles may have moved or one was launched, so a
+    // frame's lists can tell that what they bucketed still stands.
+    uint32_t mMissleStamp = 0;
+    bool mDive = false;
+    bool mCrashed = false;
+    bool mShieldOn = false;
+    MissleList mMissleList;
+    engine::RefPtr<engine::DrawingNode> mLifeBarBack, mLifeBarFrame, mLifeBarFill;
+
     int32_t mMissleNumber = 0;
     int32_t mKillScore = 0;
     int32_t mMisslePayload = 0;
     int32_t mInitMisslePayload = 0;
-    bool mDive = false;
 
     engine::RefPtr<engine::Sprite> mShield;
-    bool mShieldOn = false;
     int32_t mShieldTick = 0;
     int32_t mShieldTime = 0;
     int32_t mShieldCDTime = 0;
     MyUtil::FrameList mShieldAnimFrames;
 
-    MissleList mMissleList;
-    // Changes whenever its missiles may have moved or one was launched, so a
-    // frame's lists can tell that what they bucketed still stands.
-    uint32_t mMissleStamp = 0;
-
-    int32_t mMoveType = 0; // 0 player, 1 regular enemy or escort, 3 boss
-    bool mCrashed = false;
-    float mSpeedX = 0;
-    float mSpeedY = 0;
     float mTrackSpeed = 0;
     int32_t mBossNumber = 0;
 
-    engine::RefPtr<engine::DrawingNode> mLifeBarBack, mLifeBarFrame, mLifeBarFill;
     engine::RefPtr<engine::DrawingNode> mEnergyBarBack, mEnergyBarFrame, mEnergyBarFill;
 
     int32_t mFireInterval = 0;
@@ -118,7 +121,6 @@ public:
     int32_t mBigFireCDTime = 0;
     int32_t mBigFire2CDTime = 0;
     int32_t mBigFire3CDTime = 0;
-    int32_t mAimedMissleCount = 0;
     int32_t mBigFirePower = 0;
     int32_t mBigFire2Power = 0;
     int32_t mBigFire3Power = 0;
