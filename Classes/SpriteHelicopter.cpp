@@ -172,6 +172,7 @@ void SpriteHelicopter::updateHeliOnly() {
 void SpriteHelicopter::updateHeliAndMissle() {
     updateHeliOnly();
     ++mMissleStamp;
+    if (mMissleList.empty()) return;
     const float visibleWidth = GameUtils::getVisibleWidth();
     // The one pass of the frame that reads every node: it leaves the hot
     // state the later passes read instead.

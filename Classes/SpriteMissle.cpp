@@ -29,17 +29,10 @@ void SpriteMissle::boom(const MyUtil::FrameList& frames) {
         boomCallBack();
     } else {
         constexpr float kBoomDelay = 0.03f;
-        // Every action was stopped above, so the one made before is free.
-        // The animation is the one every missile exploding alike shares.
-        engine::RefPtr<engine::FrameAnimation> animation =
-            engine::sceneManager().sharedAnimation(frames, kBoomDelay, mBoomAnimation.get());
-        if (!mBoomAction || animation.get() != mBoomAnimation.get()) {
-            mBoomAnimation = std::move(animation);
-            auto done = engine::CallBack::create([this] { boomCallBack(); });
-            mBoomAction = engine::Sequence::create(
-                {engine::PlayFrames::create(mBoomAnimation.get()).get(), done.get()});
-        }
-        runAction(mBoomAction.get());
+        // The animation is the one every missile exploding alike shares; the
+        // play is data in the scene manager, nothing is made per hit.
+        mBoomAnimation = engine::sceneManager().sharedAnimation(frames, kBoomDelay, mBoomAnimation.get());
+        playFramesOnce(mBoomAnimation.get(), [](engine::Sprite& s) { static_cast<SpriteMissle&>(s).boomCallBack(); });
     }
     mBoomed = true;
 }

@@ -44,9 +44,8 @@ protected:
     SpriteMissle() = default;
 
 private:
-    // The explosion, made once and run again on every later hit.
+    // The explosion's frames, shared by the missiles exploding alike.
     engine::RefPtr<engine::FrameAnimation> mBoomAnimation;
-    engine::RefPtr<engine::Action> mBoomAction;
 };
 
 // The pool of a shooter; holding a reference to each missile.

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <sys/stat.h>
 
+#include "engine/StoreFiles.h"
+
 namespace desktop {
 
 namespace {
@@ -28,6 +30,34 @@ std::string findWideFont() {
     for (const char* f : kWideFonts)
         if (::stat(f, &st) == 0) return f;
     return {};
+}
+
+// Larger than any face a panel needs (a whole CJK collection is ~20 MB).
+constexpr size_t kMaxFontBytes = 64u << 20;
+
+// The whole face at `path`, read once through the engine's checked reader: a
+// path that is not a regular file is never opened (a FIFO would wait for
+// ever). Empty, with `why` set, when it cannot be had.
+std::string readFace(const std::string& path, std::string& why) {
+    std::string bytes, detail;
+    switch (engine::readRegularFile(engine::StoreFiles::system(), path, kMaxFontBytes, true, bytes, detail)) {
+    case engine::FileRead::Ok:
+        if (bytes.empty()) why = "it is empty";
+        return bytes;
+    case engine::FileRead::Missing: why = "there is no such file"; break;
+    case engine::FileRead::NotAFile: why = "it is " + detail; break;
+    case engine::FileRead::TooBig: why = "it is too large"; break;
+    case engine::FileRead::CannotOpen:
+    case engine::FileRead::Failed: why = detail; break;
+    }
+    return {};
+}
+
+// A face at `size` from bytes held by the caller for as long as it is open.
+TTF_Font* openFace(const std::string& bytes, int size) {
+    if (bytes.empty()) return nullptr;
+    SDL_RWops* from = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    return from ? TTF_OpenFontRW(from, 1, size) : nullptr;
 }
 
 } // namespace
@@ -60,23 +90,35 @@ void TextPainter::clear() {
 TTF_Font* TextPainter::font(int size, bool wide) {
     if (wide) {
         if (!mTtfStarted) return nullptr;
-        if (mWideFile.empty() && !mLookedForWide) {
+        if (!mLookedForWide) {
             mLookedForWide = true;
-            mWideFile = findWideFont();
-            if (mWideFile.empty())
+            const std::string file = findWideFont();
+            std::string why;
+            if (file.empty())
                 std::fprintf(stderr, "rotorfall: no font with Chinese letters (install fonts-wqy-microhei)\n");
+            else if ((mWideBytes = readFace(file, why)).empty())
+                std::fprintf(stderr, "rotorfall: cannot read font %s: %s\n", file.c_str(), why.c_str());
         }
-        if (mWideFile.empty()) return font(size, false);
+        if (mWideBytes.empty()) return font(size, false);
         auto it = mWideFonts.find(size);
         if (it != mWideFonts.end()) return it->second;
-        TTF_Font* f = TTF_OpenFont(mWideFile.c_str(), size);
+        TTF_Font* f = openFace(mWideBytes, size);
         mWideFonts.emplace(size, f);
         return f ? f : font(size, false);
     }
     if (!mFontOk) return nullptr;
     auto it = mFonts.find(size);
     if (it != mFonts.end()) return it->second;
-    TTF_Font* f = TTF_OpenFont(mFontFile.c_str(), size);
+    if (mFontBytes.empty()) {
+        std::string why;
+        mFontBytes = readFace(mFontFile, why);
+        if (mFontBytes.empty()) {
+            std::fprintf(stderr, "cannot open font %s: %s\n", mFontFile.c_str(), why.c_str());
+            mFontOk = false;
+            return nullptr;
+        }
+    }
+    TTF_Font* f = openFace(mFontBytes, size);
     if (!f) {
         std::fprintf(stderr, "cannot open font %s: %s\n", mFontFile.c_str(), TTF_GetError());
         mFontOk = false;

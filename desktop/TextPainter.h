@@ -41,9 +41,10 @@ private:
     std::string mFontFile;
     bool mFontOk = true;
     bool mTtfStarted = false;
-    std::map<int, TTF_Font*> mFonts, mWideFonts;
-    std::string mWideFile;
+    // The faces' bytes, read once; each open size reads from them.
+    std::string mFontBytes, mWideBytes;
     bool mLookedForWide = false;
+    std::map<int, TTF_Font*> mFonts, mWideFonts;
     std::map<std::pair<std::string, int>, Rendered> mTexts;
 };
 

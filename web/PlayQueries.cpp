@@ -35,8 +35,8 @@ EMSCRIPTEN_KEEPALIVE const char* rf_shown_texts() {
 }
 
 // The battle as JSON (the world's frames stepped, the player's place in
-// world points, the cool-downs, the player's missiles in flight), or "null"
-// off the battle.
+// world points, the cool-downs, the player's missiles in flight and still
+// to fire), or "null" off the battle.
 EMSCRIPTEN_KEEPALIVE const char* rf_battle() {
     engine::Platform* platform = web::page().platform.get();
     const GameScene* battle = platform ? BattleView::find(platform->scenes().runningScene()) : nullptr;
@@ -48,12 +48,12 @@ EMSCRIPTEN_KEEPALIVE const char* rf_battle() {
         if (!player.isMissleAvailable(m.get())) ++flying;
     using B = BattleView::Button;
     const auto flag = [&view](B b) { return view.cooling(b) ? "true" : "false"; };
-    char json[256];
+    char json[320];
     std::snprintf(json, sizeof json,
-                  "{\"world\":%llu,\"x\":%.2f,\"y\":%.2f,\"missiles\":%d,\"cooling\":{\"shield\":%s,\"bigFire1\":%s,"
+                  "{\"world\":%llu,\"x\":%.2f,\"y\":%.2f,\"missiles\":%d,\"payload\":%d,\"cooling\":{\"shield\":%s,\"bigFire1\":%s,"
                   "\"bigFire2\":%s,\"bigFire3\":%s}}",
                   static_cast<unsigned long long>(platform->scenes().frameCount()),
-                  static_cast<double>(player.getPositionX()), static_cast<double>(player.getPositionY()), flying,
+                  static_cast<double>(player.getPositionX()), static_cast<double>(player.getPositionY()), flying, static_cast<int>(player.mMisslePayload),
                   flag(B::Shield), flag(B::BigFire1), flag(B::BigFire2), flag(B::BigFire3));
     gAnswer = json;
     return gAnswer.c_str();

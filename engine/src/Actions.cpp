@@ -12,9 +12,7 @@
 namespace engine {
 
 namespace {
-// One microsecond: larger than any rounding of frames*interval for runs of
-// many days, smaller than a frame by four orders of magnitude.
-constexpr double kTolerance = 1e-6;
+constexpr double kTolerance = FrameAnimation::kClockTolerance;
 
 // 0.05f is 0.0500000007; summing that drifts. Durations are taken as the
 // nearest microsecond, which is what the game means by them.
@@ -102,23 +100,12 @@ void PlayFrames::start(Node* target) {
 double PlayFrames::duration() const { return mAnimation->lengthSeconds(); }
 
 void PlayFrames::advanceTo(double t) {
-    const auto& frames = mAnimation->frames();
-    const int n = static_cast<int>(frames.size());
-    const double delay = mAnimation->delaySeconds();
-    if (n == 0) {
-        mDone = true;
-        return;
+    const FrameAnimation::PlayFrame at = mAnimation->playFrameAt(t);
+    if (at.index >= 0 && at.index != mShown) {
+        if (auto* sprite = dynamic_cast<Sprite*>(mTarget)) sprite->setFrame(mAnimation->frames()[at.index].get());
+        mShown = at.index;
     }
-    int index = n - 1;
-    if (delay > 0) {
-        const double slot = std::floor((t + kTolerance) / delay);
-        if (slot < static_cast<double>(n - 1)) index = static_cast<int>(std::max(0.0, slot));
-    }
-    if (index != mShown) {
-        if (auto* sprite = dynamic_cast<Sprite*>(mTarget)) sprite->setFrame(frames[index].get());
-        mShown = index;
-    }
-    if (reached(t, delay * n)) mDone = true;
+    if (at.ended) mDone = true;
 }
 
 RefPtr<Action> PlayFrames::clone() const { return create(mAnimation.get()); }

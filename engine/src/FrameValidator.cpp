@@ -94,10 +94,16 @@ std::string FrameValidator::checkActions(const SceneManager& scenes) {
             continue;
         }
         ++live;
-        if (!e.target || !e.action) return slot(i) + " has no target or no action";
-        if (!e.action->scheduled) return slot(i) + " runs but its action is not marked scheduled";
-        if (e.action->entryIndex != i)
+        if (!e.target || (!e.action && !e.frames)) return slot(i) + " has no target or no action";
+        if (e.action && e.frames) return slot(i) + " holds both an action and a frame play";
+        if (e.action && !e.action->scheduled) return slot(i) + " runs but its action is not marked scheduled";
+        if (e.action && e.action->entryIndex != i)
             return slot(i) + " holds an action that names slot " + std::to_string(e.action->entryIndex);
+        if (e.frames && (e.shown < -1 || e.shown >= static_cast<int32_t>(e.frames->frames().size())))
+            return slot(i) + " plays frame " + std::to_string(e.shown) + " of " +
+                   std::to_string(e.frames->frames().size());
+        if (e.running != e.target->mRunning)
+            return slot(i) + (e.running ? " steps for the stopped " : " waits for the running ") + describe(e.target);
         if (e.target->mScheduler != &scenes)
             return slot(i) + ": its target " + describe(e.target) + " names another scheduler";
         targets.push_back(e.target);
@@ -145,14 +151,31 @@ std::string FrameValidator::checkActions(const SceneManager& scenes) {
         const auto& e = entries[static_cast<size_t>(i)];
         if (!e.dead && !onAChain[static_cast<size_t>(i)]) return slot(i) + " of " + describe(e.target) + " is on no chain";
     }
-    // Each looping frame animation knows its place in the table of loops.
+    // Each looping frame animation knows its place in the table of loops;
+    // each place without one is free, once.
     const auto loops = static_cast<int32_t>(scenes.mLoops.size());
+    free.assign(scenes.mLoops.size(), 0);
+    for (int32_t k : scenes.mFreeLoops) {
+        if (k < 0 || k >= loops) return "a free frame loop place " + std::to_string(k) + " outside the table";
+        if (free[static_cast<size_t>(k)]) return "frame loop place " + std::to_string(k) + " is free twice";
+        if (scenes.mLoops[static_cast<size_t>(k)].sprite)
+            return "frame loop place " + std::to_string(k) + " is free but plays for " +
+                   describe(scenes.mLoops[static_cast<size_t>(k)].sprite);
+        free[static_cast<size_t>(k)] = 1;
+    }
     for (int32_t k = 0; k < loops; ++k) {
         const Node* sprite = scenes.mLoops[static_cast<size_t>(k)].sprite;
-        if (!sprite) return "frame loop " + std::to_string(k) + " has no sprite";
+        if (!sprite) {
+            if (!free[static_cast<size_t>(k)]) return "frame loop " + std::to_string(k) + " has no sprite and is not free";
+            if (scenes.mLoops[static_cast<size_t>(k)].running) return "the free frame loop place " + std::to_string(k) + " steps";
+            continue;
+        }
         if (sprite->mFrameLoop != k)
             return describe(sprite) + " names frame loop " + std::to_string(sprite->mFrameLoop) + " but runs loop " +
                    std::to_string(k);
+        if (scenes.mLoops[static_cast<size_t>(k)].running != sprite->mRunning)
+            return "the frame loop of " + describe(sprite) +
+                   (sprite->mRunning ? " waits for its running sprite" : " steps for its stopped sprite");
         // One read from a table stands where its clock says.
         const auto& l = scenes.mLoops[static_cast<size_t>(k)];
         if (l.cadence < 0) continue;

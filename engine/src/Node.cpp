@@ -198,6 +198,7 @@ void Node::sortChildren() const {
 
 void Node::onEnter() {
     mRunning = true;
+    if (mScheduler && (mActionEntries > 0 || mFrameLoop >= 0)) mScheduler->targetRunning(this, true);
     sortChildren();
     for (size_t i = 0; i < mChildren.size(); ++i) {
         Node* c = mChildren[i].get();
@@ -207,6 +208,7 @@ void Node::onEnter() {
 
 void Node::onExit() {
     mRunning = false;
+    if (mScheduler && (mActionEntries > 0 || mFrameLoop >= 0)) mScheduler->targetRunning(this, false);
     sortChildren();
     for (size_t i = 0; i < mChildren.size(); ++i) {
         Node* c = mChildren[i].get();
@@ -236,9 +238,7 @@ Action* Node::runAction(Action* action) {
     return run.get();
 }
 
-void Node::stopAllActions() {
-    if (mScheduler && (mActionEntries > 0 || mFrameLoop >= 0)) mScheduler->removeActions(this);
-}
+void Node::stopRunningActions() { mScheduler->removeActions(this); }
 
 void Node::stopAction(Action* action) {
     if (mScheduler && mActionEntries > 0 && action && action->target() == this)

@@ -12,6 +12,15 @@
 
 namespace engine {
 
+namespace detail {
+std::atomic<SceneManager*> gInstalledScenes{nullptr};
+
+void noPlatformInstalled() {
+    std::fprintf(stderr, "engine: no Platform is installed\n");
+    std::abort();
+}
+} // namespace detail
+
 namespace {
 // Atomic: a host's thread may ask whether the game is there yet.
 std::atomic<Platform*> gCurrent{nullptr};
@@ -55,6 +64,7 @@ Platform::Platform(const PlatformOptions& options, std::unique_ptr<Audio> audio,
     mScenes->setVisibleSize(options.visibleSize);
     setAssetRoot(options.assetRoot.empty() ? defaultAssetRoot() : options.assetRoot);
     seedRandom(options.seed);
+    detail::gInstalledScenes.store(mScenes.get(), std::memory_order_release);
     gCurrent = this;
 }
 
@@ -66,21 +76,18 @@ Platform::~Platform() {
     (void)mScenes.release();
     mFrames.removeAll();
     mTextures.clear();
+    detail::gInstalledScenes.store(nullptr, std::memory_order_release);
     gCurrent = nullptr;
 }
 
 Platform& Platform::current() {
     Platform* current = gCurrent.load();
-    if (!current) {
-        std::fprintf(stderr, "engine: no Platform is installed\n");
-        std::abort();
-    }
+    if (!current) detail::noPlatformInstalled();
     return *current;
 }
 
 bool Platform::installed() { return gCurrent.load() != nullptr; }
 
-SceneManager& sceneManager() { return Platform::current().scenes(); }
 FrameCache& frameCache() { return Platform::current().frames(); }
 TextureCache& textureCache() { return Platform::current().textures(); }
 Audio& audio() { return Platform::current().audio(); }

@@ -24,6 +24,7 @@ SceneManager::SceneManager() : mInstance(++gInstances) {
     mFreeSlots.reserve(256);
     mDeadSlots.reserve(256);
     mLoops.reserve(256);
+    mFreeLoops.reserve(256);
     mRecentAnimations.reserve(16);
     mGraveyard.reserve(256);
     mUpdates.reserve(128);
@@ -44,13 +45,15 @@ SceneManager::~SceneManager() {
         if (e.dead) continue;
         e.target->mScheduler = nullptr;
         e.target->mActionEntries = 0;
-        e.action->scheduled = false;
+        if (e.action) e.action->scheduled = false;
     }
     for (auto& l : mLoops) {
+        if (!l.sprite) continue;
         l.sprite->mFrameLoop = -1;
         l.sprite->mScheduler = nullptr;
     }
     mLoops.clear();
+    mFreeLoops.clear();
     mRecentAnimations.clear();
     for (Node* n : mUpdates) {
         if (!n) continue;
@@ -186,16 +189,20 @@ void SceneManager::stepActions() {
     const int32_t last = mRunTail;
     for (int32_t i = mRunHead; i >= 0;) {
         ActionEntry& e = mActions[static_cast<size_t>(i)];
-        if (!e.dead && e.target->isRunning()) {
-            // Both stay alive through the step even if a call-back removes
-            // the target, stops the action or replaces the scene.
-            RefPtr<Node> holdTarget(e.target);
-            RefPtr<Action> action = e.action;
-            action->elapsedFrames += 1;
-            action->advanceTo(static_cast<double>(action->elapsedFrames) * mFrameInterval);
-            // The slot does not move, but the list of slots may have grown.
-            ActionEntry& now = mActions[static_cast<size_t>(i)];
-            if (action->isDone() && !now.dead && now.action == action) markDead(i);
+        if (!e.dead && e.running) {
+            if (!e.action) {
+                stepFramePlay(i);
+            } else {
+                // Both stay alive through the step even if a call-back
+                // removes the target, stops the action or replaces the scene.
+                RefPtr<Node> holdTarget(e.target);
+                RefPtr<Action> action = e.action;
+                action->elapsedFrames += 1;
+                action->advanceTo(static_cast<double>(action->elapsedFrames) * mFrameInterval);
+                // The slot does not move, but the list of slots may have grown.
+                ActionEntry& now = mActions[static_cast<size_t>(i)];
+                if (action->isDone() && !now.dead && now.action == action) markDead(i);
+            }
         }
         if (i == last) break;
         i = mActions[static_cast<size_t>(i)].nextRun;
@@ -207,7 +214,7 @@ void SceneManager::stepActions() {
 void SceneManager::markDead(int32_t slot) {
     ActionEntry& e = mActions[static_cast<size_t>(slot)];
     e.dead = true;
-    e.action->scheduled = false;
+    if (e.action) e.action->scheduled = false;
     // Out of its target's list at once (the target is alive whenever one of
     // its actions ends or is stopped); out of the running order after the pass.
     Node* t = e.target;
@@ -235,6 +242,7 @@ void SceneManager::compactActions() {
             else mRunTail = e.prevRun;
             e.nextRun = e.prevRun = -1;
             e.target = nullptr;
+            e.frames = nullptr; // an animation lets go of frames only, never of a node
             mGraveyard.push_back(std::move(e.action));
             mFreeSlots.push_back(slot);
         }
@@ -268,17 +276,22 @@ void SceneManager::addAction(Node* target, Action* action) {
     action->start(target);
     action->elapsedFrames = 0;
     action->scheduled = true;
+    const int32_t slot = linkEntry(target);
+    action->entryIndex = slot;
+    mActions[static_cast<size_t>(slot)].action = RefPtr<Action>(action);
+}
+
+int32_t SceneManager::linkEntry(Node* target) {
     int32_t slot;
     if (!mFreeSlots.empty()) {
         slot = mFreeSlots.back();
         mFreeSlots.pop_back();
     } else {
         slot = static_cast<int32_t>(mActions.size());
-        mActions.push_back(ActionEntry{nullptr, nullptr, -1, -1, -1, -1, true});
+        mActions.push_back(ActionEntry{nullptr, nullptr, -1, -1, -1, -1, true, false, -1, 0, nullptr, nullptr});
     }
-    action->entryIndex = slot;
     ActionEntry& e = mActions[static_cast<size_t>(slot)];
-    e = ActionEntry{target, RefPtr<Action>(action), -1, mRunTail, -1, -1, false};
+    e = ActionEntry{target, nullptr, -1, mRunTail, -1, -1, false, target->isRunning(), -1, 0, nullptr, nullptr};
     if (mRunTail >= 0) mActions[static_cast<size_t>(mRunTail)].nextRun = slot;
     else mRunHead = slot;
     mRunTail = slot;
@@ -291,6 +304,7 @@ void SceneManager::addAction(Node* target, Action* action) {
     target->mLastActionEntry = slot;
     target->mScheduler = this;
     ++target->mActionEntries;
+    return slot;
 }
 
 void SceneManager::removeActions(Node* target) {
@@ -301,7 +315,7 @@ void SceneManager::removeActions(Node* target) {
         const int32_t next = mActions[static_cast<size_t>(i)].nextOfTarget;
         RefPtr<Action> stopping = mActions[static_cast<size_t>(i)].action;
         markDead(i);
-        stopping->stop();
+        if (stopping) stopping->stop(); // a frame play just ends, without its call
         i = next;
     }
     target->mActionEntries = 0;

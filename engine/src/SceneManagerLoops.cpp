@@ -1,5 +1,6 @@
-// Looping frame animations of sprites (Sprite::loopFrames), stepped as plain
-// data before the actions.
+// Frame animations kept as plain data: looping ones (Sprite::loopFrames),
+// stepped before the actions, and plays once with a call at their end
+// (Sprite::playFramesOnce), stepped in their place among the actions.
 //
 // A loop's frame after n steps is that of FrameAnimation::loopFrameAt at n
 // frame intervals. At the usual interval of 1/60 s most cadences repeat after
@@ -27,16 +28,9 @@ namespace {
 constexpr double kUsualInterval = 1.0 / 60.0;
 constexpr uint32_t kLongestPeriod = 4096;
 constexpr size_t kMostCadences = 64;
-
-// What a step reads of a sprite: whether it runs, and the frame it shows.
-void prefetchSprite(const Sprite* s) {
-#if defined(__GNUC__) || defined(__clang__)
-    __builtin_prefetch(s);
-    __builtin_prefetch(reinterpret_cast<const char*>(s) + sizeof(Node));
-#else
-    (void)s;
-#endif
-}
+// Places left by ended loops are packed away once they outnumber the loops
+// and there are this many of them.
+constexpr size_t kPackFrom = 256;
 } // namespace
 
 int32_t SceneManager::cadenceFor(const FrameAnimation& animation) {
@@ -95,10 +89,18 @@ RefPtr<FrameAnimation> SceneManager::sharedAnimation(const std::vector<RefPtr<Sp
 
 bool SceneManager::addFrameLoop(Sprite* sprite, FrameAnimation* animation) {
     if (sprite->mFrameLoop >= 0) return false;
-    sprite->mFrameLoop = static_cast<int32_t>(mLoops.size());
+    int32_t at;
+    if (!mFreeLoops.empty()) {
+        at = mFreeLoops.back();
+        mFreeLoops.pop_back();
+    } else {
+        at = static_cast<int32_t>(mLoops.size());
+        mLoops.emplace_back();
+    }
+    sprite->mFrameLoop = at;
     sprite->mScheduler = this;
-    mLoops.push_back(FrameLoop{sprite, animation, 0, 0, -1, 0, -1, 0, 0});
-    FrameLoop& l = mLoops.back();
+    FrameLoop& l = mLoops[static_cast<size_t>(at)];
+    l = FrameLoop{sprite, animation, 0, 0, -1, -1, 0, sprite->isRunning(), 0, 0};
     bindCadence(l);
     // Its first frame shows at once, as a frame animation's does when it starts.
     if (!animation->frames().empty()) {
@@ -112,22 +114,48 @@ void SceneManager::removeFrameLoop(Node* node) {
     const int32_t at = node->mFrameLoop;
     if (at < 0 || static_cast<size_t>(at) >= mLoops.size() || mLoops[static_cast<size_t>(at)].sprite != node) return;
     node->mFrameLoop = -1;
-    if (static_cast<size_t>(at) + 1 != mLoops.size()) {
-        mLoops[static_cast<size_t>(at)] = std::move(mLoops.back());
-        mLoops[static_cast<size_t>(at)].sprite->mFrameLoop = at;
+    FrameLoop& l = mLoops[static_cast<size_t>(at)];
+    l.sprite = nullptr;
+    l.running = false;
+    l.animation = nullptr; // lets go of frames only, never of a node
+    mFreeLoops.push_back(at);
+}
+
+void SceneManager::packFrameLoops() {
+    size_t kept = 0;
+    for (size_t i = 0; i < mLoops.size(); ++i) {
+        if (!mLoops[i].sprite) continue;
+        if (kept != i) {
+            mLoops[kept] = std::move(mLoops[i]);
+            mLoops[kept].sprite->mFrameLoop = static_cast<int32_t>(kept);
+        }
+        ++kept;
     }
-    mLoops.pop_back();
+    mLoops.resize(kept);
+    mFreeLoops.clear();
+}
+
+void SceneManager::targetRunning(Node* target, bool running) {
+    if (target->mFrameLoop >= 0 && static_cast<size_t>(target->mFrameLoop) < mLoops.size() &&
+        mLoops[static_cast<size_t>(target->mFrameLoop)].sprite == target)
+        mLoops[static_cast<size_t>(target->mFrameLoop)].running = running;
+    if (target->mActionEntries == 0) return;
+    for (int32_t i = target->mFirstActionEntry; i >= 0; i = mActions[static_cast<size_t>(i)].nextOfTarget)
+        mActions[static_cast<size_t>(i)].running = running;
 }
 
 void SceneManager::stepFrameLoops() {
     if (mLoopsInterval != mFrameInterval) {
         mLoopsInterval = mFrameInterval;
-        for (FrameLoop& l : mLoops) bindCadence(l);
+        for (FrameLoop& l : mLoops)
+            if (l.sprite) bindCadence(l);
     }
-    // Nothing here calls out: setFrame only swaps a frame and a size.
-    auto stepOne = [this](FrameLoop& l) {
-        Sprite* s = l.sprite;
-        if (!s->isRunning()) return;
+    if (mFreeLoops.size() >= kPackFrom && mFreeLoops.size() * 2 > mLoops.size()) packFrameLoops();
+    // Nothing here calls out: setFrame only swaps a frame and a size. The
+    // sprite itself is read only when its frame changes (fetching the
+    // sprites of the loops a few places ahead measured no faster).
+    for (FrameLoop& l : mLoops) {
+        if (!l.running) continue;
         l.elapsedFrames += 1;
         if (l.cadence >= 0) {
             const Cadence& c = mCadences[static_cast<size_t>(l.cadence)];
@@ -138,42 +166,63 @@ void SceneManager::stepFrameLoops() {
             const Cadence::Step at = c.steps[l.phase];
             const int64_t loop = l.loopBase + at.loop;
             if (at.index != l.shown || loop != l.loop) {
-                s->setFrame(l.animation->frames()[static_cast<size_t>(at.index)].get());
+                l.sprite->setFrame(l.animation->frames()[static_cast<size_t>(at.index)].get());
                 l.shown = at.index;
                 l.loop = loop;
             }
-            return;
+            continue;
         }
         // Until a step before the next change the clock is only counted.
-        if (l.elapsedFrames <= l.quietUntil) return;
+        if (l.elapsedFrames <= l.quietUntil) continue;
         const FrameAnimation::LoopFrame at =
             l.animation->loopFrameAt(static_cast<double>(l.elapsedFrames) * mFrameInterval);
         const double quiet = std::floor(at.quietUntil / mFrameInterval) - 1;
         l.quietUntil = quiet > static_cast<double>(l.elapsedFrames)
                            ? static_cast<uint32_t>(std::min(quiet, 4.0e9))
                            : l.elapsedFrames;
-        if (at.index < 0) return;
+        if (at.index < 0) continue;
         // A new round shows its frame even where the index is the same, as a
         // restarted animation does.
         if (at.index != l.shown || at.loop != l.loop || at.everyStep) {
-            s->setFrame(l.animation->frames()[static_cast<size_t>(at.index)].get());
+            l.sprite->setFrame(l.animation->frames()[static_cast<size_t>(at.index)].get());
             l.shown = at.index;
             l.loop = at.loop;
         }
-    };
-    // The loops are in no order of memory: where they are too many for their
-    // sprites to stay in the cache, those a few loops ahead are fetched while
-    // one is stepped.
-    constexpr size_t kAhead = 8, kFetchFrom = 1024;
-    const size_t count = mLoops.size();
-    if (count <= kFetchFrom) {
-        for (FrameLoop& l : mLoops) stepOne(l);
-        return;
     }
-    for (size_t i = 0; i < count; ++i) {
-        if (i + kAhead < count) prefetchSprite(mLoops[i + kAhead].sprite);
-        stepOne(mLoops[i]);
+}
+
+// --- Frame plays ---------------------------------------------------------------
+
+void SceneManager::addFramePlay(Sprite* target, FrameAnimation* animation, void (*played)(Sprite&)) {
+    const int32_t slot = linkEntry(target);
+    ActionEntry& e = mActions[static_cast<size_t>(slot)];
+    e.frames = animation;
+    e.played = played;
+    // Its first frame shows at once, as a frame animation's does when it starts.
+    if (!animation->frames().empty()) {
+        target->setFrame(animation->frames()[0].get());
+        e.shown = 0;
     }
+}
+
+// One step of a frame play: what PlayFrames::advanceTo shows, and at its end
+// the call a sequence of it and a call-back would make in the same step, the
+// play still counted among the running actions until the call returns.
+void SceneManager::stepFramePlay(int32_t slot) {
+    ActionEntry& e = mActions[static_cast<size_t>(slot)];
+    e.steps += 1;
+    const FrameAnimation::PlayFrame at = e.frames->playFrameAt(static_cast<double>(e.steps) * mFrameInterval);
+    if (at.index >= 0 && at.index != e.shown) {
+        static_cast<Sprite*>(e.target)->setFrame(e.frames->frames()[static_cast<size_t>(at.index)].get());
+        e.shown = at.index;
+    }
+    if (!at.ended) return;
+    // The target stays alive through the call even if it removes it.
+    RefPtr<Node> hold(e.target);
+    if (e.played) e.played(*static_cast<Sprite*>(e.target));
+    // The call may have stopped it (and grown the list of slots); a slot
+    // ended in the pass is not reused before the pass is over.
+    if (!mActions[static_cast<size_t>(slot)].dead) markDead(slot);
 }
 
 } // namespace engine

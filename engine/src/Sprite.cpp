@@ -37,6 +37,10 @@ void Sprite::loopFrames(const std::vector<RefPtr<SpriteFrame>>& frames, float de
     mLoopAnimation = std::move(animation);
 }
 
+void Sprite::playFramesOnce(FrameAnimation* animation, void (*played)(Sprite&)) {
+    if (animation) sceneManager().addFramePlay(this, animation, played);
+}
+
 RefPtr<Sprite> Sprite::create(const std::string& file) {
     RefPtr<Sprite> s(new Sprite());
     return s->initWithFile(file) ? s : nullptr;

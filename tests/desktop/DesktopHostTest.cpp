@@ -1,6 +1,9 @@
 // The desktop host answers the game's seven host calls through the Java
 // bridge, and its panels take the clicks they cover and no others.
 #include <SDL.h>
+#include <sys/stat.h>
+
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -186,6 +189,42 @@ TEST_F(HostDrawingTest, PanelsAreDrawnOverTheGame) {
     SDL_RenderFlush(mRenderer);
     EXPECT_EQ(pixel(568, 320), game);
     EXPECT_NE(pixel(b.x + 3, b.y + 3), game) << "the product button is drawn";
+}
+
+// A face that cannot be read costs one line and leaves the panels without
+// text; one that is not a regular file is never opened (a FIFO in its place
+// would hold the game for ever waiting for a writer).
+TEST_F(HostDrawingTest, AFaceThatIsNotAReadableFileLeavesThePanelsWithoutText) {
+    struct Case {
+        const char* name;
+        void (*make)(const std::string& path);
+    };
+    const Case cases[] = {
+        {"a FIFO", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+        {"a folder", [](const std::string& p) { std::filesystem::create_directories(p); }},
+        {"missing", [](const std::string&) {}},
+        {"empty", [](const std::string& p) { platformtest::writeFile(p, ""); }},
+        {"not a face", [](const std::string& p) { platformtest::writeFile(p, "OTTO but not a font at all"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platformtest::TempFolder folder;
+        const std::string face = folder.file("host.ttf");
+        c.make(face);
+        desktop::TextPainter painter(mRenderer, face);
+        const SDL_Rect box = painter.measure("Resume", 24);
+        EXPECT_EQ(box.w, 0);
+        EXPECT_EQ(box.h, 0);
+        EXPECT_FALSE(painter.hasFont());
+        // Asked again, it does not try again.
+        EXPECT_EQ(painter.measure("Quit game", 30).w, 0);
+    }
+    // The same face as a regular file draws.
+    std::filesystem::create_directories(dir.file("fonts"));
+    std::filesystem::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", dir.file("fonts/host.ttf"));
+    desktop::TextPainter painter(mRenderer, dir.file("fonts/host.ttf"));
+    EXPECT_GT(painter.measure("Resume", 24).w, 0);
+    EXPECT_TRUE(painter.hasFont());
 }
 
 

@@ -25,6 +25,19 @@ public:
     void markRunning(bool running) { mRunning = running; }
 };
 
+// A sprite whose running state a test can set without telling the scene
+// manager, as a node kind that forgot to call Node::onEnter would.
+class TamperedSprite : public Sprite {
+public:
+    static RefPtr<TamperedSprite> make(const char* name, SpriteFrame* frame) {
+        RefPtr<TamperedSprite> s(new TamperedSprite());
+        if (!s->initWithFrame(frame)) return nullptr;
+        s->setName(name);
+        return s;
+    }
+    void markRunning(bool running) { mRunning = running; }
+};
+
 std::vector<std::string>& reported() {
     static std::vector<std::string> lines;
     return lines;
@@ -99,6 +112,44 @@ TEST_F(FrameValidation, EachPlantedBrokenInvariantIsFoundAndNamesItsNode) {
         pooled->markRunning(true);
         scenes().replaceScene(Scene::create());
         step();
+    }
+}
+
+// Frame plays and loops step without reading their sprite: each keeps whether
+// the sprite runs, and a stale copy would step a sprite that waits (or stall
+// one that runs).
+TEST_F(FrameValidation, AFramePlayOrLoopThatMissedItsSpritesStartIsFound) {
+    Scene* scene = runScene();
+    auto texture = textureCache().texture(picture("v.png", 8, 8));
+    auto frame = SpriteFrame::create(texture, Rect(0, 0, 8, 8), "v.png");
+    const std::vector<RefPtr<SpriteFrame>> frames{frame, frame};
+    struct Case {
+        const char* what;
+        void (*start)(TamperedSprite& s, const std::vector<RefPtr<SpriteFrame>>& frames);
+    };
+    const Case cases[] = {
+        {"a frame play",
+         [](TamperedSprite& s, const std::vector<RefPtr<SpriteFrame>>& f) {
+             s.playFramesOnce(FrameAnimation::create(f, 0.03f).get(), nullptr);
+         }},
+        {"a frame loop", [](TamperedSprite& s, const std::vector<RefPtr<SpriteFrame>>& f) { s.loopFrames(f, 0.04f); }},
+    };
+    for (const Case& c : cases) {
+        auto loose = TamperedSprite::make("loose", frame.get());
+        c.start(*loose, frames);
+        step();
+        ASSERT_EQ(fault(), "") << c.what << " on a sprite outside the scene waits";
+        loose->markRunning(true);
+        const std::string found = fault();
+        EXPECT_NE(found.find("\"loose\""), std::string::npos) << c.what << ": " << found;
+        loose->markRunning(false);
+        loose->stopAllActions();
+        // Entered the proper way, it is in step.
+        scene->addChild(loose.get());
+        c.start(*loose, frames);
+        step();
+        EXPECT_EQ(fault(), "") << c.what;
+        loose->removeFromParent();
     }
 }
 

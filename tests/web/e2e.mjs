@@ -481,10 +481,13 @@ async function gamepadDrivesThePlayer() {
   await press(4); // left shoulder: the shield
   const cooling = (await p.evaluate(() => window.rotorfall.battle())).cooling;
   check(cooling.bigFire2 && cooling.shield, "B fires big fire 2, a shoulder raises the shield");
-  const before = await p.evaluate(() => window.rotorfall.battle().missiles);
+  // Counted by what is left to fire: the missiles in flight also fall as
+  // big fire's leave the screen meanwhile.
+  const before = await p.evaluate(() => window.rotorfall.battle());
   await press(0); // A: fire
-  const after = await p.evaluate(() => window.rotorfall.battle().missiles);
-  check(after > before, `A fires a volley (${before} to ${after} missiles flying)`);
+  const after = await p.evaluate(() => window.rotorfall.battle());
+  check(after.payload < before.payload,
+        `A fires a volley (${before.payload} to ${after.payload} left to fire, ${before.missiles} to ${after.missiles} flying)`);
 
   await press(9); // start
   check(await p.isVisible("#paused"), "start pauses");

@@ -20,6 +20,8 @@
 // they show frame min(n - 1, floor(elapsed / delay)). Six frames at 0.05 s
 // show each frame for exactly three frames and end at step 18.
 #pragma once
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -85,6 +87,26 @@ public:
         double quietUntil;
     };
     LoopFrame loopFrameAt(double t) const;
+    // What one play of this animation shows `t` seconds (whole frames) after
+    // it started: the frame index (-1 for none) and whether the play has
+    // ended. PlayFrames and the scene manager's frame plays both step by it.
+    struct PlayFrame {
+        int32_t index;
+        bool ended;
+    };
+    PlayFrame playFrameAt(double t) const {
+        const auto n = static_cast<int32_t>(mFrames.size());
+        if (n == 0) return {-1, true};
+        int32_t index = n - 1;
+        if (mDelaySeconds > 0) {
+            const double slot = std::floor((t + kClockTolerance) / mDelaySeconds);
+            if (slot < static_cast<double>(n - 1)) index = static_cast<int32_t>(std::max(0.0, slot));
+        }
+        return {index, t + kClockTolerance >= mDelaySeconds * static_cast<double>(n)};
+    }
+    // One microsecond: larger than any rounding of frames * interval for runs
+    // of many days, smaller than a frame by four orders of magnitude.
+    static constexpr double kClockTolerance = 1e-6;
 private:
     Frames mFrames;
     float mDelay = 0;

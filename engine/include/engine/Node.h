@@ -120,7 +120,10 @@ public:
     Action* runAction(Action* action);
     template <class T>
     Action* runAction(const RefPtr<T>& action) { return runAction(action.get()); }
-    void stopAllActions();
+    // Costs a test and nothing more on a node with nothing running.
+    void stopAllActions() {
+        if (mScheduler && (mActionEntries > 0 || mFrameLoop >= 0)) stopRunningActions();
+    }
     void stopAction(Action* action);
     // Starts `action`, one of this node's running actions, over from its
     // beginning as if it had just been run, keeping its place among the
@@ -195,6 +198,7 @@ protected:
     std::unique_ptr<TouchListener> mTouch;
 
 private:
+    void stopRunningActions();
     // The scene manager's bookkeeping of this node (it alone writes them).
     SceneManager* mScheduler = nullptr; // where this node's actions/update are registered
     bool mUpdateScheduled = false;

@@ -2,6 +2,7 @@
 // thread. A Platform is made by the runner, the desktop program or a test,
 // and installed for its lifetime; only one is installed at a time.
 #pragma once
+#include <atomic>
 #include <memory>
 #include <string>
 
@@ -53,8 +54,19 @@ private:
     std::string mLanguage;
 };
 
+namespace detail {
+// The installed platform's scene manager, set and cleared with the platform:
+// the battle asks for it thousands of times a frame.
+extern std::atomic<SceneManager*> gInstalledScenes;
+[[noreturn]] void noPlatformInstalled();
+} // namespace detail
+
 // Shorthands for Platform::current().
-SceneManager& sceneManager();
+inline SceneManager& sceneManager() {
+    SceneManager* scenes = detail::gInstalledScenes.load(std::memory_order_acquire);
+    if (!scenes) [[unlikely]] detail::noPlatformInstalled();
+    return *scenes;
+}
 FrameCache& frameCache();
 TextureCache& textureCache();
 Audio& audio();

@@ -153,28 +153,45 @@ private:
     // target form a second list (nextOfTarget/prevOfTarget) from the node's
     // first and last, so stopping a node's actions, or one ending, costs only
     // that node's entries and nobody else's links change.
+    // A frame play (Sprite::playFramesOnce) is an entry without an action
+    // object: its animation, the frame it shows and the call at its end are
+    // kept in the entry itself, stepped in its place in the running order.
     struct ActionEntry {
         Node* target;
-        RefPtr<Action> action;
+        RefPtr<Action> action; // null for a frame play
         int32_t nextRun, prevRun;
         int32_t nextOfTarget, prevOfTarget;
         bool dead;
+        bool running;     // the target's isRunning(), kept by Node::onEnter/onExit
+        int32_t shown;    // a frame play's frame index (-1: none yet)
+        uint32_t steps;   // a frame play's steps so far
+        RefPtr<FrameAnimation> frames;  // a frame play's animation
+        void (*played)(Sprite&);        // called when a frame play ends
     };
+    int32_t linkEntry(Node* target);
+    void addFramePlay(Sprite* target, FrameAnimation* animation, void (*played)(Sprite&));
+    void stepFramePlay(int32_t slot);
+    // Node::onEnter/onExit of a node with actions or a frame loop here.
+    void targetRunning(Node* target, bool running);
     void stepActions();
     void markDead(int32_t slot);
     void compactActions();
     // Looping frame animations of sprites, stepped as plain data before the
     // actions (see Sprite::loopFrames); their order among themselves does
     // not matter, as each shows only its own sprite's frame.
+    // A loop whose sprite is gone is left in its place with no sprite, its
+    // index on mFreeLoops for the next loop started, so ending one never
+    // touches another loop's sprite.
     struct FrameLoop {
         Sprite* sprite;
         RefPtr<FrameAnimation> animation;
         uint32_t elapsedFrames;
         uint32_t quietUntil; // steps up to this one show what is shown now
         int32_t shown;
-        int64_t loop;
         int32_t cadence;  // its table in mCadences, or -1: worked out from the clock
         uint32_t phase;   // elapsedFrames within the table's period
+        bool running;     // the sprite's isRunning(), kept by Node::onEnter/onExit
+        int64_t loop;
         int64_t loopBase; // rounds played in the whole periods before
     };
     // What a loop of `frames` frames at `delay` shows on each step of one
@@ -199,6 +216,7 @@ private:
     bool addFrameLoop(Sprite* sprite, FrameAnimation* animation);
     void removeFrameLoop(Node* node);
     void stepFrameLoops();
+    void packFrameLoops();
     void collectTouchTargets(Node* node);
 
     Size mVisibleSize{1136, 640};
@@ -219,6 +237,7 @@ private:
     std::vector<RefPtr<Action>> mGraveyard; // released outside the entry list
     bool mInActionPass = false, mCompacting = false;
     std::vector<FrameLoop> mLoops;
+    std::vector<int32_t> mFreeLoops; // places in mLoops with no sprite
     std::vector<Cadence> mCadences;
     std::vector<RefPtr<FrameAnimation>> mRecentAnimations; // let go with their scene
     size_t mNextRecentAnimation = 0;

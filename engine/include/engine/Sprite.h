@@ -95,6 +95,15 @@ public:
     // the same frames at the same delay again makes nothing new.
     void loopFrames(const std::vector<RefPtr<SpriteFrame>>& frames, float delay);
 
+    // Plays `animation` once and then calls `played` with this sprite: the
+    // same frames on the same steps as PlayFrames, and the call in the same
+    // step and at the same place among the other actions' steps and calls
+    // as a Sequence of that PlayFrames and a CallBack run now. Kept as data
+    // by the scene manager, with no action object. It counts as one running
+    // action while it plays (its call included) and stops with the others;
+    // stopped, it makes no call. The scene manager keeps the animation.
+    void playFramesOnce(FrameAnimation* animation, void (*played)(Sprite&));
+
     void setFlippedX(bool f) { mFlipX = f; }
     bool isFlippedX() const { return mFlipX; }
 
