@@ -74,6 +74,14 @@ void SceneManager::bindCadence(FrameLoop& l) {
 RefPtr<FrameAnimation> SceneManager::sharedAnimation(const std::vector<RefPtr<SpriteFrame>>& frames, float delay,
                                                      FrameAnimation* own) {
     constexpr size_t kRecent = 16;
+    // No two kept here are alike (one is kept only when none was), so the
+    // caller's own, when kept and alike, is the one the search would find.
+    if (own)
+        for (const RefPtr<FrameAnimation>& a : mRecentAnimations)
+            if (a.get() == own) {
+                if (own->sameAs(frames, delay)) return a;
+                break;
+            }
     for (const RefPtr<FrameAnimation>& a : mRecentAnimations)
         if (a->sameAs(frames, delay)) return a;
     RefPtr<FrameAnimation> made = own && own->sameAs(frames, delay) ? RefPtr<FrameAnimation>(own)
