@@ -11,6 +11,8 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "MyUtil.h"
 #include "SpriteMissle.h"
@@ -64,6 +66,22 @@ public:
     // The same into `out`, reusing its storage (for callers stepping every frame).
     void getMissleList(MissleList& out) const { out.assign(mMissleList.begin(), mMissleList.end()); }
 
+    // The pool's hot state, one entry per missile in pool order. It is made
+    // afresh by the missiles' step (updateHeliAndMissle) and then stands for
+    // the rest of the frame's updates: every change the battle makes to a
+    // missile during them is copied into it (refreshHotMissle). Outside the
+    // updates (tests, fire presses, the actions between frames) nothing
+    // copies, so every read there makes it afresh. No missile may be launched
+    // while a caller holds the reference.
+    const std::vector<MissleHot>& hotMissles();
+    // After the battle changed missile `i` of the pool.
+    void refreshHotMissle(size_t i) { mHot[i].copy(*mMissleList[i]); }
+    // Whether the hot state stands for this frame's updates without being made afresh.
+    bool hotMisslesCurrent() const;
+    // The first missile whose node differs from its hot entry ("" when all
+    // agree, or when the hot state does not stand now).
+    std::string hotMisslesFault() const;
+
     // Launches one missile from (x, y), taking over `reuse` or, when null,
     // making a new one that joins the pool and the helicopter's parent.
     // Returns the launched missile; null (nothing launched) when `frames` is empty.
@@ -83,34 +101,37 @@ public:
     void bigFire3();
 
     // --- Combat state (read and written by the battle) ----------------------------
+    // What every enemy's step of every frame reads comes first, together, so
+    // that a crowd of helicopters costs few cache lines each; the rest follows.
     int32_t mLife = 0;
     int32_t mMaxLife = 0;
+    int32_t mMoveType = 0; // 0 player, 1 regular enemy or escort, 3 boss
+    float mSpeedX = 0;
+    float mSpeedY = 0;
+    int32_t mAimedMissleCount = 0;
+    // Changes whenever its missiles may have moved or one was launched, so a
+    // frame's lists can tell that what they bucketed still stands.
+    uint32_t mMissleStamp = 0;
+    bool mDive = false;
+    bool mCrashed = false;
+    bool mShieldOn = false;
+    MissleList mMissleList;
+    engine::RefPtr<engine::DrawingNode> mLifeBarBack, mLifeBarFrame, mLifeBarFill;
+
     int32_t mMissleNumber = 0;
     int32_t mKillScore = 0;
     int32_t mMisslePayload = 0;
     int32_t mInitMisslePayload = 0;
-    bool mDive = false;
 
     engine::RefPtr<engine::Sprite> mShield;
-    bool mShieldOn = false;
     int32_t mShieldTick = 0;
     int32_t mShieldTime = 0;
     int32_t mShieldCDTime = 0;
     MyUtil::FrameList mShieldAnimFrames;
 
-    MissleList mMissleList;
-    // Changes whenever its missiles may have moved or one was launched, so a
-    // frame's lists can tell that what they bucketed still stands.
-    uint32_t mMissleStamp = 0;
-
-    int32_t mMoveType = 0; // 0 player, 1 regular enemy or escort, 3 boss
-    bool mCrashed = false;
-    float mSpeedX = 0;
-    float mSpeedY = 0;
     float mTrackSpeed = 0;
     int32_t mBossNumber = 0;
 
-    engine::RefPtr<engine::DrawingNode> mLifeBarBack, mLifeBarFrame, mLifeBarFill;
     engine::RefPtr<engine::DrawingNode> mEnergyBarBack, mEnergyBarFrame, mEnergyBarFill;
 
     int32_t mFireInterval = 0;
@@ -118,7 +139,6 @@ public:
     int32_t mBigFireCDTime = 0;
     int32_t mBigFire2CDTime = 0;
     int32_t mBigFire3CDTime = 0;
-    int32_t mAimedMissleCount = 0;
     int32_t mBigFirePower = 0;
     int32_t mBigFire2Power = 0;
     int32_t mBigFire3Power = 0;
@@ -128,6 +148,12 @@ protected:
     SpriteHelicopter() = default;
 
 private:
+    void copyHotMissles();
+    void markHotMisslesMade();
+    std::vector<MissleHot> mHot;
+    uint64_t mHotFrame = 0;
+    bool mHotInUpdates = false; // made during the updates of frame mHotFrame
+
     // Walks the pool in order and puts each available missile into the next
     // empty slot, until `count` slots are filled or the pool ends.
     void fillReuseSlots(SpriteMissle** slots, int count) const;

@@ -82,6 +82,8 @@ public:
     void stepFrame();
     // Frames stepped so far.
     uint64_t frameCount() const { return mFrames; }
+    // Inside the per-frame updates of a frame (before its actions run).
+    bool inUpdatePass() const { return mInUpdatePass; }
 
     // An animation of `frames` at `delay`: one of the last few asked for here
     // when it is the same, else `own` (the caller's last one) when that is,
