@@ -241,16 +241,20 @@ private:
                    float startX, int visibleCount);
     void placeBoss(float y);
     void diveAtPlayer(SpriteHelicopter* e, float duration);
-    // The player's missiles against one enemy of a list, and the ones gone
-    // off screen hidden.
-    void hitEnemyWithMissles(SpriteHelicopter* e, const MissleList& missles);
-    void hideMisslesOffScreen(const MissleList& missles);
+    // The player's missiles (their pool and its hot state) against one enemy
+    // of a list, and the ones gone off screen hidden.
+    void hitEnemyWithMissles(SpriteHelicopter* e, const MissleList& missles,
+                             const std::vector<MissleHot>& hot);
+    void hideMisslesOffScreen(const MissleList& missles, const std::vector<MissleHot>& hot);
+    // The ordinary boss missiles that piercing missile `m` touches explode.
+    void clearBossMissles(SpriteMissle* m);
     // Steering split in its parts: whether `shooter` may steer at `target`
     // at all, and steering one missile there.
     bool canAimAt(SpriteHelicopter* shooter, SpriteHelicopter* target);
     void steerMissle(SpriteMissle* m, SpriteHelicopter* shooter, SpriteHelicopter* target);
-    // The missiles of `missles` that can be steered now, taken in order.
-    void collectSteerable(const MissleList& missles);
+    // The player's missiles that can be steered now (read from the pool's
+    // hot state `hot`), taken in order.
+    void collectSteerable(const std::vector<MissleHot>& hot);
     SpriteMissle* nextSteerable();
     // Which of the special attacks a button press is for.
     void startBigFire(int n);
@@ -277,6 +281,16 @@ private:
         bool steerable = false, grid = false;
     };
     ListsShare mListsShare;
+    // What hideMisslesOffScreen left of the player's missiles that can still
+    // hit (shown, not exploding, on screen): the box they lie in and the
+    // piercing ones in pool order. While the grid is shared it stays true:
+    // until the missiles move or one is launched they can only drop out.
+    struct LiveMissles {
+        bool any = false;
+        float left = 0, right = 0, bottom = 0, top = 0;
+        std::vector<uint32_t> piercing;
+    };
+    LiveMissles mLiveMissles;
     bool mInFrameUpdate = false;
     // Inside the frame function (and between beginDrops and endDrops) tokens
     // before this index are known to be in use (see addToken); outside it

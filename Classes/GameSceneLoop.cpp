@@ -8,6 +8,7 @@
 
 #include "GameScene.h"
 #include "SavedKeys.h"
+#include "engine/Contract.h"
 #include "engine/Engine.h"
 
 #include "GameOverScene.h"
@@ -92,6 +93,10 @@ void GameScene::update(float dt) {
     setNumber(mGoldLabel, mGold);
     layOutHudLabels();
     countDownTips();
+#if defined(ROTORFALL_VALIDATE_MISSLES)
+    if (const std::string fault = mPlayer->hotMisslesFault(); !fault.empty())
+        engine::contractBroken(fault.c_str(), __FILE__, __LINE__);
+#endif
 }
 
 void GameScene::gameOver() { mPlayer->crash(mManDieFrames, nullptr); }
@@ -193,21 +198,60 @@ void GameScene::settlePlayerMisslesAgainstBoss() {
     float reachY = bh + fw - mHitInsetY;
     float reachX = bw + fh - mHitInsetX;
 
-    for (size_t i = 0; i < mPlayer->mMissleList.size(); ++i) {
-        SpriteMissle* m = mPlayer->mMissleList[i].get();
-        if (!m->isVisible() || m->mBoomed || mBoss->mCrashed) continue;
-        float w = m->getContentSize().width;
-        float x = m->getPositionX();
-        if (x < -(w * s + w * s) || x > mVisibleSize.width + (w * s + w * s)) {
-            m->setVisible(false);
+    // Read from the pool's hot state: a node is fetched only for a hit, a
+    // hiding or a piercing missile.
+    const MissleList& missles = mPlayer->mMissleList;
+    const std::vector<MissleHot>& hot = mPlayer->hotMissles();
+    const float W = mVisibleSize.width;
+    const float insetX = static_cast<float>(mHitInsetX), insetY = static_cast<float>(mHitInsetY);
+    engine::Vec2 bp = mBoss->getPosition();
+    bool bossCrashed = mBoss->mCrashed;
+    // While the grid of this frame stands, the missiles the walk would look
+    // at are the live ones hideMisslesOffScreen left (none is off screen):
+    // when their box lies beyond every reach the walk can take from the boss,
+    // only the piercing ones do anything, clearing boss missiles.
+    const engine::SceneManager& frames = engine::sceneManager();
+    const ListsShare& share = mListsShare;
+    if (share.grid && share.frame == frames.frameCount() && frames.inUpdatePass() &&
+        share.stamp == mPlayer->mMissleStamp && share.pool == missles.size() && mPlayer->hotMisslesCurrent()) {
+        const LiveMissles& live = mLiveMissles;
+        float mostX = reachX, mostY = reachY;
+        for (uint32_t i : live.piercing) {
+            mostY = std::max(mostY, hot[i].height * s / 2 + bh - insetY);
+            mostX = std::max(mostX, hot[i].width * s / 2 + bw - insetX);
+        }
+        // A whole-point distance below a reach needs a distance below it plus one.
+        const double marginX = static_cast<double>(mostX) + 1, marginY = static_cast<double>(mostY) + 1;
+        const bool apart = !live.any || static_cast<double>(bp.x - live.right) >= marginX ||
+                           static_cast<double>(live.left - bp.x) >= marginX ||
+                           static_cast<double>(bp.y - live.top) >= marginY ||
+                           static_cast<double>(live.bottom - bp.y) >= marginY;
+        if (apart) {
+            if (bossCrashed) return;
+            for (uint32_t i : live.piercing)
+                if (hot[i].visible && !hot[i].boomed) clearBossMissles(missles[i].get());
+            return;
+        }
+    }
+    for (size_t i = 0; i < hot.size(); ++i) {
+        const MissleHot& h = hot[i];
+        if (!h.visible || h.boomed || bossCrashed) continue;
+        const float w = h.width;
+        const float x = h.x;
+        if (x < -(w * s + w * s) || x > W + (w * s + w * s)) {
+            missles[i]->setVisible(false);
+            mPlayer->refreshHotMissle(i);
             continue;
         }
-        if (m->mPenetrate) {
+        const bool pierce = h.penetrate;
+        if (pierce) {
             // Left in force for the missiles after this one in the same frame.
-            reachY = m->getContentSize().height * s / 2 + bh - mHitInsetY;
-            reachX = m->getContentSize().width * s / 2 + bw - mHitInsetX;
+            reachY = h.height * s / 2 + bh - insetY;
+            reachX = h.width * s / 2 + bw - insetX;
         }
-        if (MyUtil::hit(mBoss, m, reachX, reachY)) {
+        // MyUtil::hit(mBoss, m, reachX, reachY) on the hot copy.
+        if (myutil_detail::wholeDistance(bp.y, h.y) < reachY && myutil_detail::wholeDistance(bp.x, h.x) < reachX) {
+            SpriteMissle* m = missles[i].get();
             if (m->mPenetrate) {
                 int32_t d = damageOfPiercingHit(m);
                 mBoss->onMissleHit(d, mManDieFrames, mBossDownCall, mPlayHitSound);
@@ -225,19 +269,24 @@ void GameScene::settlePlayerMisslesAgainstBoss() {
             }
             m->setLocalOrder(3);
             if (mBoss->mLife <= 0) rewardBossKill();
+            mPlayer->refreshHotMissle(i);
+            bp = mBoss->getPosition();
+            bossCrashed = mBoss->mCrashed;
         }
-        if (m->mPenetrate) {
-            // Piercing shots clear the ordinary boss missiles they touch.
-            for (const auto& bossMissle : mBoss->mMissleList) {
-                SpriteMissle* b = bossMissle.get();
-                if (b->mPenetrate || b->mBoomed || !b->isVisible() ||
-                    !MyUtil::inScreen(b, mVisibleSize))
-                    continue;
-                if (MyUtil::hit(m, b, s, mHitInsetX, mHitInsetY)) {
-                    b->mDamage = 0;
-                    b->boom(mBoomFrames);
-                }
-            }
+        if (pierce) clearBossMissles(missles[i].get());
+    }
+}
+
+void GameScene::clearBossMissles(SpriteMissle* m) {
+    // Piercing shots clear the ordinary boss missiles they touch.
+    const float s = mScale;
+    for (const auto& bossMissle : mBoss->mMissleList) {
+        SpriteMissle* b = bossMissle.get();
+        if (b->mPenetrate || b->mBoomed || !b->isVisible() || !MyUtil::inScreen(b, mVisibleSize))
+            continue;
+        if (MyUtil::hit(m, b, s, mHitInsetX, mHitInsetY)) {
+            b->mDamage = 0;
+            b->boom(mBoomFrames);
         }
     }
 }

@@ -212,11 +212,15 @@ namespace {
 bool steerable(const SpriteMissle* m) { return m->mCanAim && !m->mAimed && !m->mBoomed && m->isVisible(); }
 } // namespace
 
-void GameScene::collectSteerable(const MissleList& missles) {
+void GameScene::collectSteerable(const std::vector<MissleHot>& hot) {
     mSteerable.clear();
     mSteerableNext = 0;
-    for (const auto& m : missles)
-        if (steerable(m.get())) mSteerable.push_back(m.get());
+    const MissleList& missles = mPlayer->mMissleList;
+    // Only the ones that may be steered at all are fetched, to see whether they were.
+    for (size_t i = 0; i < hot.size(); ++i) {
+        const MissleHot& h = hot[i];
+        if (h.visible && h.canAim && !h.boomed && !missles[i]->mAimed) mSteerable.push_back(missles[i].get());
+    }
 }
 
 SpriteMissle* GameScene::nextSteerable() {

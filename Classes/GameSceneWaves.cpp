@@ -2,10 +2,12 @@
 // movement, dives, the player's missiles and ramming.
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "EnemyFormations.h"
 #include "GameScene.h"
 #include "SavedKeys.h"
+#include "engine/Contract.h"
 #include "engine/Engine.h"
 
 namespace {
@@ -264,13 +266,24 @@ void GameScene::updateEnemyList(SpriteHelicopter* const* list, int count) {
     // enemy's pick can come from. Nor do they start being so between the
     // lists of one frame unless the player's missiles move or one is
     // launched, so one collection serves them all, as does one grid.
-    const uint64_t frame = engine::sceneManager().frameCount();
+    // Within one frame's updates nothing else moves them (the actions run
+    // after), so the lists of every node updated in the frame share them.
+    const engine::SceneManager& frames = engine::sceneManager();
+    const uint64_t frame = frames.frameCount();
+    const bool inUpdates = frames.inUpdatePass();
     ListsShare& share = mListsShare;
     if (share.frame != frame || share.stamp != mPlayer->mMissleStamp || share.pool != missles.size() ||
-        !share.inFrame)
-        share = ListsShare{frame, mPlayer->mMissleStamp, missles.size(), mInFrameUpdate, false, false};
+        !share.inFrame || !inUpdates)
+        share = ListsShare{frame, mPlayer->mMissleStamp, missles.size(), inUpdates, false, false};
+#if defined(ROTORFALL_VALIDATE_MISSLES)
+    if (const std::string fault = mPlayer->hotMisslesFault(); !fault.empty())
+        engine::contractBroken(fault.c_str(), __FILE__, __LINE__);
+#endif
+    // Made afresh here unless it stands for this frame's updates; every pass
+    // of the list reads and keeps this one.
+    const std::vector<MissleHot>& hot = mPlayer->hotMissles();
     if (engaged && !share.steerable) {
-        collectSteerable(missles);
+        collectSteerable(hot);
         share.steerable = share.inFrame;
     }
 
@@ -297,14 +310,14 @@ void GameScene::updateEnemyList(SpriteHelicopter* const* list, int count) {
             // Missiles do not move during the list: the first enemy's pass
             // hides those off screen for all, and the rest are bucketed once.
             if (i == 0 && !share.grid) {
-                hideMisslesOffScreen(missles);
-                mMissleGrid.build(missles, kMissleCell * s);
+                hideMisslesOffScreen(missles, hot);
+                mMissleGrid.build(hot, kMissleCell * s);
                 // An enemy's candidates are at most the pool: room for them
                 // is made when the pool grows, never at a new peak of hits.
                 if (mHitCandidates.capacity() < missles.size()) mHitCandidates.reserve(missles.size());
                 share.grid = share.inFrame;
             }
-            if (e->isVisible() && !e->mCrashed) hitEnemyWithMissles(e, missles);
+            if (e->isVisible() && !e->mCrashed) hitEnemyWithMissles(e, missles, hot);
         }
 
         if (mPlayer->mCrashed || !e->isVisible() || e->mCrashed) continue;
@@ -327,37 +340,64 @@ void GameScene::updateEnemyList(SpriteHelicopter* const* list, int count) {
     }
 }
 
-void GameScene::hideMisslesOffScreen(const MissleList& missles) {
+void GameScene::hideMisslesOffScreen(const MissleList& missles, const std::vector<MissleHot>& hot) {
     const float s = mScale;
     const float W = mVisibleSize.width;
-    for (const auto& missle : missles) {
-        SpriteMissle* m = missle.get();
-        if (!m->isVisible()) continue;
-        float mw = m->getContentSize().width;
-        float mx = m->getPositionX();
-        if (mx < -2 * mw * s || mx > W + 2 * mw * s) m->setVisible(false);
+    LiveMissles& live = mLiveMissles;
+    live.any = false;
+    live.piercing.clear();
+    for (size_t i = 0; i < hot.size(); ++i) {
+        const MissleHot& m = hot[i];
+        if (!m.visible) continue;
+        const float mw = m.width;
+        const float mx = m.x;
+        if (mx < -2 * mw * s || mx > W + 2 * mw * s) {
+            missles[i]->setVisible(false);
+            mPlayer->refreshHotMissle(i);
+            continue;
+        }
+        if (m.boomed) continue;
+        if (m.penetrate) live.piercing.push_back(static_cast<uint32_t>(i));
+        // Not a number: no distance to it is ever below a reach.
+        if (std::isnan(m.x) || std::isnan(m.y)) continue;
+        if (!live.any) {
+            live.any = true;
+            live.left = live.right = m.x;
+            live.bottom = live.top = m.y;
+        } else {
+            live.left = std::min(live.left, m.x);
+            live.right = std::max(live.right, m.x);
+            live.bottom = std::min(live.bottom, m.y);
+            live.top = std::max(live.top, m.y);
+        }
     }
 }
 
-void GameScene::hitEnemyWithMissles(SpriteHelicopter* e, const MissleList& missles) {
+void GameScene::hitEnemyWithMissles(SpriteHelicopter* e, const MissleList& missles,
+                                    const std::vector<MissleHot>& hot) {
     const float s = mScale;
     // A box around the enemy that holds every missile the hit test could
     // accept: its reach with the largest missile, widened past the truncation
     // of the distances to whole points.
-    const engine::Size es = e->getContentSize();
+    engine::Size es = e->getContentSize();
     const float reachX = es.width * s / 2 + mMissleGrid.widestMissle() * s / 2 - mHitInsetX + 2;
     const float reachY = es.height * s / 2 + mMissleGrid.tallestMissle() * s / 2 - mHitInsetY + 2;
     if (!(reachX > 0 && reachY > 0)) return;
-    const engine::Vec2 p = e->getPosition();
+    engine::Vec2 p = e->getPosition();
     mHitCandidates.clear();
     mMissleGrid.query(p.x - reachX, p.x + reachX, p.y - reachY, p.y + reachY, mHitCandidates);
     // The hits take effect in pool order, as a walk over the whole pool would.
     std::sort(mHitCandidates.begin(), mHitCandidates.end());
+    const auto insetX = static_cast<float>(mHitInsetX), insetY = static_cast<float>(mHitInsetY);
     for (uint32_t j : mHitCandidates) {
-        SpriteMissle* m = missles[j].get();
-        if (!m->isVisible() || m->mBoomed || !e->isVisible() || e->mCrashed ||
-            !MyUtil::hit(e, m, s, mHitInsetX, mHitInsetY))
+        const MissleHot& h = hot[j];
+        if (!h.visible || h.boomed || !e->isVisible() || e->mCrashed) continue;
+        // MyUtil::hit(e, m, s, ...) on the hot copy: the node is fetched only for a hit.
+        const float hitY = es.height * s / 2 + h.height * s / 2 - insetY;
+        const float hitX = es.width * s / 2 + h.width * s / 2 - insetX;
+        if (!(myutil_detail::wholeDistance(p.y, h.y) < hitY) || !(myutil_detail::wholeDistance(p.x, h.x) < hitX))
             continue;
+        SpriteMissle* m = missles[j].get();
         if (m->mPenetrate) {
             int32_t d = std::max(1, m->mInitDamage / 6);
             e->onMissleHit(d, mManDieFrames, nullptr, mPlayHitSound);
@@ -369,6 +409,11 @@ void GameScene::hitEnemyWithMissles(SpriteHelicopter* e, const MissleList& missl
             m->boom(mBoomFrames);
         }
         m->setLocalOrder(3);
+        mPlayer->refreshHotMissle(j);
+        // An exploding missile hits nothing more: later enemies of the frame never see it.
+        if (!h.visible || h.boomed) mMissleGrid.forget(j);
+        es = e->getContentSize();
+        p = e->getPosition();
         if (e->mLife <= 0) {
             mScore = addSaturating(mScore, e->mKillScore);
             addTokenAfterEnemyCrash(e);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -37,21 +38,22 @@ MissleGrid::Shape MissleGrid::shapeFor(size_t count, float width, float height, 
     }
 }
 
-void MissleGrid::build(const MissleList& pool, float cell) {
+void MissleGrid::build(const std::vector<MissleHot>& pool, float cell) {
     mUnsorted.clear();
     mStrays.clear();
     mWidest = mTallest = 0;
+    mPlaceOf.resize(pool.size());
     float left = 0, right = 0, bottom = 0, top = 0;
     for (size_t i = 0; i < pool.size(); ++i) {
-        const SpriteMissle* m = pool[i].get();
-        if (!m->isVisible() || m->mBoomed) continue;
-        const engine::Vec2 p = m->getPosition();
+        const MissleHot& m = pool[i];
+        if (!m.visible || m.boomed) continue;
+        const engine::Vec2 p{m.x, m.y};
         // Not a number: no distance to it is ever below a reach.
         if (std::isnan(p.x) || std::isnan(p.y)) continue;
-        const engine::Size size = m->getContentSize();
-        mWidest = std::max(mWidest, size.width);
-        mTallest = std::max(mTallest, size.height);
+        mWidest = std::max(mWidest, m.width);
+        mTallest = std::max(mTallest, m.height);
         if (!(std::fabs(p.x) < kBucketedRange && std::fabs(p.y) < kBucketedRange)) {
+            mPlaceOf[i] = static_cast<uint32_t>(mStrays.size());
             mStrays.push_back(Entry{p.x, p.y, static_cast<uint32_t>(i)});
             continue;
         }
@@ -95,11 +97,26 @@ void MissleGrid::build(const MissleList& pool, float cell) {
     mEntries.resize(mUnsorted.size());
     for (size_t i = 0; i < mUnsorted.size(); ++i) {
         // mCellStart[c] is the next free place of cell c while filling...
-        mEntries[mCellStart[mCellOf[i]]++] = mUnsorted[i];
+        const uint32_t place = mCellStart[mCellOf[i]]++;
+        mEntries[place] = mUnsorted[i];
+        mPlaceOf[mUnsorted[i].index] = place;
     }
     // ...and afterwards the start of cell c + 1: shift back by one cell.
     for (size_t c = cells; c > 0; --c) mCellStart[c] = mCellStart[c - 1];
     mCellStart[0] = 0;
+}
+
+void MissleGrid::forget(uint32_t index) {
+    if (index >= mPlaceOf.size()) return;
+    // A place left over from an earlier build is told by the index it holds.
+    const uint32_t place = mPlaceOf[index];
+    for (std::vector<Entry>* list : {&mEntries, &mStrays}) {
+        if (place < list->size() && (*list)[place].index == index) {
+            // Inside no box: every comparison with it is false.
+            (*list)[place].x = std::numeric_limits<float>::quiet_NaN();
+            return;
+        }
+    }
 }
 
 void MissleGrid::query(float left, float right, float bottom, float top,

@@ -1,9 +1,11 @@
 // The missiles of one pool bucketed by position, so an enemy looks only at the
-// missiles near it instead of the whole pool. Built once per enemy list and
-// frame from the missiles that can still hit (shown, not exploding); a query
-// gives the pool indexes of every indexed missile whose centre lies inside a
-// box, in no particular order. It only narrows the search: the caller still
-// makes the real hit test, in pool order.
+// missiles near it instead of the whole pool. Built once per frame from the
+// pool's hot state, of the missiles that can still hit (shown, not
+// exploding); a query gives the pool indexes of every indexed missile whose
+// centre lies inside a box, in no particular order. It only narrows the
+// search: the caller still makes the real hit test, in pool order. A missile
+// that stops being able to hit (it explodes or is hidden) can be forgotten,
+// so that no later query of the frame gives it again.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -12,9 +14,12 @@
 
 class MissleGrid {
 public:
-    // Indexes the missiles of `pool` that are visible and not exploding, with
-    // cells at most about `cell` points wide: narrower where they crowd.
-    void build(const MissleList& pool, float cell);
+    // Indexes the missiles of `pool` (hot state, in pool order) that are
+    // visible and not exploding, with cells at most about `cell` points
+    // wide: narrower where they crowd.
+    void build(const std::vector<MissleHot>& pool, float cell);
+    // No later query gives pool index `index` (nothing when it is not indexed).
+    void forget(uint32_t index);
     bool empty() const { return mEntries.empty() && mStrays.empty(); }
 
     // The largest content width and height among the indexed missiles.
@@ -53,6 +58,7 @@ private:
     std::vector<Entry> mStrays;   // too far out to bucket: looked at by every query
     std::vector<uint32_t> mCellOf;    // the cell of each unsorted entry
     std::vector<uint32_t> mCellStart; // per cell, its first entry; one more at the end
+    std::vector<uint32_t> mPlaceOf;   // per pool index, its place in mEntries or mStrays
     float mLeft = 0, mBottom = 0, mCell = 1, mInverseCell = 1;
     float mRight = 0, mTop = 0; // with mLeft and mBottom, the box of the bucketed missiles
     int mColumns = 0, mRows = 0;

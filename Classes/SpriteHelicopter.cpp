@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <initializer_list>
 #include <iterator>
 #include <string>
@@ -12,6 +13,7 @@
 #include "engine/FrameCache.h"
 #include "engine/Platform.h"
 #include "engine/Random.h"
+#include "engine/SceneManager.h"
 
 using engine::Color4F;
 using engine::DrawingNode;
@@ -172,12 +174,68 @@ void SpriteHelicopter::updateHeliAndMissle() {
     ++mMissleStamp;
     if (mMissleList.empty()) return;
     const float visibleWidth = GameUtils::getVisibleWidth();
-    for (const RefPtr<SpriteMissle>& m : mMissleList) {
-        if (!m->isVisible()) continue;
-        const float band = 2 * m->getContentSize().width * m->getScale();
-        const float mx = m->getPositionX();
-        if (-band < mx && mx < visibleWidth + band) m->update();
+    // The one pass of the frame that reads every node: it leaves the hot
+    // state the later passes read instead.
+    mHot.resize(mMissleList.size());
+    for (size_t i = 0; i < mMissleList.size(); ++i) {
+        SpriteMissle* m = mMissleList[i].get();
+        if (m->isVisible()) {
+            const float band = 2 * m->getContentSize().width * m->getScale();
+            const float mx = m->getPositionX();
+            if (-band < mx && mx < visibleWidth + band) m->update();
+        }
+        mHot[i].copy(*m);
     }
+    // Most helicopters never fire: nothing to stand for.
+    if (!mMissleList.empty()) markHotMisslesMade();
+}
+
+// --- The missiles' hot state --------------------------------------------------------
+
+void SpriteHelicopter::markHotMisslesMade() {
+    const engine::SceneManager& frames = engine::sceneManager();
+    mHotFrame = frames.frameCount();
+    mHotInUpdates = frames.inUpdatePass();
+}
+
+void SpriteHelicopter::copyHotMissles() {
+    mHot.resize(mMissleList.size());
+    for (size_t i = 0; i < mMissleList.size(); ++i) mHot[i].copy(*mMissleList[i]);
+    markHotMisslesMade();
+}
+
+bool SpriteHelicopter::hotMisslesCurrent() const {
+    const engine::SceneManager& frames = engine::sceneManager();
+    return mHotInUpdates && frames.inUpdatePass() && mHotFrame == frames.frameCount() &&
+           mHot.size() == mMissleList.size();
+}
+
+const std::vector<MissleHot>& SpriteHelicopter::hotMissles() {
+    if (!hotMisslesCurrent()) copyHotMissles();
+    return mHot;
+}
+
+std::string SpriteHelicopter::hotMisslesFault() const {
+    if (!hotMisslesCurrent()) return {};
+    // Bit for bit, so that a position that is not a number agrees with itself.
+    const auto same = [](float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    for (size_t i = 0; i < mMissleList.size(); ++i) {
+        MissleHot node;
+        node.copy(*mMissleList[i]);
+        const MissleHot& hot = mHot[i];
+        const char* field = nullptr;
+        if (node.visible != hot.visible) field = "visible";
+        else if (!node.visible) continue;
+        else if (!same(node.x, hot.x) || !same(node.y, hot.y)) field = "position";
+        else if (!same(node.width, hot.width) || !same(node.height, hot.height)) field = "size";
+        else if (node.boomed != hot.boomed) field = "boomed";
+        else if (node.penetrate != hot.penetrate) field = "penetrate";
+        else if (node.canAim != hot.canAim) field = "canAim";
+        if (field != nullptr)
+            return "missile " + std::to_string(i) + " of the pool: its hot state's " + field +
+                   " differs from the node";
+    }
+    return {};
 }
 
 // --- Bars ------------------------------------------------------------------------
@@ -320,6 +378,7 @@ SpriteMissle* SpriteHelicopter::addMissle(SpriteMissle* reuse, const MyUtil::Fra
         RefPtr<SpriteMissle> made = SpriteMissle::createWithSpriteFrame(shown);
         m = made.get();
         m->setPosition(x, y);
+        m->mPoolIndex = static_cast<uint32_t>(mMissleList.size());
         mMissleList.push_back(made);
         if (engine::Node* parent = getParent()) parent->addChild(m, 1);
         MyUtil::playAnim(m, frames, 0.04f, true);
@@ -342,6 +401,14 @@ SpriteMissle* SpriteHelicopter::addMissle(SpriteMissle* reuse, const MyUtil::Fra
     if (penetrate) {
         m->setLocalOrder(3);
         m->mSpeedX = forward ? 10 * s : -10 * s;
+    }
+    const size_t i = m->mPoolIndex;
+    if (mHot.size() + 1 == mMissleList.size() && i + 1 == mMissleList.size()) mHot.emplace_back();
+    if (i < mHot.size() && mMissleList[i].get() == m) {
+        mHot[i].copy(*m);
+    } else {
+        // Not one of this pool's (a caller's own): made afresh when next read.
+        mHotInUpdates = false;
     }
     return m;
 }

@@ -11,6 +11,8 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "MyUtil.h"
 #include "SpriteMissle.h"
@@ -63,6 +65,22 @@ public:
     MissleList getMissleList() const { return mMissleList; }
     // The same into `out`, reusing its storage (for callers stepping every frame).
     void getMissleList(MissleList& out) const { out.assign(mMissleList.begin(), mMissleList.end()); }
+
+    // The pool's hot state, one entry per missile in pool order. It is made
+    // afresh by the missiles' step (updateHeliAndMissle) and then stands for
+    // the rest of the frame's updates: every change the battle makes to a
+    // missile during them is copied into it (refreshHotMissle). Outside the
+    // updates (tests, fire presses, the actions between frames) nothing
+    // copies, so every read there makes it afresh. No missile may be launched
+    // while a caller holds the reference.
+    const std::vector<MissleHot>& hotMissles();
+    // After the battle changed missile `i` of the pool.
+    void refreshHotMissle(size_t i) { mHot[i].copy(*mMissleList[i]); }
+    // Whether the hot state stands for this frame's updates without being made afresh.
+    bool hotMisslesCurrent() const;
+    // The first missile whose node differs from its hot entry ("" when all
+    // agree, or when the hot state does not stand now).
+    std::string hotMisslesFault() const;
 
     // Launches one missile from (x, y), taking over `reuse` or, when null,
     // making a new one that joins the pool and the helicopter's parent.
@@ -130,6 +148,12 @@ protected:
     SpriteHelicopter() = default;
 
 private:
+    void copyHotMissles();
+    void markHotMisslesMade();
+    std::vector<MissleHot> mHot;
+    uint64_t mHotFrame = 0;
+    bool mHotInUpdates = false; // made during the updates of frame mHotFrame
+
     // Walks the pool in order and puts each available missile into the next
     // empty slot, until `count` slots are filled or the pool ends.
     void fillReuseSlots(SpriteMissle** slots, int count) const;

@@ -38,6 +38,7 @@ public:
     bool mAimed = false;     // already steered at a target
     bool mCanAim = false;    // may be steered at a target
     bool mPenetrate = false; // piercing: faster, drawn above, survives its first hit
+    uint32_t mPoolIndex = 0; // its place in the pool of the helicopter that made it
 
 protected:
     SpriteMissle() = default;
@@ -49,3 +50,30 @@ private:
 
 // The pool of a shooter; holding a reference to each missile.
 using MissleList = std::vector<engine::RefPtr<SpriteMissle>>;
+
+// What the battle's passes over a pool read of one missile, kept in a flat
+// array beside the pool (SpriteHelicopter::hotMissles) so that a pass over
+// thousands of missiles reads 24 bytes each instead of their nodes. Of a
+// hidden missile only that it is hidden is kept: no pass reads more of it.
+struct MissleHot {
+    float x = 0, y = 0;
+    float width = 0, height = 0; // content size, unscaled
+    bool visible = false;
+    bool boomed = false;
+    bool penetrate = false;
+    bool canAim = false;
+
+    void copy(const SpriteMissle& m) {
+        visible = m.isVisible();
+        if (!visible) return;
+        const engine::Vec2 p = m.getPosition();
+        const engine::Size size = m.getContentSize();
+        x = p.x;
+        y = p.y;
+        width = size.width;
+        height = size.height;
+        boomed = m.mBoomed;
+        penetrate = m.mPenetrate;
+        canAim = m.mCanAim;
+    }
+};

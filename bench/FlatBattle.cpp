@@ -170,7 +170,8 @@ void FlatBattle::hitEnemy(Enemy& e) {
         const size_t row = static_cast<size_t>(r) * static_cast<size_t>(mColumns);
         for (uint32_t i = mCellStart[row + static_cast<size_t>(c0)]; i < mCellStart[row + static_cast<size_t>(c1) + 1]; ++i) {
             const Missle& m = mMissles[mOrder[i]];
-            if (left < m.x && m.x < right && bottom < m.y && m.y < top)
+            // One exploded by an earlier enemy of this frame is no candidate, as in the battle's grid.
+            if (m.boom == 0 && left < m.x && m.x < right && bottom < m.y && m.y < top)
                 mCandidates.push_back(mOrder[i]);
         }
     }

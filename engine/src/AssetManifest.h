@@ -6,6 +6,8 @@
 #include <map>
 #include <string>
 
+#include "engine/Assets.h"
+
 namespace engine {
 
 struct ManifestEntry {
@@ -32,9 +34,6 @@ uint32_t checksumOf(const std::string& bytes);
 // The check every loader makes of a file the manifest lists: false, with
 // `why` as the missing-asset line gives it, when `bytes` are not the listed ones.
 bool matchesListing(const ManifestEntry& listed, const std::string& bytes, std::string& why);
-// Reads `name` and holds it to the manifest (a file it does not list, or a
-// tree without one, is taken as it is). False when the file cannot be read
-// (`why` empty) or is not the manifest's (`why` says so; `out` left empty).
-bool readCheckedAsset(const std::string& name, std::string& out, std::string& why);
+// readCheckedAsset, which holds a file to all of this, is in engine/Assets.h.
 
 } // namespace engine

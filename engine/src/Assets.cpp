@@ -7,13 +7,12 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <mutex>
 #include <set>
-#include <sstream>
 
 #include "AssetManifest.h"
 #include "FileBytes.h"
+#include "engine/StoreFiles.h"
 
 namespace engine {
 
@@ -98,14 +97,13 @@ bool readAsset(const std::string& name, std::string& out) {
 }
 
 bool readFileBytes(const std::string& path, std::string& out) {
+    // Through the one checked reader: what is not a regular file is never
+    // opened (a FIFO put in an asset's place would hold the game for ever).
+    constexpr size_t kMaxAssetBytes = size_t{512} << 20;
+    std::string detail;
+    if (readRegularFile(StoreFiles::system(), path, kMaxAssetBytes, true, out, detail) == FileRead::Ok) return true;
     out.clear();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad()) return false;
-    out = std::move(buffer).str();
-    return true;
+    return false;
 }
 
 std::string defaultAssetRoot() {

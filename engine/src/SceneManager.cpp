@@ -50,6 +50,7 @@ SceneManager::~SceneManager() {
     for (auto& l : mLoops) {
         if (!l.sprite) continue;
         l.sprite->mFrameLoop = -1;
+        l.sprite->mLooping = false;
         l.sprite->mScheduler = nullptr;
     }
     mLoops.clear();
@@ -308,7 +309,7 @@ int32_t SceneManager::linkEntry(Node* target) {
 }
 
 void SceneManager::removeActions(Node* target) {
-    if (target && target->mFrameLoop >= 0) removeFrameLoop(target);
+    if (target && target->mLooping) removeFrameLoop(target);
     if (!target || target->mActionEntries == 0) return;
     // Only this node's list, which holds only its live entries.
     for (int32_t i = target->mFirstActionEntry; i >= 0;) {
@@ -347,7 +348,7 @@ bool SceneManager::restartAction(Action* action) {
 
 int SceneManager::actionCount(const Node* target) const {
     if (!target || target->mScheduler != this) return 0;
-    int n = target->mFrameLoop >= 0 ? 1 : 0;
+    int n = target->mLooping ? 1 : 0;
     if (target->mActionEntries == 0) return n;
     for (int32_t i = target->mFirstActionEntry; i >= 0; i = mActions[static_cast<size_t>(i)].nextOfTarget) ++n;
     return n;

@@ -11,6 +11,17 @@
 namespace engine::sdl {
 
 namespace {
+
+// A sound's bytes held to the manifest, read through the engine's checked
+// reader (the mixer's own file reading would open a FIFO and wait); empty,
+// with `why`, when they cannot be had.
+std::string soundBytes(const std::string& file, std::string& why) {
+    std::string bytes;
+    if (!readCheckedAsset(file, bytes, why) && why.empty()) why = "cannot be read";
+    else if (bytes.empty() && why.empty()) why = "empty";
+    return bytes;
+}
+
 int mixerVolume(float gain) {
     const float v = gain < 0 ? 0 : (gain > 1 ? 1 : gain);
     return static_cast<int>(v * MIX_MAX_VOLUME + 0.5f);
@@ -96,8 +107,17 @@ void SdlAudio::playMusic(const std::string& file, bool loop) {
     if (!mOpen) return;
     auto it = mMusic.find(file);
     if (it == mMusic.end()) {
-        Mix_Music* music = Mix_LoadMUS(assetPath(file).c_str());
-        if (!music) reportMissingAsset(file, Mix_GetError()); // silent, said once
+        // The mixer streams music from its bytes while it plays: they are
+        // kept beside it (the map's values never move).
+        std::string why;
+        std::string& bytes = mMusicBytes[file] = soundBytes(file, why);
+        Mix_Music* music = nullptr;
+        if (!bytes.empty()) {
+            SDL_RWops* from = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+            music = from ? Mix_LoadMUS_RW(from, 1) : nullptr;
+            if (!music) why = Mix_GetError();
+        }
+        if (!music) reportMissingAsset(file, why); // silent, said once
         it = mMusic.emplace(file, music).first;
     }
     if (it->second) Mix_PlayMusic(it->second, loop ? -1 : 1);
@@ -111,8 +131,16 @@ void SdlAudio::stopMusic() {
 Mix_Chunk* SdlAudio::effect(const std::string& file) {
     auto it = mEffects.find(file);
     if (it != mEffects.end()) return it->second;
-    Mix_Chunk* chunk = Mix_LoadWAV(assetPath(file).c_str());
-    if (!chunk) reportMissingAsset(file, Mix_GetError()); // silent, said once
+    std::string why;
+    const std::string bytes = soundBytes(file, why);
+    Mix_Chunk* chunk = nullptr;
+    if (!bytes.empty()) {
+        // Decoded whole here: the bytes may go afterwards.
+        SDL_RWops* from = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+        chunk = from ? Mix_LoadWAV_RW(from, 1) : nullptr;
+        if (!chunk) why = Mix_GetError();
+    }
+    if (!chunk) reportMissingAsset(file, why); // silent, said once
     mEffects.emplace(file, chunk);
     return chunk;
 }

@@ -49,6 +49,7 @@ private:
     bool mMuted = false;
     float mVolume = 1.0f;
     std::unordered_map<std::string, Mix_Chunk*> mEffects; // null: could not be read
+    std::unordered_map<std::string, std::string> mMusicBytes; // what each music streams from
     std::unordered_map<std::string, _Mix_Music*> mMusic;
     std::string mMusicName;
     mix::VoiceCap mVoices;

@@ -13,6 +13,10 @@ std::string assetPath(const std::string& name);
 bool assetExists(const std::string& name);
 // Whole file, or false when it cannot be read.
 [[nodiscard]] bool readAsset(const std::string& name, std::string& out);
+// Reads `name` and holds it to the tree's manifest (a file it does not list,
+// or a tree without one, is taken as it is). False when the file cannot be
+// read (`why` empty) or is not the manifest's (`why` says so; `out` left empty).
+[[nodiscard]] bool readCheckedAsset(const std::string& name, std::string& out, std::string& why);
 // Default root: $ROTORFALL_ASSETS, else the tree built beside the executable.
 std::string defaultAssetRoot();
 

@@ -1,0 +1,293 @@
+// The player's missiles' hot state (the flat copy the battle's passes read
+// instead of the nodes) against the nodes themselves, checked inside the
+// frame's updates right after the battle's own step, and again after shots
+// launched there; and the missile grid forgetting the missiles that explode.
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "BattleTestSupport.h"
+#include "MissleGrid.h"
+#include "engine/FrameCache.h"
+
+namespace {
+
+// Runs right after the battle in each frame's updates: what the hot state
+// claims there must be what the nodes say.
+class HotStateChecker : public engine::Node {
+public:
+    HotStateChecker(SpriteHelicopter* player, const MyUtil::FrameList& frames, bool launches)
+        : mPlayer(player), mFrames(frames), mLaunches(launches) {}
+
+    void update(float) override {
+        ++updates;
+        if (!mPlayer->hotMisslesCurrent()) return;
+        ++current;
+        note(mPlayer->hotMisslesFault());
+        if (!mLaunches || updates % 5 != 0) return;
+        // Shots launched here, once into a free slot and once into a new
+        // one: the rest of the frame's updates would read them.
+        SpriteMissle* freeSlot = nullptr;
+        for (const auto& m : mPlayer->mMissleList)
+            if (mPlayer->isMissleAvailable(m.get())) {
+                freeSlot = m.get();
+                break;
+            }
+        if (freeSlot != nullptr) mPlayer->addMissle(freeSlot, mFrames, 300, 200, 1, true, false);
+        mPlayer->addMissle(nullptr, mFrames, 320, 260, 3, false, true);
+        ++launched;
+        if (!mPlayer->hotMisslesCurrent()) note("a launch inside the frame left the hot state stale");
+        note(mPlayer->hotMisslesFault());
+    }
+
+    int updates = 0, current = 0, launched = 0;
+    std::string firstFault;
+
+private:
+    void note(const std::string& fault) {
+        if (firstFault.empty() && !fault.empty()) firstFault = "frame " + std::to_string(updates) + ": " + fault;
+    }
+    SpriteHelicopter* mPlayer;
+    MyUtil::FrameList mFrames;
+    bool mLaunches;
+};
+
+class MissleHotStateTest : public battletest::BattleTest {
+protected:
+    // How far the player's missiles got: exploded (and on screen), and hidden.
+    struct Spent {
+        int boomed = 0, hidden = 0;
+    };
+    Spent spent() const {
+        Spent n;
+        for (const auto& m : rec().mPlayer->mMissleList) {
+            n.boomed += m->mBoomed ? 1 : 0;
+            n.hidden += m->isVisible() ? 0 : 1;
+        }
+        return n;
+    }
+};
+
+// Every scene gives each writer of the battle something to do: hits that
+// explode missiles (and some that pierce on), shots that fly off screen and
+// are hidden, steered ones moved by their curves, launches between frames
+// and inside them, and a boss in reach or far off.
+TEST_F(MissleHotStateTest, MatchesTheNodesInEveryFrameOfTheUpdates) {
+    struct Scene {
+        const char* what;
+        bool bossInFront;
+        bool piercing;    // special attacks between frames as well as volleys
+        bool launchesInFrame;
+        bool bossHidden; // on screen, so no enemy list runs, but hidden
+    };
+    const Scene scenes[] = {
+        {"volleys into the waves", false, false, false, false},
+        {"volleys and piercing shots into the waves", false, true, true, false},
+        {"volleys and piercing shots into the boss", true, true, true, false},
+        {"volleys into the boss", true, false, false, false},
+        {"volleys past a hidden boss: only the settle against it hides them", true, false, true, true},
+    };
+    for (const Scene& sc : scenes) {
+        SCOPED_TRACE(sc.what);
+        startBattle({.mission = 2, .level = 20});
+        makePlayerTough();
+        SpriteHelicopter* player = rec().mPlayer;
+        const float W = rec().mVisibleSize.width, H = rec().mVisibleSize.height;
+        player->setPosition(0.1f * W, 0.5f * H);
+        player->mMisslePayload = 1000000;
+        player->mMissleNumber = 8;
+        for (int i = 0; i < GameScene::kWave1Slots; ++i) {
+            SpriteHelicopter* e = rec().mEnemyWave1[i];
+            e->setPosition(W * (0.45f + 0.08f * static_cast<float>(i % 4)),
+                           H * (0.2f + 0.15f * static_cast<float>(i / 4)));
+            e->setVisible(!sc.bossInFront);
+            e->mSpeedX = 0;
+            e->mDive = false;
+            e->mLife = e->mMaxLife = 40;
+        }
+        for (SpriteHelicopter* e : rec().mEnemyWave2) e->setVisible(false);
+        SpriteHelicopter* boss = rec().mBoss;
+        if (sc.bossInFront) {
+            boss->setPosition(0.8f * W, 0.5f * H);
+            boss->mLife = boss->mMaxLife = 1000000;
+            boss->setVisible(!sc.bossHidden);
+        }
+
+        auto checker = engine::RefPtr<HotStateChecker>(
+            new HotStateChecker(player, rec().mRedMissleFrames, sc.launchesInFrame));
+        scene->addChild(checker.get());
+        checker->scheduleUpdate();
+
+        constexpr int kFrames = 300;
+        for (int f = 0; f < kFrames; ++f) {
+            if (f % 4 == 0) battle->menuFireCallback(nullptr);
+            if (sc.piercing && f % 9 == 0) player->bigFire();
+            // Homing shots between frames, steered at whatever is in view.
+            if (f % 6 == 0) player->addMissle(nullptr, rec().mRedMissleFrames, 0.2f * W, 0.3f * H, 1, true, false);
+            if (sc.bossInFront) boss->setPosition(0.8f * W, 0.5f * H);
+            engine::sceneManager().stepFrame();
+        }
+        checker->unscheduleUpdate();
+
+        EXPECT_EQ(checker->firstFault, "");
+        EXPECT_EQ(checker->current, kFrames) << "the hot state did not stand in every frame";
+        if (sc.launchesInFrame) {
+            EXPECT_GT(checker->launched, 0);
+        }
+        const Spent n = spent();
+        EXPECT_GT(n.boomed + n.hidden, 20) << "too little happened to the missiles to mean something";
+        bool steered = false;
+        for (const auto& m : player->mMissleList) steered = steered || m->mAimed;
+        // A hidden boss draws none.
+        EXPECT_EQ(steered, !sc.bossHidden);
+    }
+}
+
+// Outside a frame's updates nothing keeps the hot state: a missile changed
+// there (by a test, a fire press, the actions between frames) is read as it
+// now is.
+TEST_F(MissleHotStateTest, OutsideTheUpdatesIsReadAsTheNodesAreNow) {
+    startBattle();
+    freezeLoop();
+    SpriteHelicopter* player = rec().mPlayer;
+    SpriteMissle* a = player->addMissle(nullptr, rec().mRedMissleFrames, 100, 100, 1, false, false);
+    SpriteMissle* b = player->addMissle(nullptr, rec().mRedMissleFrames, 200, 120, 1, true, true);
+    ASSERT_TRUE(a && b);
+    player->updateHeliAndMissle();
+    a->setPosition(410, 220);
+    b->setVisible(false);
+    const std::vector<MissleHot>& hot = player->hotMissles();
+    ASSERT_EQ(hot.size(), player->mMissleList.size());
+    const MissleHot& ha = hot[a->mPoolIndex];
+    EXPECT_EQ(ha.x, 410);
+    EXPECT_EQ(ha.y, 220);
+    EXPECT_TRUE(ha.visible);
+    EXPECT_FALSE(hot[b->mPoolIndex].visible);
+    EXPECT_FALSE(player->hotMisslesCurrent());
+    EXPECT_EQ(player->hotMisslesFault(), "") << "outside the updates there is nothing to hold it to";
+}
+
+// Inside real frames, with the boss just above the screen (so the waves are
+// shot at and their lists run first): a piercing missile's reach holds for
+// the missiles after it in pool order, however far it is from the boss.
+TEST_F(MissleHotStateTest, APiercingReachHoldsForTheMisslesAfterItInFrames) {
+    struct Case {
+        const char* what;
+        bool piercingBefore, piercingAfter;
+        bool hit;
+    };
+    const Case cases[] = {
+        {"alone, beyond the reach of normal missiles", false, false, false},
+        {"after a piercing one", true, false, true},
+        {"before a piercing one", false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        startBattle();
+        makePlayerTough();
+        const float s = rec().mScale;
+        const float W = rec().mVisibleSize.width, H = rec().mVisibleSize.height;
+        // One blue frame, low and wide: the reach of normal missiles takes
+        // its height sideways, a piercing one its own width.
+        engine::SpriteFrame* low = engine::frameCache().frame("blue_missle1.png");
+        ASSERT_NE(low, nullptr);
+        setBlueMissleFrames({engine::RefPtr<engine::SpriteFrame>(low)});
+        SpriteHelicopter* boss = rec().mBoss;
+        boss->mLife = boss->mMaxLife = 1000;
+        const float bw = boss->getContentSize().width * s / 2;
+        const float bh = boss->getContentSize().height * s / 2;
+        const engine::Vec2 at(0.6f * W, H + 3 * bh);
+        boss->setPosition(at);
+        ASSERT_FALSE(MyUtil::inScreen(boss, rec().mVisibleSize));
+        for (SpriteHelicopter* e : rec().mEnemyWave1) e->setVisible(false);
+        for (SpriteHelicopter* e : rec().mEnemyWave2) e->setVisible(false);
+
+        const auto launch = [this](float x, float y, bool piercing) {
+            SpriteMissle* m = rec().mPlayer->addMissle(nullptr, {engine::RefPtr<engine::SpriteFrame>(
+                                                                    engine::frameCache().frame("blue_missle1.png"))},
+                                                       x, y, 12, false, piercing);
+            m->mSpeedX = 0; // stays where the test put it
+            return m;
+        };
+        const float normalReach = bw + low->rect().size.height * s / 2 - static_cast<float>(rec().mHitInsetX);
+        const float piercingReach = low->rect().size.width * s / 2 + bw - static_cast<float>(rec().mHitInsetX);
+        // Whole points beyond the one, well inside the other.
+        const float dx = std::trunc(normalReach) + 1;
+        ASSERT_LT(dx + 1, piercingReach);
+        if (c.piercingBefore) launch(at.x - 3 * bw - 200, at.y, true);
+        SpriteMissle* m = launch(at.x - dx, at.y, false);
+        if (c.piercingAfter) launch(at.x - 3 * bw - 200, at.y, true);
+
+        engine::sceneManager().stepFrame();
+        EXPECT_EQ(m->mBoomed, c.hit);
+        EXPECT_EQ(boss->mLife, c.hit ? 988 : 1000);
+    }
+}
+
+// --- The grid forgetting missiles -----------------------------------------------------
+
+MissleHot at(float x, float y, bool visible = true, bool boomed = false) {
+    MissleHot h;
+    h.x = x;
+    h.y = y;
+    h.width = 20;
+    h.height = 10;
+    h.visible = visible;
+    h.boomed = boomed;
+    return h;
+}
+
+std::vector<uint32_t> found(const MissleGrid& grid, float left, float right, float bottom, float top) {
+    std::vector<uint32_t> out;
+    grid.query(left, right, bottom, top, out);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+TEST(MissleGridForget, AForgottenMissleIsInNoLaterQueryAndTheOthersStay) {
+    // Six missiles: 0-3 inside the box (0..100, 0..100), 4 hidden inside it,
+    // 5 far beyond the bucketed range (a stray every query looks at).
+    const std::vector<MissleHot> pool = {at(10, 10), at(50, 50), at(90, 20), at(60, 95),
+                                         at(30, 30, false), at(5e6f, 50)};
+    struct Case {
+        const char* what;
+        std::vector<uint32_t> forgotten;
+        std::vector<uint32_t> inBox;
+        std::vector<uint32_t> stray;
+    };
+    const Case cases[] = {
+        {"nothing forgotten", {}, {0, 1, 2, 3}, {5}},
+        {"one inside", {1}, {0, 2, 3}, {5}},
+        {"the first and the last of a cell row", {0, 3}, {1, 2}, {5}},
+        {"a hidden one, never indexed", {4}, {0, 1, 2, 3}, {5}},
+        {"an index beyond the pool", {77}, {0, 1, 2, 3}, {5}},
+        {"the stray", {5}, {0, 1, 2, 3}, {}},
+        {"twice the same", {2, 2}, {0, 1, 3}, {5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MissleGrid grid;
+        grid.build(pool, 8); // cells far narrower than the box
+        for (uint32_t i : c.forgotten) grid.forget(i);
+        EXPECT_EQ(found(grid, 0, 100, 0, 100), c.inBox);
+        EXPECT_EQ(found(grid, 4.9e6f, 5.1e6f, 0, 100), c.stray);
+    }
+}
+
+TEST(MissleGridForget, ABuildRemembersEveryMissleAgain) {
+    MissleGrid grid;
+    std::vector<MissleHot> pool = {at(10, 10), at(50, 50), at(90, 20)};
+    grid.build(pool, 48);
+    grid.forget(1);
+    grid.forget(2);
+    // Built again with missile 2 exploded and the others moved: 1 is back,
+    // 2 is not indexed, and forgetting 0 takes only 0 wherever it lies now.
+    pool = {at(70, 70), at(20, 80), at(40, 40, true, true)};
+    grid.build(pool, 48);
+    EXPECT_EQ(found(grid, 0, 100, 0, 100), (std::vector<uint32_t>{0, 1}));
+    grid.forget(0);
+    EXPECT_EQ(found(grid, 0, 100, 0, 100), (std::vector<uint32_t>{1}));
+}
+
+} // namespace
