@@ -302,8 +302,11 @@ void GameScene::updateEnemyList(SpriteHelicopter* const* list, int count) {
         }
 
         if (engaged) {
-            if (canAimAt(mPlayer, e))
-                if (SpriteMissle* m = nextSteerable()) steerMissle(m, mPlayer, e);
+            // Asked first, as it is cheap and most enemies of a crowd find
+            // none left; asking takes nothing, and a missile it passes over
+            // stays unsteerable, so the order of the two tests is not seen.
+            if (SpriteMissle* m = nextSteerable())
+                if (canAimAt(mPlayer, e)) steerMissle(m, mPlayer, e);
             // Missiles do not move during the list: the first enemy's pass
             // hides those off screen for all, and the rest are bucketed once.
             if (i == 0 && !share.grid) {

@@ -164,20 +164,24 @@ std::string FrameValidator::checkActions(const SceneManager& scenes) {
         free[static_cast<size_t>(k)] = 1;
     }
     for (int32_t k = 0; k < loops; ++k) {
-        const Node* sprite = scenes.mLoops[static_cast<size_t>(k)].sprite;
+        const auto& l = scenes.mLoops[static_cast<size_t>(k)];
+        const Node* sprite = l.sprite;
         if (!sprite) {
             if (!free[static_cast<size_t>(k)]) return "frame loop " + std::to_string(k) + " has no sprite and is not free";
-            if (scenes.mLoops[static_cast<size_t>(k)].running) return "the free frame loop place " + std::to_string(k) + " steps";
+            if (l.looping || l.running) return "the free frame loop place " + std::to_string(k) + " steps";
             continue;
         }
         if (sprite->mFrameLoop != k)
-            return describe(sprite) + " names frame loop " + std::to_string(sprite->mFrameLoop) + " but runs loop " +
+            return describe(sprite) + " names frame loop " + std::to_string(sprite->mFrameLoop) + " but owns loop " +
                    std::to_string(k);
-        if (scenes.mLoops[static_cast<size_t>(k)].running != sprite->mRunning)
+        if (l.looping != sprite->mLooping)
+            return describe(sprite) + (sprite->mLooping ? " loops, but its place waits" : " has stopped looping, but its place plays");
+        if (l.running != (l.looping && sprite->mRunning))
             return "the frame loop of " + describe(sprite) +
                    (sprite->mRunning ? " waits for its running sprite" : " steps for its stopped sprite");
+        if (!l.looping) continue;
+        if (!l.animation) return "the frame loop of " + describe(sprite) + " plays no animation";
         // One read from a table stands where its clock says.
-        const auto& l = scenes.mLoops[static_cast<size_t>(k)];
         if (l.cadence < 0) continue;
         if (static_cast<size_t>(l.cadence) >= scenes.mCadences.size())
             return describe(sprite) + " reads cadence " + std::to_string(l.cadence) + " of " +

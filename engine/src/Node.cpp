@@ -34,7 +34,8 @@ Node::Node() { ++gLiveNodes; }
 Node::~Node() {
     --gLiveNodes;
     if (mScheduler) {
-        if (mActionEntries > 0 || mFrameLoop >= 0) mScheduler->removeActions(this);
+        if (mActionEntries > 0 || mLooping) mScheduler->removeActions(this);
+        if (mFrameLoop >= 0) mScheduler->releaseLoopPlace(this);
         if (mUpdateScheduled) mScheduler->unscheduleUpdate(this);
     }
     for (auto& c : mChildren) c->mParent = nullptr;
@@ -198,7 +199,7 @@ void Node::sortChildren() const {
 
 void Node::onEnter() {
     mRunning = true;
-    if (mScheduler && (mActionEntries > 0 || mFrameLoop >= 0)) mScheduler->targetRunning(this, true);
+    if (mScheduler && (mActionEntries > 0 || mLooping)) mScheduler->targetRunning(this, true);
     sortChildren();
     for (size_t i = 0; i < mChildren.size(); ++i) {
         Node* c = mChildren[i].get();
@@ -208,7 +209,7 @@ void Node::onEnter() {
 
 void Node::onExit() {
     mRunning = false;
-    if (mScheduler && (mActionEntries > 0 || mFrameLoop >= 0)) mScheduler->targetRunning(this, false);
+    if (mScheduler && (mActionEntries > 0 || mLooping)) mScheduler->targetRunning(this, false);
     sortChildren();
     for (size_t i = 0; i < mChildren.size(); ++i) {
         Node* c = mChildren[i].get();
@@ -250,7 +251,7 @@ bool Node::restartAction(Action* action) {
            mScheduler->restartAction(action);
 }
 
-int Node::runningActionCount() const { return mActionEntries + (mFrameLoop >= 0 ? 1 : 0); }
+int Node::runningActionCount() const { return mActionEntries + (mLooping ? 1 : 0); }
 
 void Node::scheduleUpdate() {
     if (!mUpdateScheduled) sceneManager().scheduleUpdate(this);

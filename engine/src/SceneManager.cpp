@@ -50,6 +50,7 @@ SceneManager::~SceneManager() {
     for (auto& l : mLoops) {
         if (!l.sprite) continue;
         l.sprite->mFrameLoop = -1;
+        l.sprite->mLooping = false;
         l.sprite->mScheduler = nullptr;
     }
     mLoops.clear();
@@ -308,7 +309,7 @@ int32_t SceneManager::linkEntry(Node* target) {
 }
 
 void SceneManager::removeActions(Node* target) {
-    if (target && target->mFrameLoop >= 0) removeFrameLoop(target);
+    if (target && target->mLooping) removeFrameLoop(target);
     if (!target || target->mActionEntries == 0) return;
     // Only this node's list, which holds only its live entries.
     for (int32_t i = target->mFirstActionEntry; i >= 0;) {
@@ -335,19 +336,22 @@ void SceneManager::removeAction(Action* action) {
 bool SceneManager::restartAction(Action* action) {
     // Inside the pass a restarted action could step again in the same pass,
     // where a newly run one would wait for the next.
-    if (mInActionPass || !action || !action->scheduled || action->entryIndex < 0 ||
-        static_cast<size_t>(action->entryIndex) >= mActions.size())
-        return false;
-    ActionEntry& e = mActions[static_cast<size_t>(action->entryIndex)];
-    if (e.dead || e.action.get() != action) return false;
-    action->start(e.target);
+    if (mInActionPass || !action || !action->scheduled) return false;
+    // A scheduled action is always the one its live slot holds (the slot is
+    // left unread here: a pickup's flight starts over every frame).
+    ENGINE_ASSERT(action->entryIndex >= 0 && static_cast<size_t>(action->entryIndex) < mActions.size() &&
+                      !mActions[static_cast<size_t>(action->entryIndex)].dead &&
+                      mActions[static_cast<size_t>(action->entryIndex)].action.get() == action &&
+                      mActions[static_cast<size_t>(action->entryIndex)].target == action->target(),
+                  "a scheduled action that its slot does not hold");
+    action->start(action->target());
     action->elapsedFrames = 0;
     return true;
 }
 
 int SceneManager::actionCount(const Node* target) const {
     if (!target || target->mScheduler != this) return 0;
-    int n = target->mFrameLoop >= 0 ? 1 : 0;
+    int n = target->mLooping ? 1 : 0;
     if (target->mActionEntries == 0) return n;
     for (int32_t i = target->mFirstActionEntry; i >= 0; i = mActions[static_cast<size_t>(i)].nextOfTarget) ++n;
     return n;

@@ -74,6 +74,14 @@ void SceneManager::bindCadence(FrameLoop& l) {
 RefPtr<FrameAnimation> SceneManager::sharedAnimation(const std::vector<RefPtr<SpriteFrame>>& frames, float delay,
                                                      FrameAnimation* own) {
     constexpr size_t kRecent = 16;
+    // No two kept here are alike (one is kept only when none was), so the
+    // caller's own, when kept and alike, is the one the search would find.
+    if (own)
+        for (const RefPtr<FrameAnimation>& a : mRecentAnimations)
+            if (a.get() == own) {
+                if (own->sameAs(frames, delay)) return a;
+                break;
+            }
     for (const RefPtr<FrameAnimation>& a : mRecentAnimations)
         if (a->sameAs(frames, delay)) return a;
     RefPtr<FrameAnimation> made = own && own->sameAs(frames, delay) ? RefPtr<FrameAnimation>(own)
@@ -88,9 +96,14 @@ RefPtr<FrameAnimation> SceneManager::sharedAnimation(const std::vector<RefPtr<Sp
 }
 
 bool SceneManager::addFrameLoop(Sprite* sprite, FrameAnimation* animation) {
-    if (sprite->mFrameLoop >= 0) return false;
-    int32_t at;
-    if (!mFreeLoops.empty()) {
+    if (sprite->mLooping) return false;
+    int32_t at = sprite->mFrameLoop;
+    if (at >= 0) {
+        // Its own place, where it looped before (in another manager: none here).
+        if (sprite->mScheduler != this || static_cast<size_t>(at) >= mLoops.size() ||
+            mLoops[static_cast<size_t>(at)].sprite != sprite)
+            return false;
+    } else if (!mFreeLoops.empty()) {
         at = mFreeLoops.back();
         mFreeLoops.pop_back();
     } else {
@@ -98,9 +111,10 @@ bool SceneManager::addFrameLoop(Sprite* sprite, FrameAnimation* animation) {
         mLoops.emplace_back();
     }
     sprite->mFrameLoop = at;
+    sprite->mLooping = true;
     sprite->mScheduler = this;
     FrameLoop& l = mLoops[static_cast<size_t>(at)];
-    l = FrameLoop{sprite, animation, 0, 0, -1, -1, 0, sprite->isRunning(), 0, 0};
+    l = FrameLoop{sprite, animation, 0, 0, -1, -1, 0, true, sprite->isRunning(), 0, 0};
     bindCadence(l);
     // Its first frame shows at once, as a frame animation's does when it starts.
     if (!animation->frames().empty()) {
@@ -113,11 +127,21 @@ bool SceneManager::addFrameLoop(Sprite* sprite, FrameAnimation* animation) {
 void SceneManager::removeFrameLoop(Node* node) {
     const int32_t at = node->mFrameLoop;
     if (at < 0 || static_cast<size_t>(at) >= mLoops.size() || mLoops[static_cast<size_t>(at)].sprite != node) return;
+    node->mLooping = false;
+    FrameLoop& l = mLoops[static_cast<size_t>(at)];
+    l.looping = l.running = false;
+    l.animation = nullptr; // lets go of frames only, never of a node
+}
+
+void SceneManager::releaseLoopPlace(Node* node) {
+    const int32_t at = node->mFrameLoop;
     node->mFrameLoop = -1;
+    node->mLooping = false;
+    if (at < 0 || static_cast<size_t>(at) >= mLoops.size() || mLoops[static_cast<size_t>(at)].sprite != node) return;
     FrameLoop& l = mLoops[static_cast<size_t>(at)];
     l.sprite = nullptr;
-    l.running = false;
-    l.animation = nullptr; // lets go of frames only, never of a node
+    l.looping = l.running = false;
+    l.animation = nullptr;
     mFreeLoops.push_back(at);
 }
 
@@ -136,7 +160,7 @@ void SceneManager::packFrameLoops() {
 }
 
 void SceneManager::targetRunning(Node* target, bool running) {
-    if (target->mFrameLoop >= 0 && static_cast<size_t>(target->mFrameLoop) < mLoops.size() &&
+    if (target->mLooping && static_cast<size_t>(target->mFrameLoop) < mLoops.size() &&
         mLoops[static_cast<size_t>(target->mFrameLoop)].sprite == target)
         mLoops[static_cast<size_t>(target->mFrameLoop)].running = running;
     if (target->mActionEntries == 0) return;
@@ -148,7 +172,7 @@ void SceneManager::stepFrameLoops() {
     if (mLoopsInterval != mFrameInterval) {
         mLoopsInterval = mFrameInterval;
         for (FrameLoop& l : mLoops)
-            if (l.sprite) bindCadence(l);
+            if (l.looping) bindCadence(l);
     }
     if (mFreeLoops.size() >= kPackFrom && mFreeLoops.size() * 2 > mLoops.size()) packFrameLoops();
     // Nothing here calls out: setFrame only swaps a frame and a size. The

@@ -227,4 +227,54 @@ TEST_F(FramePlayTest, LoopsLeftAfterMostHaveEndedKeepTheirSpritesAndFrames) {
     EXPECT_EQ(sprites[1]->runningActionCount(), 0);
 }
 
+// A sprite keeps its place among the loops while it lives, so stopping and
+// starting its loop again, over and over, grows nothing; the places of
+// sprites that are gone go to others, and are packed away once most are
+// empty. Every loop left shows its own sprite's frames throughout: after
+// step k one started at step s (four frames at 0.04 s) shows
+// floor(5 (k - s) / 12) mod 4.
+TEST_F(FramePlayTest, PlacesOfGoneSpritesGoToOthersAndTheLoopsLeftKeepTheirFrames) {
+    const auto list = std::vector<RefPtr<SpriteFrame>>(frames.begin(), frames.begin() + 4);
+    std::vector<RefPtr<Sprite>> sprites;
+    std::vector<int> startedAt;
+    for (int i = 0; i < 600; ++i) {
+        sprites.push_back(sprite("l"));
+        sprites.back()->loopFrames(list, 0.04f);
+        startedAt.push_back(0);
+    }
+    stepLogged(3);
+    // Every other one stops and starts again, three times; then five in six
+    // of them go, and the others keep looping.
+    for (int round = 0; round < 3; ++round) {
+        for (size_t i = 0; i < sprites.size(); i += 2) {
+            sprites[i]->stopAllActions();
+            sprites[i]->loopFrames(list, 0.04f);
+            startedAt[i] = 3 + round;
+            ASSERT_EQ(sprites[i]->runningActionCount(), 1);
+        }
+        stepLogged();
+        ASSERT_EQ(validatorFault(), "");
+    }
+    size_t kept = 0;
+    for (size_t i = 0; i < sprites.size(); ++i) {
+        if (i % 6 == 0) {
+            sprites[kept] = sprites[i];
+            startedAt[kept++] = startedAt[i];
+        } else {
+            sprites[i]->removeFromParent();
+        }
+    }
+    sprites.resize(kept); // the handles of those gone are the last ones
+    startedAt.resize(kept);
+    auto late = sprite("late");
+    late->loopFrames(list, 0.04f); // at step 6, in a place left by a sprite gone
+    for (int k = 7; k <= 40; ++k) {
+        stepLogged();
+        ASSERT_EQ(validatorFault(), "") << "step " << k;
+        for (size_t i = 0; i < sprites.size(); ++i)
+            ASSERT_EQ(shown(sprites[i].get()), (5 * (k - startedAt[i]) / 12) % 4) << "sprite " << i << " after step " << k;
+        ASSERT_EQ(shown(late.get()), (5 * (k - 6) / 12) % 4) << "after step " << k;
+    }
+}
+
 } // namespace

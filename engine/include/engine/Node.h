@@ -122,7 +122,7 @@ public:
     Action* runAction(const RefPtr<T>& action) { return runAction(action.get()); }
     // Costs a test and nothing more on a node with nothing running.
     void stopAllActions() {
-        if (mScheduler && (mActionEntries > 0 || mFrameLoop >= 0)) stopRunningActions();
+        if (mScheduler && (mActionEntries > 0 || mLooping)) stopRunningActions();
     }
     void stopAction(Action* action);
     // Starts `action`, one of this node's running actions, over from its
@@ -202,10 +202,11 @@ private:
     // The scene manager's bookkeeping of this node (it alone writes them).
     SceneManager* mScheduler = nullptr; // where this node's actions/update are registered
     bool mUpdateScheduled = false;
+    bool mLooping = false;              // its frame loop there runs (Sprite::loopFrames)
     int mActionEntries = 0;             // live action entries of this node there
     int32_t mFirstActionEntry = -1;     // its chain of entries there (valid while mActionEntries > 0)
     int32_t mLastActionEntry = -1;
-    int32_t mFrameLoop = -1;            // its looping frame animation there, if any (Sprite::loopFrames)
+    int32_t mFrameLoop = -1;            // its place in the table of frame loops there, kept while it lives
 };
 
 class Scene : public Node {

@@ -179,18 +179,23 @@ private:
     // Looping frame animations of sprites, stepped as plain data before the
     // actions (see Sprite::loopFrames); their order among themselves does
     // not matter, as each shows only its own sprite's frame.
-    // A loop whose sprite is gone is left in its place with no sprite, its
-    // index on mFreeLoops for the next loop started, so ending one never
-    // touches another loop's sprite.
+    // A sprite keeps its place in the table from its first loop for as long
+    // as it lives: a loop stopped there waits (not looping), and the
+    // sprite's next loop takes the same place. Pooled sprites (missiles)
+    // thus keep their loops in the order they were made, which is their
+    // order in memory. A place whose sprite is gone is left with no sprite,
+    // its index on mFreeLoops for another sprite, so neither ever touches
+    // another loop's sprite.
     struct FrameLoop {
-        Sprite* sprite;
+        Sprite* sprite;   // the place's owner, or null: free
         RefPtr<FrameAnimation> animation;
         uint32_t elapsedFrames;
         uint32_t quietUntil; // steps up to this one show what is shown now
         int32_t shown;
         int32_t cadence;  // its table in mCadences, or -1: worked out from the clock
         uint32_t phase;   // elapsedFrames within the table's period
-        bool running;     // the sprite's isRunning(), kept by Node::onEnter/onExit
+        bool looping;     // a loop plays here now
+        bool running;     // looping and the sprite's isRunning() (Node::onEnter/onExit)
         int64_t loop;
         int64_t loopBase; // rounds played in the whole periods before
     };
@@ -215,6 +220,7 @@ private:
     // False when the sprite runs one already.
     bool addFrameLoop(Sprite* sprite, FrameAnimation* animation);
     void removeFrameLoop(Node* node);
+    void releaseLoopPlace(Node* node); // the sprite is going
     void stepFrameLoops();
     void packFrameLoops();
     void collectTouchTargets(Node* node);
