@@ -242,10 +242,13 @@ private:
     void placeBoss(float y);
     void diveAtPlayer(SpriteHelicopter* e, float duration);
     // The player's missiles (their pool and its hot state) against one enemy
-    // of a list, and the ones gone off screen hidden.
+    // of a list.
     void hitEnemyWithMissles(SpriteHelicopter* e, const MissleList& missles,
                              const std::vector<MissleHot>& hot);
-    void hideMisslesOffScreen(const MissleList& missles, const std::vector<MissleHot>& hot);
+    // In one pass over the hot state: the player's missiles gone off screen
+    // hidden, the ones that can still hit bucketed in the grid, and what is
+    // left of them noted (mLiveMissles).
+    void hideAndBucketMissles(const MissleList& missles, const std::vector<MissleHot>& hot);
     // The ordinary boss missiles that piercing missile `m` touches explode.
     void clearBossMissles(SpriteMissle* m);
     // Steering split in its parts: whether `shooter` may steer at `target`
@@ -281,7 +284,7 @@ private:
         bool steerable = false, grid = false;
     };
     ListsShare mListsShare;
-    // What hideMisslesOffScreen left of the player's missiles that can still
+    // What hideAndBucketMissles left of the player's missiles that can still
     // hit (shown, not exploding, on screen): the box they lie in and the
     // piercing ones in pool order. While the grid is shared it stays true:
     // until the missiles move or one is launched they can only drop out.

@@ -207,7 +207,7 @@ void GameScene::settlePlayerMisslesAgainstBoss() {
     engine::Vec2 bp = mBoss->getPosition();
     bool bossCrashed = mBoss->mCrashed;
     // While the grid of this frame stands, the missiles the walk would look
-    // at are the live ones hideMisslesOffScreen left (none is off screen):
+    // at are the live ones hideAndBucketMissles left (none is off screen):
     // when their box lies beyond every reach the walk can take from the boss,
     // only the piercing ones do anything, clearing boss missiles.
     const engine::SceneManager& frames = engine::sceneManager();

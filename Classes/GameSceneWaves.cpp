@@ -282,8 +282,7 @@ void GameScene::updateEnemyList(SpriteHelicopter* const* list, int count) {
             // Missiles do not move during the list: the first enemy's pass
             // hides those off screen for all, and the rest are bucketed once.
             if (i == 0 && !share.grid) {
-                hideMisslesOffScreen(missles, hot);
-                mMissleGrid.build(hot, kMissleCell * s);
+                hideAndBucketMissles(missles, hot);
                 // An enemy's candidates are at most the pool: room for them
                 // is made when the pool grows, never at a new peak of hits.
                 if (mHitCandidates.capacity() < missles.size()) mHitCandidates.reserve(missles.size());
@@ -312,9 +311,10 @@ void GameScene::updateEnemyList(SpriteHelicopter* const* list, int count) {
     }
 }
 
-void GameScene::hideMisslesOffScreen(const MissleList& missles, const std::vector<MissleHot>& hot) {
+void GameScene::hideAndBucketMissles(const MissleList& missles, const std::vector<MissleHot>& hot) {
     const float s = mScale;
     const float W = mVisibleSize.width;
+    mMissleGrid.start(hot.size());
     LiveMissles& live = mLiveMissles;
     live.any = false;
     live.piercing.clear();
@@ -329,6 +329,7 @@ void GameScene::hideMisslesOffScreen(const MissleList& missles, const std::vecto
             continue;
         }
         if (m.boomed) continue;
+        mMissleGrid.add(static_cast<uint32_t>(i), m);
         if (m.penetrate) live.piercing.push_back(static_cast<uint32_t>(i));
         // Not a number: no distance to it is ever below a reach.
         if (std::isnan(m.x) || std::isnan(m.y)) continue;
@@ -343,6 +344,7 @@ void GameScene::hideMisslesOffScreen(const MissleList& missles, const std::vecto
             live.top = std::max(live.top, m.y);
         }
     }
+    mMissleGrid.finish(kMissleCell * s);
 }
 
 void GameScene::hitEnemyWithMissles(SpriteHelicopter* e, const MissleList& missles,

@@ -11,8 +11,6 @@ constexpr size_t kCellsPerMissle = 4;
 constexpr size_t kFewestCells = 64;
 constexpr double kMisslesPerCell = 2;
 constexpr float kNarrowestShare = 1 / 16.0f;
-// Farther out than this a missile is not bucketed but looked at by every query.
-constexpr float kBucketedRange = 1e6f;
 
 } // namespace
 
@@ -39,48 +37,30 @@ MissleGrid::Shape MissleGrid::shapeFor(size_t count, float width, float height, 
 }
 
 void MissleGrid::build(const std::vector<MissleHot>& pool, float cell) {
+    start(pool.size());
+    for (size_t i = 0; i < pool.size(); ++i)
+        if (pool[i].visible && !pool[i].boomed) add(static_cast<uint32_t>(i), pool[i]);
+    finish(cell);
+}
+
+void MissleGrid::start(size_t pool) {
     mUnsorted.clear();
     mStrays.clear();
     mWidest = mTallest = 0;
-    mPlaceOf.resize(pool.size());
-    float left = 0, right = 0, bottom = 0, top = 0;
-    for (size_t i = 0; i < pool.size(); ++i) {
-        const MissleHot& m = pool[i];
-        if (!m.visible || m.boomed) continue;
-        const engine::Vec2 p{m.x, m.y};
-        // Not a number: no distance to it is ever below a reach.
-        if (std::isnan(p.x) || std::isnan(p.y)) continue;
-        mWidest = std::max(mWidest, m.width);
-        mTallest = std::max(mTallest, m.height);
-        if (!(std::fabs(p.x) < kBucketedRange && std::fabs(p.y) < kBucketedRange)) {
-            mPlaceOf[i] = static_cast<uint32_t>(mStrays.size());
-            mStrays.push_back(Entry{p.x, p.y, static_cast<uint32_t>(i)});
-            continue;
-        }
-        if (mUnsorted.empty()) {
-            left = right = p.x;
-            bottom = top = p.y;
-        } else {
-            left = std::min(left, p.x);
-            right = std::max(right, p.x);
-            bottom = std::min(bottom, p.y);
-            top = std::max(top, p.y);
-        }
-        mUnsorted.push_back(Entry{p.x, p.y, static_cast<uint32_t>(i)});
-    }
+    mPlaceOf.resize(pool);
+}
+
+void MissleGrid::finish(float cell) {
     mEntries.clear();
     mCellStart.clear();
     mColumns = mRows = 0;
     if (mUnsorted.empty()) return;
 
-    const Shape shape = shapeFor(mUnsorted.size(), right - left, top - bottom, cell);
+    // The box add() widened: mLeft..mRight, mBottom..mTop.
+    const Shape shape = shapeFor(mUnsorted.size(), mRight - mLeft, mTop - mBottom, cell);
     mCell = shape.cell;
     mColumns = shape.columns;
     mRows = shape.rows;
-    mLeft = left;
-    mBottom = bottom;
-    mRight = right;
-    mTop = top;
     mInverseCell = 1 / mCell;
 
     // A counting sort by cell keeps pool order within each cell.

@@ -7,6 +7,8 @@
 // that stops being able to hit (it explodes or is hidden) can be forgotten,
 // so that no later query of the frame gives it again.
 #pragma once
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -18,6 +20,32 @@ public:
     // visible and not exploding, with cells at most about `cell` points
     // wide: narrower where they crowd.
     void build(const std::vector<MissleHot>& pool, float cell);
+    // The same in parts, for a pass that decides on each missile as it goes:
+    // start for a pool of `pool` missiles, add the ones to index in pool
+    // order, then finish.
+    void start(size_t pool);
+    void add(uint32_t index, const MissleHot& m) {
+        // Not a number: no distance to it is ever below a reach.
+        if (std::isnan(m.x) || std::isnan(m.y)) return;
+        mWidest = std::max(mWidest, m.width);
+        mTallest = std::max(mTallest, m.height);
+        if (!(std::fabs(m.x) < kBucketedRange && std::fabs(m.y) < kBucketedRange)) {
+            mPlaceOf[index] = static_cast<uint32_t>(mStrays.size());
+            mStrays.push_back(Entry{m.x, m.y, index});
+            return;
+        }
+        if (mUnsorted.empty()) {
+            mLeft = mRight = m.x;
+            mBottom = mTop = m.y;
+        } else {
+            mLeft = std::min(mLeft, m.x);
+            mRight = std::max(mRight, m.x);
+            mBottom = std::min(mBottom, m.y);
+            mTop = std::max(mTop, m.y);
+        }
+        mUnsorted.push_back(Entry{m.x, m.y, index});
+    }
+    void finish(float cell);
     // No later query gives pool index `index` (nothing when it is not indexed).
     void forget(uint32_t index);
     bool empty() const { return mEntries.empty() && mStrays.empty(); }
@@ -39,6 +67,8 @@ public:
     static Shape shapeFor(size_t count, float width, float height, float largest);
 
 private:
+    // Farther out than this a missile is not bucketed but looked at by every query.
+    static constexpr float kBucketedRange = 1e6f;
     struct Entry {
         float x, y;
         uint32_t index;

@@ -336,12 +336,15 @@ void SceneManager::removeAction(Action* action) {
 bool SceneManager::restartAction(Action* action) {
     // Inside the pass a restarted action could step again in the same pass,
     // where a newly run one would wait for the next.
-    if (mInActionPass || !action || !action->scheduled || action->entryIndex < 0 ||
-        static_cast<size_t>(action->entryIndex) >= mActions.size())
-        return false;
-    ActionEntry& e = mActions[static_cast<size_t>(action->entryIndex)];
-    if (e.dead || e.action.get() != action) return false;
-    action->start(e.target);
+    if (mInActionPass || !action || !action->scheduled) return false;
+    // A scheduled action is always the one its live slot holds (the slot is
+    // left unread here: a pickup's flight starts over every frame).
+    ENGINE_ASSERT(action->entryIndex >= 0 && static_cast<size_t>(action->entryIndex) < mActions.size() &&
+                      !mActions[static_cast<size_t>(action->entryIndex)].dead &&
+                      mActions[static_cast<size_t>(action->entryIndex)].action.get() == action &&
+                      mActions[static_cast<size_t>(action->entryIndex)].target == action->target(),
+                  "a scheduled action that its slot does not hold");
+    action->start(action->target());
     action->elapsedFrames = 0;
     return true;
 }

@@ -225,6 +225,55 @@ TEST_F(MissleHotStateTest, APiercingReachHoldsForTheMisslesAfterItInFrames) {
     }
 }
 
+// Inside real frames the first enemy list hides the player's missiles that
+// are more than two scaled widths past either side of the screen, and only
+// those, at several scales.
+TEST_F(MissleHotStateTest, InFramesMisslesMoreThanTwoWidthsPastASideAreHidden) {
+    for (const float scale : {1.0f, 0.61f, 1.37f}) {
+        SCOPED_TRACE(scale);
+        startBattle();
+        makePlayerTough();
+        setScale(scale);
+        const float s = rec().mScale;
+        const float W = rec().mVisibleSize.width, H = rec().mVisibleSize.height;
+        struct Case {
+            const char* what;
+            float widthsPast; // past the side, in scaled widths (negative: inside)
+            bool right;
+            bool hidden;
+        };
+        const Case cases[] = {
+            {"left, a point beyond two widths", 2, false, true},
+            {"left, a point within two widths", 2, false, false},
+            {"left, just past the side", 0.01f, false, false},
+            {"left, inside", -3, false, false},
+            {"right, a point beyond two widths", 2, true, true},
+            {"right, a point within two widths", 2, true, false},
+            {"right, half a width past the side", 0.5f, true, false},
+            {"right, inside", -1, true, false},
+            {"right, far beyond", 40, true, true},
+        };
+        std::vector<SpriteMissle*> shots;
+        for (const Case& c : cases) {
+            SpriteMissle* m = rec().mPlayer->addMissle(nullptr, rec().mRedMissleFrames, 0, 0.9f * H, 1, false, false);
+            ASSERT_NE(m, nullptr);
+            m->mSpeedX = 0; // stays where the test put it
+            const float w = m->getContentSize().width * s;
+            // The two cases at two widths sit a point either side of the edge.
+            const bool beyond = c.widthsPast == 2 && c.hidden;
+            const bool within = c.widthsPast == 2 && !c.hidden;
+            const float past = c.widthsPast * w + (beyond ? 1.0f : within ? -1.0f : 0.0f);
+            m->setPositionX(c.right ? W + past : -past);
+            shots.push_back(m);
+        }
+        engine::sceneManager().stepFrame();
+        for (size_t i = 0; i < shots.size(); ++i) {
+            SCOPED_TRACE(cases[i].what);
+            EXPECT_EQ(shots[i]->isVisible(), !cases[i].hidden);
+        }
+    }
+}
+
 // --- The grid forgetting missiles -----------------------------------------------------
 
 MissleHot at(float x, float y, bool visible = true, bool boomed = false) {
