@@ -8,25 +8,6 @@
 #include "GameScene.h"
 #include "engine/Engine.h"
 
-namespace {
-
-// Tokens a few ahead in the list are fetched while one is looked at: many of
-// them outgrow the cache, and they lie apart among the battle's other nodes.
-constexpr size_t kTokenAhead = 8;
-
-// Where a token is and whether it shows; with `drift`, its drift state too.
-void prefetchToken(const SpriteToken* t, bool drift) {
-#if defined(__GNUC__) || defined(__clang__)
-    __builtin_prefetch(t, 1);
-    if (drift) __builtin_prefetch(&t->mSpeedX, 1);
-#else
-    (void)t;
-    (void)drift;
-#endif
-}
-
-} // namespace
-
 // --- Pickups -------------------------------------------------------------------
 
 void GameScene::addToken(float x, float y, SpriteToken::TokenType type) {
@@ -61,7 +42,6 @@ void GameScene::addToken(float x, float y, SpriteToken::TokenType type) {
     // only ever get taken, so the search goes on from where the last one ended.
     const size_t from = mTokenSearchFromValid ? std::min(mTokenSearchFrom, mTokenList.size()) : 0;
     for (size_t i = from; i < mTokenList.size(); ++i) {
-        if (i + kTokenAhead < mTokenList.size()) prefetchToken(mTokenList[i + kTokenAhead].get(), false);
         SpriteToken* token = mTokenList[i].get();
         if (token->isVisible() && MyUtil::inScreen(token, mVisibleSize)) continue;
         // Reused as it is: its drift and bounds stay those of its first use.
@@ -156,7 +136,6 @@ void GameScene::updateToken() {
     const float s = mScale;
     // Collecting a token may add none, so the list does not change under us.
     for (size_t i = 0; i < mTokenList.size(); ++i) {
-        if (i + kTokenAhead < mTokenList.size()) prefetchToken(mTokenList[i + kTokenAhead].get(), true);
         SpriteToken* t = mTokenList[i].get();
         float tx = t->getPositionX();
         if (!t->isVisible() || tx < mTokenMinX || tx > mTokenMaxX) continue;

@@ -22,29 +22,6 @@ float diveDuration(int32_t enemyIndex) {
     return 1.4f;
 }
 
-// What an enemy's step reads of it: its place and looks, its combat state
-// (kept together at the front of the helicopter's own members), and the life
-// bar that follows it.
-void prefetchEnemy(const SpriteHelicopter* e) {
-#if defined(__GNUC__) || defined(__clang__)
-    __builtin_prefetch(e, 1);
-    __builtin_prefetch(&e->mLife, 1);
-    __builtin_prefetch(&e->mLifeBarFill, 1);
-#else
-    (void)e;
-#endif
-}
-
-void prefetchLifeBar(const SpriteHelicopter* e) {
-#if defined(__GNUC__) || defined(__clang__)
-    __builtin_prefetch(e->mLifeBarBack.get(), 1);
-    __builtin_prefetch(e->mLifeBarFrame.get(), 1);
-    __builtin_prefetch(e->mLifeBarFill.get(), 1);
-#else
-    (void)e;
-#endif
-}
-
 // A full unsigned 32-bit draw reduced modulo the count (a 31-bit draw would
 // pick other formations for the same seed).
 const FormationSlot* drawFormation() {
@@ -287,12 +264,7 @@ void GameScene::updateEnemyList(SpriteHelicopter* const* list, int count) {
         share.steerable = share.inFrame;
     }
 
-    // A crowd of enemies outgrows the cache, and each one's nodes lie apart:
-    // an enemy a few ahead is fetched, and its bars once its own state is in.
-    constexpr int kAhead = 8;
     for (int i = 0; i < count; ++i) {
-        if (i + kAhead < count) prefetchEnemy(list[i + kAhead]);
-        if (i + kAhead / 2 < count) prefetchLifeBar(list[i + kAhead / 2]);
         SpriteHelicopter* e = list[i];
         if (e->mDive && e->getPositionX() <= static_cast<float>(mEnemyDiveX)) {
             diveAtPlayer(e, duration);

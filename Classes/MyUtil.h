@@ -79,10 +79,18 @@ inline bool MyUtil::hit(engine::Node* a, engine::Node* b, float scale, float ins
 inline bool MyUtil::inScreen(const engine::Node* s, engine::Size area) {
     // The margin is the whole scaled size: a sprite stays "on screen" until its
     // centre is one full width (height) past an edge.
-    const double x = std::trunc(s->getPositionX());
-    const double y = std::trunc(s->getPositionY());
-    const double w = std::trunc(s->getContentSize().width * s->getScaleX());
-    const double h = std::trunc(s->getContentSize().height * s->getScaleY());
+    const float px = s->getPositionX();
+    const float py = s->getPositionY();
+    const float sw = s->getContentSize().width * s->getScaleX();
+    const float sh = s->getContentSize().height * s->getScaleY();
+    // Most sprites tested have their centre inside the area: one point in from
+    // its edges, the whole-point truncations below cannot take it out, so the
+    // answer is yes whatever the size, unless the size is negative.
+    if (px >= 1 && px <= area.width - 1 && py >= 1 && py <= area.height - 1 && sw >= 0 && sh >= 0) return true;
+    const double x = std::trunc(px);
+    const double y = std::trunc(py);
+    const double w = std::trunc(sw);
+    const double h = std::trunc(sh);
     if (x + w < 0) return false;
     if (static_cast<float>(x - w) > area.width) return false;
     if (y + h < 0) return false;

@@ -112,4 +112,26 @@ TEST_F(HitTest, OnScreenUntilOneWholeSizePastAnEdge) {
     }
 }
 
+// A centre near an edge is judged by its whole points, however small the
+// sprite; a negative scale makes the margin negative, so such a sprite is off
+// screen even with its centre inside, once it is nearer an edge than its size.
+TEST_F(HitTest, OnScreenNearTheEdgesAndWithANegativeScale) {
+    const engine::Size area{1136, 640};
+    const float W = area.width, H = area.height;
+    struct Case { float w, x, y, scale; bool on; };
+    const Case cases[] = {
+        {0, W / 2, H / 2, 1, true},    {0, 0.5f, H / 2, 1, true},    {0, -0.5f, H / 2, 1, true},
+        {0, -1.5f, H / 2, 1, false},   {0, W + 0.5f, H / 2, 1, true}, {0, W + 1.5f, H / 2, 1, false},
+        {0, W / 2, -1.5f, 1, false},   {0, W / 2, H + 0.9f, 1, true}, {0, 1, 1, 1, true},
+        {20, 30, H / 2, -2, false},    // 30 - 40 < 0
+        {20, W - 30, H / 2, -2, false}, // W - 30 + 40 > W
+        {20, W / 2, H / 2, -2, true},  {20, W / 2, 30, -2, true},   // its height is 0 at any scale
+    };
+    for (const Case& c : cases) {
+        auto s = box(c.w, 0, c.x, c.y);
+        s->setScale(c.scale);
+        EXPECT_EQ(MyUtil::inScreen(s, area), c.on) << c.w << " wide at " << c.x << "," << c.y << " scale " << c.scale;
+    }
+}
+
 } // namespace
