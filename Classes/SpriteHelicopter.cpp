@@ -31,9 +31,6 @@ constexpr int kShieldFrameCount = 6;
 constexpr int kShieldSoundEvery = 120; // frames between two shield hums
 constexpr int kMaxVolley = 12;         // reuse slots of a normal volley
 
-// A large pool may take over missiles that are still showing their explosion.
-constexpr size_t kPoolTakesOverExplosions = 30;
-
 void setNodesVisible(std::initializer_list<DrawingNode*> nodes, bool visible) {
     for (DrawingNode* n : nodes)
         if (n) n->setVisible(visible);
@@ -339,19 +336,15 @@ void SpriteHelicopter::crashCallBack() {
 // --- Missiles ------------------------------------------------------------------------
 
 bool SpriteHelicopter::isMissleAvailable(SpriteMissle* m) const {
-    if (m == nullptr) return false;
-    const float visibleWidth = GameUtils::getVisibleWidth();
-    const float w = m->getContentSize().width;
-    const float x = m->getPositionX();
-    if (!m->isVisible() || x > visibleWidth + w || x < -w) return true;
-    return mMissleList.size() > kPoolTakesOverExplosions && m->mBoomed;
+    return m != nullptr && isMissleAvailable(*m, GameUtils::getVisibleWidth());
 }
 
 void SpriteHelicopter::fillReuseSlots(SpriteMissle** slots, int count) const {
     int filled = 0;
+    const float visibleWidth = GameUtils::getVisibleWidth();
     for (const RefPtr<SpriteMissle>& m : mMissleList) {
         if (filled >= count) break;
-        if (isMissleAvailable(m.get())) slots[filled++] = m.get();
+        if (isMissleAvailable(*m, visibleWidth)) slots[filled++] = m.get();
     }
 }
 

@@ -61,6 +61,13 @@ public:
     // --- Missiles ---------------------------------------------------------------
     // Whether a pooled missile may be taken for a new shot.
     bool isMissleAvailable(SpriteMissle* m) const;
+    // The same for a scan over the pool, the screen's width read once for it.
+    bool isMissleAvailable(const SpriteMissle& m, float visibleWidth) const {
+        const float w = m.getContentSize().width;
+        const float x = m.getPositionX();
+        if (!m.isVisible() || x > visibleWidth + w || x < -w) return true;
+        return mMissleList.size() > kPoolTakesOverExplosions && m.mBoomed;
+    }
     // A copy of the pool (holding its own references).
     MissleList getMissleList() const { return mMissleList; }
     // The same into `out`, reusing its storage (for callers stepping every frame).
@@ -143,6 +150,9 @@ public:
     int32_t mBigFire2Power = 0;
     int32_t mBigFire3Power = 0;
     int32_t mMisslePower = 0;
+
+    // A large pool may take over missiles that are still showing their explosion.
+    static constexpr size_t kPoolTakesOverExplosions = 30;
 
 protected:
     SpriteHelicopter() = default;

@@ -18,8 +18,6 @@ RefPtr<SpriteMissle> SpriteMissle::createWithSpriteFrame(engine::SpriteFrame* fr
 
 SpriteMissle::~SpriteMissle() = default;
 
-void SpriteMissle::update() { setPositionX(getPositionX() + mSpeedX); }
-
 void SpriteMissle::boom(const MyUtil::FrameList& frames) {
     setRotation(static_cast<float>(engine::random01() * 360.0));
     stopAllActions();

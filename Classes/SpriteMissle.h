@@ -21,7 +21,7 @@ public:
     // The missile's own step: x += mSpeedX (its y never changes here). The
     // battle and the owner's updateHeliAndMissle call it; it is not scheduled.
     using engine::Node::update;
-    void update();
+    void update() { setPositionX(getPositionX() + mSpeedX); }
 
     // Starts the explosion: a random rotation, every action stopped (flight
     // animation, steering curve), `frames` played once at 0.03 s per frame and

@@ -142,11 +142,11 @@ void BattleStage::launchShots(int count) {
     // player's: reused from its pool first, as a volley would.
     SpriteHelicopter* player = mBattle->record().mPlayer;
     mFreeMissles.clear();
+    const engine::Size v = engine::sceneManager().visibleSize();
     for (const auto& m : player->mMissleList) {
         if (static_cast<int>(mFreeMissles.size()) >= count) break;
-        if (player->isMissleAvailable(m.get())) mFreeMissles.push_back(m.get());
+        if (player->isMissleAvailable(*m, v.width)) mFreeMissles.push_back(m.get());
     }
-    const engine::Size v = engine::sceneManager().visibleSize();
     for (int i = 0; i < count; ++i) {
         SpriteMissle* reuse = i < static_cast<int>(mFreeMissles.size()) ? mFreeMissles[static_cast<size_t>(i)] : nullptr;
         const double x = (0.14 + 0.22 * nextRandom()) * v.width;
