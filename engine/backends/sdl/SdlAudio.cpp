@@ -22,6 +22,17 @@ std::string soundBytes(const std::string& file, std::string& why) {
     return bytes;
 }
 
+// What the mixer makes of `bytes` with `load` (its reader from memory), or
+// null with `why`; `bytes` must outlive what it makes where that streams.
+template <class Loaded>
+Loaded* decode(const std::string& bytes, Loaded* (*load)(SDL_RWops*, int), std::string& why) {
+    if (bytes.empty()) return nullptr;
+    SDL_RWops* from = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    Loaded* made = from ? load(from, 1) : nullptr;
+    if (!made) why = Mix_GetError();
+    return made;
+}
+
 int mixerVolume(float gain) {
     const float v = gain < 0 ? 0 : (gain > 1 ? 1 : gain);
     return static_cast<int>(v * MIX_MAX_VOLUME + 0.5f);
@@ -111,13 +122,11 @@ void SdlAudio::playMusic(const std::string& file, bool loop) {
         // kept beside it (the map's values never move).
         std::string why;
         std::string& bytes = mMusicBytes[file] = soundBytes(file, why);
-        Mix_Music* music = nullptr;
-        if (!bytes.empty()) {
-            SDL_RWops* from = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-            music = from ? Mix_LoadMUS_RW(from, 1) : nullptr;
-            if (!music) why = Mix_GetError();
+        Mix_Music* music = decode(bytes, &Mix_LoadMUS_RW, why);
+        if (!music) {
+            bytes.clear();
+            reportMissingAsset(file, why); // silent, said once
         }
-        if (!music) reportMissingAsset(file, why); // silent, said once
         it = mMusic.emplace(file, music).first;
     }
     if (it->second) Mix_PlayMusic(it->second, loop ? -1 : 1);
@@ -133,13 +142,8 @@ Mix_Chunk* SdlAudio::effect(const std::string& file) {
     if (it != mEffects.end()) return it->second;
     std::string why;
     const std::string bytes = soundBytes(file, why);
-    Mix_Chunk* chunk = nullptr;
-    if (!bytes.empty()) {
-        // Decoded whole here: the bytes may go afterwards.
-        SDL_RWops* from = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-        chunk = from ? Mix_LoadWAV_RW(from, 1) : nullptr;
-        if (!chunk) why = Mix_GetError();
-    }
+    // Decoded whole here: the bytes may go afterwards.
+    Mix_Chunk* chunk = decode(bytes, &Mix_LoadWAV_RW, why);
     if (!chunk) reportMissingAsset(file, why); // silent, said once
     mEffects.emplace(file, chunk);
     return chunk;
