@@ -50,15 +50,9 @@ void SpriteToken::update() {
 }
 
 void SpriteToken::flyTo(float seconds, engine::Vec2 to) {
-    if (!mFlight || mFlightSeconds != seconds) {
-        mFlight = engine::MoveTo::create(seconds, to);
-        mFlightSeconds = seconds;
-    } else {
-        mFlight->setDestination(to);
-        if (restartAction(mFlight.get())) return;
-    }
-    // Not running here (ended or stopped): run again. A copy is run only
-    // while the actions are being stepped and the flight is still under way.
-    engine::Action* run = runAction(mFlight.get());
-    if (run != mFlight.get()) mFlight = engine::RefPtr<engine::MoveTo>(static_cast<engine::MoveTo*>(run));
+    if (seconds == mFlightSeconds && restartMove(to)) return;
+    // None under way (ended, stopped, another length), or the actions are
+    // being stepped right now: a new one, while any older one runs on.
+    mFlightSeconds = seconds;
+    startMove(seconds, to);
 }

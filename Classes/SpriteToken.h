@@ -31,8 +31,9 @@ public:
     // length already under way is started over towards `to` instead of a
     // second one joining it: the newer flight ends no earlier and moves the
     // token after the older one every step, so the older one would never
-    // show. The token keeps its flight, so pulling it every frame makes
-    // nothing new.
+    // show. The flight is the node's move (Node::startMove), data kept in
+    // its place among the running actions, so pulling the token every frame
+    // makes nothing new.
     void flyTo(float seconds, engine::Vec2 to);
 
     float mSpeedX = 0;
@@ -46,6 +47,5 @@ protected:
     SpriteToken() = default;
 
 private:
-    engine::RefPtr<engine::MoveTo> mFlight;
-    float mFlightSeconds = 0;
+    float mFlightSeconds = 0; // the length of its latest flight
 };

@@ -16,13 +16,15 @@ constexpr double kTolerance = FrameAnimation::kClockTolerance;
 
 // 0.05f is 0.0500000007; summing that drifts. Durations are taken as the
 // nearest microsecond, which is what the game means by them.
-double seconds(float s) {
+double seconds(float s) { return timedSeconds(s); }
+
+bool reached(double t, double duration) { return reachedSeconds(t, duration); }
+} // namespace
+
+double timedSeconds(float s) {
     if (!(s > 0)) return 0;
     return std::round(static_cast<double>(s) * 1e6) / 1e6;
 }
-
-bool reached(double t, double duration) { return t + kTolerance >= duration; }
-} // namespace
 
 // A composite owns the state of its children; one child shared by two
 // composites would be started and finished by both.
@@ -277,7 +279,7 @@ void TimedAction::advanceTo(double t) {
         mDone = true;
         return;
     }
-    apply(static_cast<float>(std::clamp(t / d, 0.0, 1.0)));
+    apply(progressAt(t, d));
 }
 
 RefPtr<MoveTo> MoveTo::create(float s, Vec2 to) { return RefPtr<MoveTo>(new MoveTo(s, to)); }
@@ -288,8 +290,7 @@ void MoveTo::start(Node* target) {
 }
 
 void MoveTo::apply(float p) {
-    if (p >= 1.0f) mTarget->setPosition(mTo); // exactly the end point, no rounding
-    else mTarget->setPosition(mFrom + (mTo - mFrom) * p);
+    mTarget->setPosition(pointAlong(mFrom, mTo, p));
 }
 
 RefPtr<Action> MoveTo::clone() const { return create(mSeconds, mTo); }

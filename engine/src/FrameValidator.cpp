@@ -53,6 +53,8 @@ std::string FrameValidator::checkTree(const Node* root) {
             if (c->mRunning != n->mRunning)
                 return describe(c) + (c->mRunning ? " runs under a stopped " : " is stopped under a running ") +
                        describe(n);
+            if (c->mMoveEntry >= 0 && c->mActionEntries == 0)
+                return describe(c) + " names a move in slot " + std::to_string(c->mMoveEntry) + " but runs nothing";
             seen.push_back(c);
             open.push_back(c);
         }
@@ -94,14 +96,19 @@ std::string FrameValidator::checkActions(const SceneManager& scenes) {
             continue;
         }
         ++live;
-        if (!e.target || (!e.action && !e.frames)) return slot(i) + " has no target or no action";
-        if (e.action && e.frames) return slot(i) + " holds both an action and a frame play";
+        using Kind = SceneManager::EntryKind;
+        if (!e.target) return slot(i) + " has no target";
+        if ((e.kind == Kind::Action) != static_cast<bool>(e.action) ||
+            (e.kind == Kind::FramePlay) != static_cast<bool>(e.frames))
+            return slot(i) + " holds what its kind does not (an action, a frame play, a move)";
         if (e.action && !e.action->scheduled) return slot(i) + " runs but its action is not marked scheduled";
         if (e.action && e.action->entryIndex != i)
             return slot(i) + " holds an action that names slot " + std::to_string(e.action->entryIndex);
-        if (e.frames && (e.shown < -1 || e.shown >= static_cast<int32_t>(e.frames->frames().size())))
-            return slot(i) + " plays frame " + std::to_string(e.shown) + " of " +
+        if (e.frames && (e.play.shown < -1 || e.play.shown >= static_cast<int32_t>(e.frames->frames().size())))
+            return slot(i) + " plays frame " + std::to_string(e.play.shown) + " of " +
                    std::to_string(e.frames->frames().size());
+        if (e.kind == Kind::Move && !(e.move.duration >= 0))
+            return slot(i) + " moves for " + std::to_string(e.move.duration) + " s";
         if (e.running != e.target->mRunning)
             return slot(i) + (e.running ? " steps for the stopped " : " waits for the running ") + describe(e.target);
         if (e.target->mScheduler != &scenes)
@@ -146,6 +153,12 @@ std::string FrameValidator::checkActions(const SceneManager& scenes) {
         if (last != t->mLastActionEntry)
             return "the action chain of " + describe(t) + " ends at " + std::to_string(last) +
                    ", not at its last entry " + std::to_string(t->mLastActionEntry);
+        // Its latest move, when that runs, is one of its own live moves.
+        if (const int32_t m = t->mMoveEntry; m >= 0) {
+            if (m >= size || !onAChain[static_cast<size_t>(m)] || entries[static_cast<size_t>(m)].target != t ||
+                entries[static_cast<size_t>(m)].kind != SceneManager::EntryKind::Move)
+                return describe(t) + " names slot " + std::to_string(m) + " as its move, which is not one of its moves";
+        }
     }
     for (int32_t i = 0; i < size; ++i) {
         const auto& e = entries[static_cast<size_t>(i)];

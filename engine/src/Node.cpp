@@ -251,6 +251,10 @@ bool Node::restartAction(Action* action) {
            mScheduler->restartAction(action);
 }
 
+void Node::startMove(float seconds, Vec2 to) { sceneManager().addMove(this, seconds, to); }
+
+bool Node::restartMove(Vec2 to) { return mScheduler && mMoveEntry >= 0 && mScheduler->restartMove(this, to); }
+
 int Node::runningActionCount() const { return mActionEntries + (mLooping ? 1 : 0); }
 
 void Node::scheduleUpdate() {

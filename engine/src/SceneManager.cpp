@@ -191,7 +191,18 @@ void SceneManager::stepActions() {
     for (int32_t i = mRunHead; i >= 0;) {
         ActionEntry& e = mActions[static_cast<size_t>(i)];
         if (!e.dead && e.running) {
-            if (!e.action) {
+            if (e.kind == EntryKind::Move) {
+                // A MoveTo's step (TimedAction::advanceTo), with nothing that calls out.
+                e.steps += 1;
+                const double t = static_cast<double>(e.steps) * mFrameInterval;
+                const MoveState& m = e.move;
+                if (reachedSeconds(t, m.duration)) {
+                    e.target->setPosition(m.to);
+                    markDead(i);
+                } else {
+                    e.target->setPosition(pointAlong(m.from, m.to, progressAt(t, m.duration)));
+                }
+            } else if (e.kind == EntryKind::FramePlay) {
                 stepFramePlay(i);
             } else {
                 // Both stay alive through the step even if a call-back
@@ -219,6 +230,7 @@ void SceneManager::markDead(int32_t slot) {
     // Out of its target's list at once (the target is alive whenever one of
     // its actions ends or is stopped); out of the running order after the pass.
     Node* t = e.target;
+    if (t->mMoveEntry == slot) t->mMoveEntry = -1;
     if (e.prevOfTarget >= 0) mActions[static_cast<size_t>(e.prevOfTarget)].nextOfTarget = e.nextOfTarget;
     else t->mFirstActionEntry = e.nextOfTarget;
     if (e.nextOfTarget >= 0) mActions[static_cast<size_t>(e.nextOfTarget)].prevOfTarget = e.prevOfTarget;
@@ -282,6 +294,8 @@ void SceneManager::addAction(Node* target, Action* action) {
     mActions[static_cast<size_t>(slot)].action = RefPtr<Action>(action);
 }
 
+SceneManager::ActionEntry::ActionEntry() : play{-1, nullptr} {}
+
 int32_t SceneManager::linkEntry(Node* target) {
     int32_t slot;
     if (!mFreeSlots.empty()) {
@@ -289,10 +303,20 @@ int32_t SceneManager::linkEntry(Node* target) {
         mFreeSlots.pop_back();
     } else {
         slot = static_cast<int32_t>(mActions.size());
-        mActions.push_back(ActionEntry{nullptr, nullptr, -1, -1, -1, -1, true, false, -1, 0, nullptr, nullptr});
+        mActions.emplace_back();
     }
     ActionEntry& e = mActions[static_cast<size_t>(slot)];
-    e = ActionEntry{target, nullptr, -1, mRunTail, -1, -1, false, target->isRunning(), -1, 0, nullptr, nullptr};
+    e.target = target;
+    e.action = nullptr;
+    e.nextRun = -1;
+    e.prevRun = mRunTail;
+    e.nextOfTarget = e.prevOfTarget = -1;
+    e.dead = false;
+    e.running = target->isRunning();
+    e.kind = EntryKind::Action;
+    e.steps = 0;
+    e.frames = nullptr;
+    e.play = FramePlayState{-1, nullptr};
     if (mRunTail >= 0) mActions[static_cast<size_t>(mRunTail)].nextRun = slot;
     else mRunHead = slot;
     mRunTail = slot;

@@ -220,12 +220,13 @@ void SceneManager::stepFrameLoops() {
 void SceneManager::addFramePlay(Sprite* target, FrameAnimation* animation, void (*played)(Sprite&)) {
     const int32_t slot = linkEntry(target);
     ActionEntry& e = mActions[static_cast<size_t>(slot)];
+    e.kind = EntryKind::FramePlay;
     e.frames = animation;
-    e.played = played;
+    e.play.played = played;
     // Its first frame shows at once, as a frame animation's does when it starts.
     if (!animation->frames().empty()) {
         target->setFrame(animation->frames()[0].get());
-        e.shown = 0;
+        e.play.shown = 0;
     }
 }
 
@@ -236,17 +237,43 @@ void SceneManager::stepFramePlay(int32_t slot) {
     ActionEntry& e = mActions[static_cast<size_t>(slot)];
     e.steps += 1;
     const FrameAnimation::PlayFrame at = e.frames->playFrameAt(static_cast<double>(e.steps) * mFrameInterval);
-    if (at.index >= 0 && at.index != e.shown) {
+    if (at.index >= 0 && at.index != e.play.shown) {
         static_cast<Sprite*>(e.target)->setFrame(e.frames->frames()[static_cast<size_t>(at.index)].get());
-        e.shown = at.index;
+        e.play.shown = at.index;
     }
     if (!at.ended) return;
     // The target stays alive through the call even if it removes it.
     RefPtr<Node> hold(e.target);
-    if (e.played) e.played(*static_cast<Sprite*>(e.target));
+    if (e.play.played) e.play.played(*static_cast<Sprite*>(e.target));
     // The call may have stopped it (and grown the list of slots); a slot
     // ended in the pass is not reused before the pass is over.
     if (!mActions[static_cast<size_t>(slot)].dead) markDead(slot);
+}
+
+// --- Moves ------------------------------------------------------------------------
+
+// Starts as a MoveTo run now does: from where the target stands, its first
+// step on the next frame, last in the running order.
+void SceneManager::addMove(Node* target, float seconds, Vec2 to) {
+    const int32_t slot = linkEntry(target);
+    ActionEntry& e = mActions[static_cast<size_t>(slot)];
+    e.kind = EntryKind::Move;
+    e.move = MoveState{target->getPosition(), to, timedSeconds(seconds)};
+    target->mMoveEntry = slot;
+}
+
+// As restartAction on a MoveTo given a new destination: from where the
+// target stands now, in the same place of the running order.
+bool SceneManager::restartMove(Node* target, Vec2 to) {
+    if (mInActionPass) return false;
+    const int32_t slot = target->mMoveEntry;
+    if (slot < 0 || static_cast<size_t>(slot) >= mActions.size()) return false;
+    ActionEntry& e = mActions[static_cast<size_t>(slot)];
+    if (e.dead || e.target != target || e.kind != EntryKind::Move) return false;
+    e.move.from = target->getPosition();
+    e.move.to = to;
+    e.steps = 0;
+    return true;
 }
 
 } // namespace engine

@@ -115,8 +115,8 @@ TEST_F(FrameValidation, EachPlantedBrokenInvariantIsFoundAndNamesItsNode) {
     }
 }
 
-// Frame plays and loops step without reading their sprite: each keeps whether
-// the sprite runs, and a stale copy would step a sprite that waits (or stall
+// Frame plays, loops and moves step without reading their sprite: each keeps
+// whether the sprite runs, and a stale copy would step a sprite that waits (or stall
 // one that runs).
 TEST_F(FrameValidation, AFramePlayOrLoopThatMissedItsSpritesStartIsFound) {
     Scene* scene = runScene();
@@ -133,6 +133,7 @@ TEST_F(FrameValidation, AFramePlayOrLoopThatMissedItsSpritesStartIsFound) {
              s.playFramesOnce(FrameAnimation::create(f, 0.03f).get(), nullptr);
          }},
         {"a frame loop", [](TamperedSprite& s, const std::vector<RefPtr<SpriteFrame>>& f) { s.loopFrames(f, 0.04f); }},
+        {"a move", [](TamperedSprite& s, const std::vector<RefPtr<SpriteFrame>>&) { s.startMove(0.5f, {40, 20}); }},
     };
     for (const Case& c : cases) {
         auto loose = TamperedSprite::make("loose", frame.get());

@@ -222,6 +222,19 @@ private:
     float mSeconds = 0;
 };
 
+// A duration as the timed actions count it: `s` to the nearest microsecond,
+// 0 for none (0.05f means 0.05 s).
+double timedSeconds(float s);
+// Whether `t` seconds (whole frames) reach `duration`, allowing for the
+// rounding of both.
+inline bool reachedSeconds(double t, double duration) { return t + FrameAnimation::kClockTolerance >= duration; }
+// Progress 0..1 of a timed action `t` seconds into `duration`.
+inline float progressAt(double t, double duration) { return static_cast<float>(std::clamp(t / duration, 0.0, 1.0)); }
+// Where a move from `from` to `to` stands at progress `p`: the end point
+// itself at 1, with no rounding. MoveTo and the scene manager's moves
+// (Node::startMove) both step by it.
+inline Vec2 pointAlong(Vec2 from, Vec2 to, float p) { return p >= 1.0f ? to : from + (to - from) * p; }
+
 // Base of the actions that interpolate from the target's state at start.
 class TimedAction : public Action {
 public:

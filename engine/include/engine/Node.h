@@ -130,6 +130,16 @@ public:
     // running actions. False, and nothing done, when it does not run on this
     // node or the actions are being stepped right now.
     bool restartAction(Action* action);
+    // Moves the node to `to` in `seconds` exactly as a MoveTo run now would,
+    // step by step, with no action object: the move is kept as data among
+    // the running actions, counts as one and stops with them.
+    void startMove(float seconds, Vec2 to);
+    // Starts the node's latest move over towards `to` from where the node
+    // stands, keeping its place among the running actions (as restartAction
+    // on that MoveTo with a new destination). False, and nothing done, when
+    // that move has ended or was stopped, or the actions are being stepped
+    // right now.
+    bool restartMove(Vec2 to);
     int runningActionCount() const;
 
     // --- Per-frame update -------------------------------------------------
@@ -207,6 +217,7 @@ private:
     int32_t mFirstActionEntry = -1;     // its chain of entries there (valid while mActionEntries > 0)
     int32_t mLastActionEntry = -1;
     int32_t mFrameLoop = -1;            // its place in the table of frame loops there, kept while it lives
+    int32_t mMoveEntry = -1;            // the entry of its latest move there, while that runs
 };
 
 class Scene : public Node {

@@ -153,24 +153,41 @@ private:
     // target form a second list (nextOfTarget/prevOfTarget) from the node's
     // first and last, so stopping a node's actions, or one ending, costs only
     // that node's entries and nobody else's links change.
-    // A frame play (Sprite::playFramesOnce) is an entry without an action
-    // object: its animation, the frame it shows and the call at its end are
-    // kept in the entry itself, stepped in its place in the running order.
+    // A frame play (Sprite::playFramesOnce) and a move (Node::startMove) are
+    // entries without an action object: what they need (the animation, the
+    // frame shown and the call at its end; the start, the end and the length
+    // of the move) is kept in the entry itself, stepped in its place in the
+    // running order.
+    enum class EntryKind : uint8_t { Action, FramePlay, Move };
+    struct FramePlayState {
+        int32_t shown;            // frame index (-1: none yet)
+        void (*played)(Sprite&);  // called when the play ends
+    };
+    struct MoveState {
+        Vec2 from, to;
+        double duration; // seconds, as a MoveTo times it
+    };
     struct ActionEntry {
-        Node* target;
-        RefPtr<Action> action; // null for a frame play
-        int32_t nextRun, prevRun;
-        int32_t nextOfTarget, prevOfTarget;
-        bool dead;
-        bool running;     // the target's isRunning(), kept by Node::onEnter/onExit
-        int32_t shown;    // a frame play's frame index (-1: none yet)
-        uint32_t steps;   // a frame play's steps so far
+        ActionEntry(); // out of line: Action and FrameAnimation are only declared here
+        Node* target = nullptr;
+        RefPtr<Action> action; // null for a frame play or a move
+        int32_t nextRun = -1, prevRun = -1;
+        int32_t nextOfTarget = -1, prevOfTarget = -1;
+        bool dead = true;
+        bool running = false; // the target's isRunning(), kept by Node::onEnter/onExit
+        EntryKind kind = EntryKind::Action;
+        uint32_t steps = 0;   // a frame play's or a move's steps so far
         RefPtr<FrameAnimation> frames;  // a frame play's animation
-        void (*played)(Sprite&);        // called when a frame play ends
+        union {
+            FramePlayState play;
+            MoveState move;
+        };
     };
     int32_t linkEntry(Node* target);
     void addFramePlay(Sprite* target, FrameAnimation* animation, void (*played)(Sprite&));
     void stepFramePlay(int32_t slot);
+    void addMove(Node* target, float seconds, Vec2 to);
+    bool restartMove(Node* target, Vec2 to);
     // Node::onEnter/onExit of a node with actions or a frame loop here.
     void targetRunning(Node* target, bool running);
     void stepActions();
