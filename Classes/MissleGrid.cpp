@@ -56,7 +56,19 @@ void MissleGrid::finish(float cell) {
     mColumns = mRows = 0;
     if (mUnsorted.empty()) return;
 
-    // The box add() widened: mLeft..mRight, mBottom..mTop.
+    // The box the bucketed missiles span.
+    float left = mUnsorted.front().x, right = left;
+    float bottom = mUnsorted.front().y, top = bottom;
+    for (const Entry& e : mUnsorted) {
+        left = std::min(left, e.x);
+        right = std::max(right, e.x);
+        bottom = std::min(bottom, e.y);
+        top = std::max(top, e.y);
+    }
+    mLeft = left;
+    mRight = right;
+    mBottom = bottom;
+    mTop = top;
     const Shape shape = shapeFor(mUnsorted.size(), mRight - mLeft, mTop - mBottom, cell);
     mCell = shape.cell;
     mColumns = shape.columns;

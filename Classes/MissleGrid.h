@@ -34,15 +34,7 @@ public:
             mStrays.push_back(Entry{m.x, m.y, index});
             return;
         }
-        if (mUnsorted.empty()) {
-            mLeft = mRight = m.x;
-            mBottom = mTop = m.y;
-        } else {
-            mLeft = std::min(mLeft, m.x);
-            mRight = std::max(mRight, m.x);
-            mBottom = std::min(mBottom, m.y);
-            mTop = std::max(mTop, m.y);
-        }
+        // The box they span is taken in finish, in one pass over them.
         mUnsorted.push_back(Entry{m.x, m.y, index});
     }
     void finish(float cell);

@@ -339,4 +339,28 @@ TEST(MissleGridForget, ABuildRemembersEveryMissleAgain) {
     EXPECT_EQ(found(grid, 0, 100, 0, 100), (std::vector<uint32_t>{1}));
 }
 
+// A query around each missile alone finds it, wherever in the pool the
+// missiles at the edges of their spread stand: first, last or between.
+TEST(MissleGridEdges, EachMissleIsFoundInABoxAroundItWhereverTheOutermostStandInThePool) {
+    const std::vector<std::vector<MissleHot>> pools = {
+        // The rightmost last, the leftmost first.
+        {at(-40, 300), at(200, 10), at(500, 620), at(900, 320)},
+        // The rightmost first, the topmost last.
+        {at(950, 200), at(10, 40), at(400, 100), at(600, 630)},
+        // The lowest last, the leftmost between.
+        {at(300, 300), at(-200, 200), at(700, 500), at(450, -35)},
+        // One missile only.
+        {at(123, 456)},
+    };
+    for (size_t p = 0; p < pools.size(); ++p) {
+        SCOPED_TRACE("pool " + std::to_string(p));
+        MissleGrid grid;
+        grid.build(pools[p], 48);
+        for (uint32_t i = 0; i < pools[p].size(); ++i) {
+            const float x = pools[p][i].x, y = pools[p][i].y;
+            EXPECT_EQ(found(grid, x - 1, x + 1, y - 1, y + 1), (std::vector<uint32_t>{i})) << "missile " << i;
+        }
+    }
+}
+
 } // namespace
