@@ -285,12 +285,11 @@ private:
     };
     ListsShare mListsShare;
     // What hideAndBucketMissles left of the player's missiles that can still
-    // hit (shown, not exploding, on screen): the box they lie in and the
-    // piercing ones in pool order. While the grid is shared it stays true:
-    // until the missiles move or one is launched they can only drop out.
+    // hit (shown, not exploding, on screen): the piercing ones in pool order
+    // (the box they all lie in is the grid's span). While the grid is shared
+    // it stays true: until the missiles move or one is launched they can only
+    // drop out.
     struct LiveMissles {
-        bool any = false;
-        float left = 0, right = 0, bottom = 0, top = 0;
         std::vector<uint32_t> piercing;
     };
     LiveMissles mLiveMissles;

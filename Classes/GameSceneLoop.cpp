@@ -215,6 +215,7 @@ void GameScene::settlePlayerMisslesAgainstBoss() {
     if (share.grid && share.frame == frames.frameCount() && frames.inUpdatePass() &&
         share.stamp == mPlayer->mMissleStamp && share.pool == missles.size() && mPlayer->hotMisslesCurrent()) {
         const LiveMissles& live = mLiveMissles;
+        const MissleGrid::Span& spread = mMissleGrid.span();
         float mostX = reachX, mostY = reachY;
         for (uint32_t i : live.piercing) {
             mostY = std::max(mostY, hot[i].height * s / 2 + bh - insetY);
@@ -222,10 +223,10 @@ void GameScene::settlePlayerMisslesAgainstBoss() {
         }
         // A whole-point distance below a reach needs a distance below it plus one.
         const double marginX = static_cast<double>(mostX) + 1, marginY = static_cast<double>(mostY) + 1;
-        const bool apart = !live.any || static_cast<double>(bp.x - live.right) >= marginX ||
-                           static_cast<double>(live.left - bp.x) >= marginX ||
-                           static_cast<double>(bp.y - live.top) >= marginY ||
-                           static_cast<double>(live.bottom - bp.y) >= marginY;
+        const bool apart = !spread.any || static_cast<double>(bp.x - spread.right) >= marginX ||
+                           static_cast<double>(spread.left - bp.x) >= marginX ||
+                           static_cast<double>(bp.y - spread.top) >= marginY ||
+                           static_cast<double>(spread.bottom - bp.y) >= marginY;
         if (apart) {
             if (bossCrashed) return;
             for (uint32_t i : live.piercing)

@@ -317,9 +317,6 @@ void GameScene::hideAndBucketMissles(const MissleList& missles, const std::vecto
     mMissleGrid.start(hot.size());
     LiveMissles& live = mLiveMissles;
     live.piercing.clear();
-    // The box is kept in locals while the pass writes elsewhere.
-    bool any = false;
-    float left = 0, right = 0, bottom = 0, top = 0;
     for (size_t i = 0; i < hot.size(); ++i) {
         const MissleHot& m = hot[i];
         if (!m.visible) continue;
@@ -333,24 +330,7 @@ void GameScene::hideAndBucketMissles(const MissleList& missles, const std::vecto
         if (m.boomed) continue;
         mMissleGrid.add(static_cast<uint32_t>(i), m);
         if (m.penetrate) live.piercing.push_back(static_cast<uint32_t>(i));
-        // Not a number: no distance to it is ever below a reach.
-        if (std::isnan(m.x) || std::isnan(m.y)) continue;
-        if (!any) {
-            any = true;
-            left = right = m.x;
-            bottom = top = m.y;
-        } else {
-            left = std::min(left, m.x);
-            right = std::max(right, m.x);
-            bottom = std::min(bottom, m.y);
-            top = std::max(top, m.y);
-        }
     }
-    live.any = any;
-    live.left = left;
-    live.right = right;
-    live.bottom = bottom;
-    live.top = top;
     mMissleGrid.finish(kMissleCell * s);
 }
 

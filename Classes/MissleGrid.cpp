@@ -50,25 +50,33 @@ void MissleGrid::start(size_t pool) {
     mPlaceOf.resize(pool);
 }
 
-void MissleGrid::finish(float cell) {
-    mEntries.clear();
-    mCellStart.clear();
-    mColumns = mRows = 0;
-    if (mUnsorted.empty()) return;
-
-    // The box the bucketed missiles span.
-    float left = mUnsorted.front().x, right = left;
-    float bottom = mUnsorted.front().y, top = bottom;
-    for (const Entry& e : mUnsorted) {
+void MissleGrid::widen(Span& span, const std::vector<Entry>& entries) {
+    if (entries.empty()) return;
+    float left = span.any ? span.left : entries.front().x, right = span.any ? span.right : left;
+    float bottom = span.any ? span.bottom : entries.front().y, top = span.any ? span.top : bottom;
+    for (const Entry& e : entries) {
         left = std::min(left, e.x);
         right = std::max(right, e.x);
         bottom = std::min(bottom, e.y);
         top = std::max(top, e.y);
     }
-    mLeft = left;
-    mRight = right;
-    mBottom = bottom;
-    mTop = top;
+    span = Span{true, left, right, bottom, top};
+}
+
+void MissleGrid::finish(float cell) {
+    mEntries.clear();
+    mCellStart.clear();
+    mColumns = mRows = 0;
+    // Taken in one pass here: widened on every add, the boxes would wait on
+    // memory the vectors' writes may alias.
+    mSpan = Span{};
+    widen(mSpan, mUnsorted);
+    mLeft = mSpan.left;
+    mRight = mSpan.right;
+    mBottom = mSpan.bottom;
+    mTop = mSpan.top;
+    widen(mSpan, mStrays);
+    if (mUnsorted.empty()) return;
     const Shape shape = shapeFor(mUnsorted.size(), mRight - mLeft, mTop - mBottom, cell);
     mCell = shape.cell;
     mColumns = shape.columns;

@@ -38,6 +38,13 @@ public:
         mUnsorted.push_back(Entry{m.x, m.y, index});
     }
     void finish(float cell);
+    // The box the centres of every indexed missile lie in, far ones too, as
+    // built (forgetting one does not narrow it); `any` false when none is.
+    struct Span {
+        bool any = false;
+        float left = 0, right = 0, bottom = 0, top = 0;
+    };
+    const Span& span() const { return mSpan; }
     // No later query gives pool index `index` (nothing when it is not indexed).
     void forget(uint32_t index);
     bool empty() const { return mEntries.empty() && mStrays.empty(); }
@@ -65,6 +72,8 @@ private:
         float x, y;
         uint32_t index;
     };
+    // `span` widened to hold every entry of `entries`.
+    static void widen(Span& span, const std::vector<Entry>& entries);
     // Both are monotonic in their argument, which is all a query needs to
     // find every cell a box overlaps. Below the last cell the place is
     // positive, where truncation is the floor.
@@ -85,4 +94,5 @@ private:
     float mRight = 0, mTop = 0; // with mLeft and mBottom, the box of the bucketed missiles
     int mColumns = 0, mRows = 0;
     float mWidest = 0, mTallest = 0;
+    Span mSpan;
 };
