@@ -7,6 +7,7 @@
 
 #include "engine/Actions.h"
 #include "engine/SceneManager.h"
+#include "engine/Sprite.h"
 
 namespace engine {
 
@@ -192,6 +193,14 @@ std::string FrameValidator::checkActions(const SceneManager& scenes) {
         if (l.running != (l.looping && sprite->mRunning))
             return "the frame loop of " + describe(sprite) +
                    (sprite->mRunning ? " waits for its running sprite" : " steps for its stopped sprite");
+        // What it shows is its own or a frame of the animation it keeps for
+        // its loop, which the loop shows without taking a reference.
+        if (const Sprite* s = l.sprite; s->mFrame && s->mFrame != s->mOwnFrame.get()) {
+            const bool kept = s->mLoopAnimation &&
+                              std::any_of(s->mLoopAnimation->frames().begin(), s->mLoopAnimation->frames().end(),
+                                          [s](const RefPtr<SpriteFrame>& f) { return f.get() == s->mFrame; });
+            if (!kept) return describe(sprite) + " shows a frame that nothing keeps";
+        }
         if (!l.looping) continue;
         if (!l.animation) return "the frame loop of " + describe(sprite) + " plays no animation";
         // One read from a table stands where its clock says.

@@ -190,7 +190,7 @@ void SceneManager::stepFrameLoops() {
             const Cadence::Step at = c.steps[l.phase];
             const int64_t loop = l.loopBase + at.loop;
             if (at.index != l.shown || loop != l.loop) {
-                l.sprite->setFrame(l.animation->frames()[static_cast<size_t>(at.index)].get());
+                l.sprite->showLoopFrame(l.animation->frames()[static_cast<size_t>(at.index)].get());
                 l.shown = at.index;
                 l.loop = loop;
             }
@@ -208,7 +208,7 @@ void SceneManager::stepFrameLoops() {
         // A new round shows its frame even where the index is the same, as a
         // restarted animation does.
         if (at.index != l.shown || at.loop != l.loop || at.everyStep) {
-            l.sprite->setFrame(l.animation->frames()[static_cast<size_t>(at.index)].get());
+            l.sprite->showLoopFrame(l.animation->frames()[static_cast<size_t>(at.index)].get());
             l.shown = at.index;
             l.loop = at.loop;
         }

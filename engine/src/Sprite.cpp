@@ -34,6 +34,9 @@ void Sprite::loopFrames(const std::vector<RefPtr<SpriteFrame>>& frames, float de
         runAction(RepeatForever::create(PlayFrames::create(animation.get()).get()).get());
         return;
     }
+    // A frame the last loop showed is kept by the sprite itself once that
+    // loop's animation may go (a loop of no frames shows none of its own).
+    if (mFrame != mOwnFrame.get()) mOwnFrame = mFrame;
     mLoopAnimation = std::move(animation);
 }
 

@@ -131,6 +131,39 @@ TEST_F(FrameLoopTest, ALoopCountsAsARunningActionAndStopsWithTheOthers) {
     EXPECT_EQ(s->runningActionCount(), 0);
 }
 
+// A loop shows its frames without holding them itself: they are its
+// animation's. The frame it showed last stays alive with the sprite when the
+// sprite loops something else (here a loop of no frames, which shows none
+// of its own) and the old animation goes.
+TEST_F(FrameLoopTest, TheFrameALoopShowedLastLivesOnAfterItsAnimationGoes) {
+    auto s = added();
+    SpriteFrame* second = nullptr;
+    {
+        std::vector<RefPtr<SpriteFrame>> own;
+        for (int i = 0; i < 3; ++i) {
+            const std::string name = "own" + std::to_string(i) + ".png";
+            own.push_back(SpriteFrame::create(textureCache().texture(picture(name, 4, 4)), Rect(0, 0, 4, 4), name));
+        }
+        second = own[1].get();
+        s->loopFrames(own, 0.05f);
+    }
+    step(3); // 0.05 s: the second frame
+    ASSERT_EQ(s->getFrame(), second);
+    s->stopAllActions();
+    s->loopFrames({}, 0.05f);
+    // Other loops push the old animation out of those kept for sharing.
+    auto other = added();
+    for (int i = 1; i <= 20; ++i) {
+        other->stopAllActions();
+        other->loopFrames(first(2), 0.01f * static_cast<float>(i));
+    }
+    step(2);
+    ASSERT_EQ(s->getFrame(), second);
+    EXPECT_EQ(second->name(), "own1.png");
+    EXPECT_GE(second->refCount(), 1);
+    EXPECT_EQ(s->getContentSize().width, 4.0f);
+}
+
 TEST_F(FrameLoopTest, ALoopWaitsUntilItsSpriteIsInTheRunningScene) {
     auto loose = Sprite::createWithFrame(frames[7].get());
     loose->loopFrames(first(6), 0.05f);

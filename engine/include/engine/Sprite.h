@@ -78,12 +78,13 @@ public:
 
     // Shows another frame; the content size becomes the frame's size.
     void setFrame(SpriteFrame* frame) {
-        if (frame == mFrame.get()) return;
+        if (frame == mFrame) return;
+        mOwnFrame = frame;
         mFrame = frame;
         if (frame) mContentSize = frame->rect().size;
     }
     void setFrame(const RefPtr<SpriteFrame>& frame) { setFrame(frame.get()); }
-    SpriteFrame* getFrame() const { return mFrame.get(); }
+    SpriteFrame* getFrame() const { return mFrame; }
 
     // Plays `frames` over and over, `delay` seconds a frame: the same frames
     // on the same steps as a repeated frame animation, but kept as a frame
@@ -111,9 +112,23 @@ public:
     const char* kindName() const override { return "sprite"; }
     const char* shownImage() const override;
 
+private:
+    friend class SceneManager;
+    friend class FrameValidator;
+    // A frame of its loop's animation (never null), which that keeps alive.
+    void showLoopFrame(SpriteFrame* frame) {
+        mFrame = frame;
+        mContentSize = frame->rect().size;
+    }
+
 protected:
     Sprite();
-    RefPtr<SpriteFrame> mFrame;
+    // What it shows. Kept alive by mOwnFrame, or, while it shows a frame its
+    // loop chose, by mLoopAnimation: the loop swaps frames with two stores
+    // and never reads the sprite, which a battle's thousands of loops would
+    // otherwise wait on, one sprite after another.
+    SpriteFrame* mFrame = nullptr;
+    RefPtr<SpriteFrame> mOwnFrame;
     RefPtr<FrameAnimation> mLoopAnimation;
     bool mFlipX = false;
 };
