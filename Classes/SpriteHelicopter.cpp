@@ -359,13 +359,55 @@ bool SpriteHelicopter::isMissleAvailable(SpriteMissle* m) const {
     return m != nullptr && isMissleAvailable(*m, GameUtils::getVisibleWidth());
 }
 
-void SpriteHelicopter::fillReuseSlots(SpriteMissle** slots, int count) const {
+int SpriteHelicopter::fillReuseSlotsFromNodes(SpriteMissle** slots, int count, float visibleWidth) const {
     int filled = 0;
-    const float visibleWidth = GameUtils::getVisibleWidth();
     for (const RefPtr<SpriteMissle>& m : mMissleList) {
         if (filled >= count) break;
         if (isMissleAvailable(*m, visibleWidth)) slots[filled++] = m.get();
     }
+    return filled;
+}
+
+bool SpriteHelicopter::hotStandsBetweenFrames() const {
+    // The frame count moves on after the frame's actions: one past the
+    // frame whose updates made it, outside any updates.
+    const engine::SceneManager& frames = engine::sceneManager();
+    return mHotInUpdates && !frames.inUpdatePass() && frames.frameCount() == mHotFrame + 1 &&
+           mHot.size() == mMissleList.size();
+}
+
+int SpriteHelicopter::fillReuseSlots(SpriteMissle** slots, int count) const {
+    const float visibleWidth = GameUtils::getVisibleWidth();
+    if (count <= 0) return 0;
+    if (!hotStandsBetweenFrames()) return fillReuseSlotsFromNodes(slots, count, visibleWidth);
+    // Between a frame's updates and the next, a missile changes only by its
+    // actions (its flight's frames, its explosion, which ends hidden, and a
+    // steering curve) and by a launch, which copies it into the hot state:
+    // - one the updates left hidden is hidden still, and one they left
+    //   exploding is exploding or hidden: free, as they were;
+    // - one left shown, not exploding, unsteerable, its centre on the
+    //   screen, has not moved: taken still, whatever frame it shows now.
+    // Only the others' nodes are read.
+    const bool takeExploding = mMissleList.size() > kPoolTakesOverExplosions;
+    int filled = 0;
+    for (size_t i = 0; i < mHot.size() && filled < count; ++i) {
+        const MissleHot& h = mHot[i];
+        if (!h.visible || (h.boomed && takeExploding)) {
+            slots[filled++] = mMissleList[i].get();
+        } else if (h.boomed || h.canAim || !(h.x >= 0 && h.x <= visibleWidth)) {
+            SpriteMissle& m = *mMissleList[i];
+            if (isMissleAvailable(m, visibleWidth)) slots[filled++] = &m;
+        }
+    }
+#if defined(ROTORFALL_VALIDATE_MISSLES)
+    SpriteMissle* walked[256];
+    const int checked = std::min(count, static_cast<int>(std::size(walked)));
+    const int found = fillReuseSlotsFromNodes(walked, checked, visibleWidth);
+    if (found != std::min(filled, checked) || !std::equal(walked, walked + found, slots))
+        engine::contractBroken("the free missiles read from the hot state differ from the nodes'", __FILE__,
+                               __LINE__);
+#endif
+    return filled;
 }
 
 float SpriteHelicopter::volleyCentreY() const {

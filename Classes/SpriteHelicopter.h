@@ -78,6 +78,16 @@ public:
         if (!m.isVisible() || x > visibleWidth + w || x < -w) return true;
         return mMissleList.size() > kPoolTakesOverExplosions && m.mBoomed;
     }
+    // Walks the pool in order and puts each available missile into the next
+    // slot, until `count` slots are filled or the pool ends; returns how many
+    // were filled. Between frames it reads the hot state the last frame's
+    // updates left (see freeSlotsFromHot) and fetches only the missiles that
+    // may have come free since.
+    int fillReuseSlots(SpriteMissle** slots, int count) const;
+    // Whether the hot state was made in the last frame's updates and only
+    // that frame's actions (and launches, which copy theirs) ran since: then
+    // the scan above reads it.
+    bool hotStandsBetweenFrames() const;
     // A copy of the pool (holding its own references).
     MissleList getMissleList() const { return mMissleList; }
     // The same into `out`, reusing its storage (for callers stepping every frame).
@@ -189,9 +199,7 @@ private:
     uint64_t mHotFrame = 0;
     bool mHotInUpdates = false; // made during the updates of frame mHotFrame
 
-    // Walks the pool in order and puts each available missile into the next
-    // empty slot, until `count` slots are filled or the pool ends.
-    void fillReuseSlots(SpriteMissle** slots, int count) const;
+    int fillReuseSlotsFromNodes(SpriteMissle** slots, int count, float visibleWidth) const;
     // The centre line of a volley: a quarter of the helicopter's height below its centre.
     float volleyCentreY() const;
     void drawBarFrame(engine::DrawingNode* back, engine::DrawingNode* frame) const;
