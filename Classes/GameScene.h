@@ -293,6 +293,10 @@ private:
         std::vector<uint32_t> piercing;
     };
     LiveMissles mLiveMissles;
+    // The player's missiles near the boss, and those with the piercing ones,
+    // in pool order: what the settle against the boss visits while the
+    // frame's grid stands (reused, grown with the pool).
+    std::vector<uint32_t> mNearBoss, mBossVisits;
     bool mInFrameUpdate = false;
     // Inside the frame function (and between beginDrops and endDrops) tokens
     // before this index are known to be in use (see addToken); outside it

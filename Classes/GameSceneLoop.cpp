@@ -185,7 +185,19 @@ void GameScene::settleBossRamming() {
 }
 
 void GameScene::settlePlayerMisslesAgainstBoss() {
-    aimMissleToSprite(mPlayer->mMissleList, mPlayer, mBoss);
+    const MissleList& missles = mPlayer->mMissleList;
+    // The homing pick: the first steerable missile in pool order, told
+    // from the hot state (steering moves none of them this frame).
+    if (canAimAt(mPlayer, mBoss)) {
+        const std::vector<MissleHot>& hot = mPlayer->hotMissles();
+        for (size_t i = 0; i < hot.size(); ++i) {
+            const MissleHot& h = hot[i];
+            if (h.visible && h.canAim && !h.boomed && !missles[i]->mAimed) {
+                steerMissle(missles[i].get(), mPlayer, mBoss);
+                break;
+            }
+        }
+    }
     const float s = mScale;
     float bh = mBoss->getContentSize().height * s / 2;
     float bw = mBoss->getContentSize().width * s / 2;
@@ -200,7 +212,6 @@ void GameScene::settlePlayerMisslesAgainstBoss() {
 
     // Read from the pool's hot state: a node is fetched only for a hit, a
     // hiding or a piercing missile.
-    const MissleList& missles = mPlayer->mMissleList;
     const std::vector<MissleHot>& hot = mPlayer->hotMissles();
     const float W = mVisibleSize.width;
     const float insetX = static_cast<float>(mHitInsetX), insetY = static_cast<float>(mHitInsetY);
@@ -208,10 +219,12 @@ void GameScene::settlePlayerMisslesAgainstBoss() {
     bool bossCrashed = mBoss->mCrashed;
     // While the grid of this frame stands, the missiles the walk would look
     // at are the live ones hideAndBucketMissles left (none is off screen):
-    // when their box lies beyond every reach the walk can take from the boss,
-    // only the piercing ones do anything, clearing boss missiles.
+    // only those within the widest reach the walk can take from the boss,
+    // and the piercing ones (which set the reach and clear boss missiles),
+    // do anything. The others are passed over, in pool order as before.
     const engine::SceneManager& frames = engine::sceneManager();
     const ListsShare& share = mListsShare;
+    bool visitFew = false;
     if (share.grid && share.frame == frames.frameCount() && frames.inUpdatePass() &&
         share.stamp == mPlayer->mMissleStamp && share.pool == missles.size() && mPlayer->hotMisslesCurrent()) {
         const LiveMissles& live = mLiveMissles;
@@ -233,16 +246,38 @@ void GameScene::settlePlayerMisslesAgainstBoss() {
                 if (hot[i].visible && !hot[i].boomed) clearBossMissles(missles[i].get());
             return;
         }
+        // Far out, a point more of margin could be lost to rounding.
+        constexpr float kFar = 1e6f;
+        if (std::fabs(bp.x) < kFar && std::fabs(bp.y) < kFar && mostX < kFar && mostY < kFar) {
+            if (mNearBoss.capacity() < missles.size()) mNearBoss.reserve(missles.size());
+            if (mBossVisits.capacity() < missles.size()) mBossVisits.reserve(missles.size());
+            mNearBoss.clear();
+            mMissleGrid.query(bp.x - (mostX + 2), bp.x + (mostX + 2), bp.y - (mostY + 2), bp.y + (mostY + 2),
+                              mNearBoss);
+            std::sort(mNearBoss.begin(), mNearBoss.end());
+            // Both in pool order: merged, a piercing one near the boss once.
+            mBossVisits.clear();
+            size_t a = 0, b = 0;
+            while (a < mNearBoss.size() || b < live.piercing.size()) {
+                const uint32_t next = b == live.piercing.size() ? mNearBoss[a]
+                                      : a == mNearBoss.size()   ? live.piercing[b]
+                                                                : std::min(mNearBoss[a], live.piercing[b]);
+                if (a < mNearBoss.size() && mNearBoss[a] == next) ++a;
+                if (b < live.piercing.size() && live.piercing[b] == next) ++b;
+                mBossVisits.push_back(next);
+            }
+            visitFew = true;
+        }
     }
-    for (size_t i = 0; i < hot.size(); ++i) {
+    const auto settle = [&](size_t i) {
         const MissleHot& h = hot[i];
-        if (!h.visible || h.boomed || bossCrashed) continue;
+        if (!h.visible || h.boomed || bossCrashed) return;
         const float w = h.width;
         const float x = h.x;
         if (x < -(w * s + w * s) || x > W + (w * s + w * s)) {
             missles[i]->setVisible(false);
             mPlayer->refreshHotMissle(i);
-            continue;
+            return;
         }
         const bool pierce = h.penetrate;
         if (pierce) {
@@ -275,7 +310,23 @@ void GameScene::settlePlayerMisslesAgainstBoss() {
             bossCrashed = mBoss->mCrashed;
         }
         if (pierce) clearBossMissles(missles[i].get());
+    };
+    size_t from = 0;
+    if (visitFew) {
+        // Picked around where the boss stood: should a hit move it, the
+        // rest of the pool is walked whole.
+        const engine::Vec2 at = bp;
+        for (uint32_t i : mBossVisits) {
+            settle(i);
+            if (!(bp.x == at.x && bp.y == at.y)) {
+                from = i + 1;
+                visitFew = false;
+                break;
+            }
+        }
+        if (visitFew) return;
     }
+    for (size_t i = from; i < hot.size(); ++i) settle(i);
 }
 
 void GameScene::clearBossMissles(SpriteMissle* m) {

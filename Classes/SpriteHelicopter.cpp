@@ -10,6 +10,7 @@
 
 #include "GameUtils.h"
 #include "engine/Actions.h"
+#include "engine/Contract.h"
 #include "engine/FrameCache.h"
 #include "engine/Platform.h"
 #include "engine/Random.h"
@@ -134,15 +135,22 @@ void SpriteHelicopter::updateHeliOnly() {
     const float x = getPositionX();
     const float s = getScale();
     const float top = getPositionY() + getContentSize().height * s / 2;
-    if (mMoveType == 3) {
-        placeNodes({mLifeBarBack.get(), mLifeBarFrame.get(), mLifeBarFill.get()},
-                   Vec2(x, top + 22 * s));
+    const Vec2 lifeBarAt(x, top + (mMoveType == 3 ? 22 : 10) * s);
+    if (mLifeBarPlace == LifeBarPlace::Placed) {
+        placeNodes({mLifeBarBack.get(), mLifeBarFrame.get(), mLifeBarFill.get()}, lifeBarAt);
+    } else {
+#if defined(ROTORFALL_VALIDATE_BARS)
+        for (const DrawingNode* n : {mLifeBarBack.get(), mLifeBarFrame.get(), mLifeBarFill.get()})
+            if (n && n->isVisible())
+                engine::contractBroken("a life bar shows that its helicopter hid and no longer moves",
+                                       __FILE__, __LINE__);
+#endif
+        mLifeBarAt = lifeBarAt;
+        mLifeBarPlace = LifeBarPlace::HiddenMoved;
+    }
+    if (mMoveType == 3)
         placeNodes({mEnergyBarBack.get(), mEnergyBarFrame.get(), mEnergyBarFill.get()},
                    Vec2(x, top + 10 * s));
-    } else {
-        placeNodes({mLifeBarBack.get(), mLifeBarFrame.get(), mLifeBarFill.get()},
-                   Vec2(x, top + 10 * s));
-    }
 
     updateBossEnergyBar();
 
@@ -254,10 +262,10 @@ void SpriteHelicopter::updateLifeBar() {
     if (!mLifeBarBack) return;
     // Deliberate: mMaxLife <= 0 would divide by zero; such a helicopter has no bar to show.
     if (mLife <= 0 || mLife == mMaxLife || mMaxLife <= 0) {
-        setNodesVisible({mLifeBarBack.get(), mLifeBarFrame.get(), mLifeBarFill.get()}, false);
+        hideLifeBar();
         return;
     }
-    setNodesVisible({mLifeBarBack.get(), mLifeBarFrame.get(), mLifeBarFill.get()}, true);
+    showLifeBar();
     drawBarFrame(mLifeBarBack.get(), mLifeBarFrame.get());
 
     const float w = barWidth();
@@ -270,6 +278,18 @@ void SpriteHelicopter::updateLifeBar() {
     mLifeBarFill->clear();
     if (left != right)
         mLifeBarFill->drawSolidRect(Vec2(left, h / 2 - 4), Vec2(right, -h / 2 + 4), kLifeRed);
+}
+
+void SpriteHelicopter::showLifeBar() {
+    if (mLifeBarPlace == LifeBarPlace::HiddenMoved)
+        placeNodes({mLifeBarBack.get(), mLifeBarFrame.get(), mLifeBarFill.get()}, mLifeBarAt);
+    mLifeBarPlace = LifeBarPlace::Placed;
+    setNodesVisible({mLifeBarBack.get(), mLifeBarFrame.get(), mLifeBarFill.get()}, true);
+}
+
+void SpriteHelicopter::hideLifeBar() {
+    setNodesVisible({mLifeBarBack.get(), mLifeBarFrame.get(), mLifeBarFill.get()}, false);
+    if (mLifeBarPlace == LifeBarPlace::Placed) mLifeBarPlace = LifeBarPlace::HiddenUnmoved;
 }
 
 void SpriteHelicopter::updateBossEnergyBar() {
@@ -327,7 +347,7 @@ void SpriteHelicopter::crash(const MyUtil::FrameList& crashFrames, const CrashCa
 
 void SpriteHelicopter::crashCallBack() {
     setVisible(false);
-    setNodesVisible({mLifeBarBack.get(), mLifeBarFrame.get(), mLifeBarFill.get()}, false);
+    hideLifeBar();
     if (mMoveType == 3)
         setNodesVisible({mEnergyBarBack.get(), mEnergyBarFrame.get(), mEnergyBarFill.get()},
                         false);
@@ -339,13 +359,55 @@ bool SpriteHelicopter::isMissleAvailable(SpriteMissle* m) const {
     return m != nullptr && isMissleAvailable(*m, GameUtils::getVisibleWidth());
 }
 
-void SpriteHelicopter::fillReuseSlots(SpriteMissle** slots, int count) const {
+int SpriteHelicopter::fillReuseSlotsFromNodes(SpriteMissle** slots, int count, float visibleWidth) const {
     int filled = 0;
-    const float visibleWidth = GameUtils::getVisibleWidth();
     for (const RefPtr<SpriteMissle>& m : mMissleList) {
         if (filled >= count) break;
         if (isMissleAvailable(*m, visibleWidth)) slots[filled++] = m.get();
     }
+    return filled;
+}
+
+bool SpriteHelicopter::hotStandsBetweenFrames() const {
+    // The frame count moves on after the frame's actions: one past the
+    // frame whose updates made it, outside any updates.
+    const engine::SceneManager& frames = engine::sceneManager();
+    return mHotInUpdates && !frames.inUpdatePass() && frames.frameCount() == mHotFrame + 1 &&
+           mHot.size() == mMissleList.size();
+}
+
+int SpriteHelicopter::fillReuseSlots(SpriteMissle** slots, int count) const {
+    const float visibleWidth = GameUtils::getVisibleWidth();
+    if (count <= 0) return 0;
+    if (!hotStandsBetweenFrames()) return fillReuseSlotsFromNodes(slots, count, visibleWidth);
+    // Between a frame's updates and the next, a missile changes only by its
+    // actions (its flight's frames, its explosion, which ends hidden, and a
+    // steering curve) and by a launch, which copies it into the hot state:
+    // - one the updates left hidden is hidden still, and one they left
+    //   exploding is exploding or hidden: free, as they were;
+    // - one left shown, not exploding, unsteerable, its centre on the
+    //   screen, has not moved: taken still, whatever frame it shows now.
+    // Only the others' nodes are read.
+    const bool takeExploding = mMissleList.size() > kPoolTakesOverExplosions;
+    int filled = 0;
+    for (size_t i = 0; i < mHot.size() && filled < count; ++i) {
+        const MissleHot& h = mHot[i];
+        if (!h.visible || (h.boomed && takeExploding)) {
+            slots[filled++] = mMissleList[i].get();
+        } else if (h.boomed || h.canAim || !(h.x >= 0 && h.x <= visibleWidth)) {
+            SpriteMissle& m = *mMissleList[i];
+            if (isMissleAvailable(m, visibleWidth)) slots[filled++] = &m;
+        }
+    }
+#if defined(ROTORFALL_VALIDATE_MISSLES)
+    SpriteMissle* walked[256];
+    const int checked = std::min(count, static_cast<int>(std::size(walked)));
+    const int found = fillReuseSlotsFromNodes(walked, checked, visibleWidth);
+    if (found != std::min(filled, checked) || !std::equal(walked, walked + found, slots))
+        engine::contractBroken("the free missiles read from the hot state differ from the nodes'", __FILE__,
+                               __LINE__);
+#endif
+    return filled;
 }
 
 float SpriteHelicopter::volleyCentreY() const {

@@ -141,14 +141,12 @@ void BattleStage::launchShots(int count) {
     // Single shots over the left quarter of the screen, flying right like the
     // player's: reused from its pool first, as a volley would.
     SpriteHelicopter* player = mBattle->record().mPlayer;
-    mFreeMissles.clear();
     const engine::Size v = engine::sceneManager().visibleSize();
-    for (const auto& m : player->mMissleList) {
-        if (static_cast<int>(mFreeMissles.size()) >= count) break;
-        if (player->isMissleAvailable(*m, v.width)) mFreeMissles.push_back(m.get());
-    }
+    if (count <= 0) return;
+    mFreeMissles.resize(static_cast<size_t>(count));
+    const int free = player->fillReuseSlots(mFreeMissles.data(), count);
     for (int i = 0; i < count; ++i) {
-        SpriteMissle* reuse = i < static_cast<int>(mFreeMissles.size()) ? mFreeMissles[static_cast<size_t>(i)] : nullptr;
+        SpriteMissle* reuse = i < free ? mFreeMissles[static_cast<size_t>(i)] : nullptr;
         const double x = (0.14 + 0.22 * nextRandom()) * v.width;
         const double y = (0.04 + 0.92 * nextRandom()) * v.height;
         player->addMissle(reuse, mBattle->record().mRedMissleFrames, static_cast<float>(x), static_cast<float>(y),

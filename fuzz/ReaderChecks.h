@@ -61,6 +61,11 @@ inline std::string slurp(const std::string& path) {
 inline void spill(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
+// A link the case stands on; a failure to make it is said (the case then
+// reads a store that is not there, which must be as safe).
+inline void makeLink(const char* target, const std::string& at) {
+    if (::symlink(target, at.c_str()) != 0) std::perror(at.c_str());
+}
 inline mode_t typeAt(const std::string& path) {
     struct stat st;
     return ::lstat(path.c_str(), &st) == 0 ? st.st_mode & S_IFMT : 0;
@@ -97,9 +102,9 @@ inline std::string checkStoreOnDisk(const std::string& input) {
     case 0: detail::spill(path, bytes); break;
     case 1: ::mkdir(path.c_str(), 0755); break;
     case 2: ::mkfifo(path.c_str(), 0644); break;
-    case 3: detail::spill(dir + "/real.txt", bytes); (void)::symlink("real.txt", path.c_str()); break;
-    case 4: (void)::symlink("nowhere/real.txt", path.c_str()); break;
-    case 5: (void)::symlink("store.txt", path.c_str()); break;
+    case 3: detail::spill(dir + "/real.txt", bytes); detail::makeLink("real.txt", path); break;
+    case 4: detail::makeLink("nowhere/real.txt", path); break;
+    case 5: detail::makeLink("store.txt", path); break;
     default: {
         const size_t cut = bytes.find('\xff');
         if (cut != std::string::npos) {

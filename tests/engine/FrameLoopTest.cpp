@@ -164,6 +164,26 @@ TEST_F(FrameLoopTest, TheFrameALoopShowedLastLivesOnAfterItsAnimationGoes) {
     EXPECT_EQ(s->getContentSize().width, 4.0f);
 }
 
+// A new round that shows the frame already shown changes nothing, as
+// showing the same frame again does not: a size set meanwhile stays. A loop
+// of one frame starts a round every 3 steps at 0.05 s; rounds of 5 frames
+// in 417 us are shorter than a step, so every step shows the last frame.
+TEST_F(FrameLoopTest, ARoundShowingTheSameFrameLeavesTheSizeAsSet) {
+    struct Case {
+        int frames;
+        float delay;
+    };
+    for (const Case c : {Case{1, 0.05f}, Case{5, 0.000417f}}) {
+        auto s = added();
+        s->loopFrames(first(c.frames), c.delay);
+        step(2);
+        s->setContentSize({99, 7});
+        step(7);
+        EXPECT_EQ(s->getContentSize(), Size(99, 7)) << c.frames << " frames at " << c.delay << " s";
+        EXPECT_EQ(s->getFrame(), frames[static_cast<size_t>(c.frames - 1)].get());
+    }
+}
+
 TEST_F(FrameLoopTest, ALoopWaitsUntilItsSpriteIsInTheRunningScene) {
     auto loose = Sprite::createWithFrame(frames[7].get());
     loose->loopFrames(first(6), 0.05f);

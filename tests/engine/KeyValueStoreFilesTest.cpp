@@ -27,6 +27,11 @@ using platformtest::TempFolder;
 
 namespace {
 
+// A symbolic link a case stands on; one that cannot be made fails the case.
+void makeLink(const char* target, const char* at) {
+    EXPECT_EQ(::symlink(target, at), 0) << at << ": " << std::strerror(errno);
+}
+
 int lineCount(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
 
 mode_t typeOf(const std::string& path) {
@@ -73,12 +78,12 @@ TEST(KeyValueStoreFiles, RefusesAnythingButARegularFileAndTouchesNothing) {
     const std::vector<Case> cases = {
         {"folder", [](const std::string& p) { ::mkdir(p.c_str(), 0755); }, "is a folder", S_IFDIR},
         {"FIFO", [](const std::string& p) { ::mkfifo(p.c_str(), 0644); }, "is a FIFO", S_IFIFO},
-        {"link to a device", [](const std::string& p) { (void)::symlink("/dev/null", p.c_str()); }, "is a device",
+        {"link to a device", [](const std::string& p) { makeLink("/dev/null", p.c_str()); }, "is a device",
          S_IFLNK},
         {"link to a folder",
          [](const std::string& p) {
              ::mkdir((p + "-folder").c_str(), 0755);
-             (void)::symlink((p + "-folder").c_str(), p.c_str());
+             makeLink((p + "-folder").c_str(), p.c_str());
          },
          "is a folder", S_IFLNK},
         {"socket",
@@ -93,8 +98,8 @@ TEST(KeyValueStoreFiles, RefusesAnythingButARegularFileAndTouchesNothing) {
          "is a socket", S_IFSOCK},
         {"link loop",
          [](const std::string& p) {
-             (void)::symlink((p + "-b").c_str(), p.c_str());
-             (void)::symlink(p.c_str(), (p + "-b").c_str());
+             makeLink((p + "-b").c_str(), p.c_str());
+             makeLink(p.c_str(), (p + "-b").c_str());
          },
          "too many symbolic links", S_IFLNK},
     };
@@ -200,10 +205,10 @@ TEST(KeyValueStoreFiles, TemporaryFileIsNeverWrittenThroughALink) {
              platformtest::writeFile(tmp, "rotorfall-store 2\ni\tGOLD_NUM\t9");
          }, true},
         {"link to another file", [](const std::string& tmp, const std::string& victim) {
-             (void)::symlink(victim.c_str(), tmp.c_str());
+             makeLink(victim.c_str(), tmp.c_str());
          }, false},
         {"dangling link", [](const std::string& tmp, const std::string& victim) {
-             (void)::symlink((victim + "-new").c_str(), tmp.c_str());
+             makeLink((victim + "-new").c_str(), tmp.c_str());
          }, false},
         {"folder", [](const std::string& tmp, const std::string&) { ::mkdir(tmp.c_str(), 0755); }, false},
     };
@@ -245,7 +250,7 @@ TEST(KeyValueStoreFiles, LinkedStoreStaysALink) {
         if (c.targetExists) platformtest::writeFile(target, savedWith(100));
         std::string first = c.relative ? "../real/store.txt" : target;
         if (c.chain) {
-            (void)::symlink(target.c_str(), dir.file("links/middle").c_str());
+            makeLink(target.c_str(), dir.file("links/middle").c_str());
             first = dir.file("links/middle");
         }
         ASSERT_EQ(::symlink(first.c_str(), link.c_str()), 0);

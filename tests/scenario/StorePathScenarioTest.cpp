@@ -48,7 +48,7 @@ TEST(StorePathScenario, SaveThatIsNotAFileStopsBeforeTheFirstFrame) {
              return d.file("pipe");
          }, "is a FIFO"},
         {"a link to a device", [](const platformtest::TempFolder& d) {
-             (void)::symlink("/dev/null", d.file("null").c_str());
+             EXPECT_EQ(::symlink("/dev/null", d.file("null").c_str()), 0);
              return d.file("null");
          }, "is a device"},
     };

@@ -115,8 +115,10 @@ public:
 private:
     friend class SceneManager;
     friend class FrameValidator;
-    // A frame of its loop's animation (never null), which that keeps alive.
+    // A frame of its loop's animation (never null), which that keeps alive;
+    // otherwise as setFrame.
     void showLoopFrame(SpriteFrame* frame) {
+        if (frame == mFrame) return;
         mFrame = frame;
         mContentSize = frame->rect().size;
     }
