@@ -68,9 +68,7 @@ SpriteHelicopter* GameScene::createPlayerHeli(int heliIndex, int level) {
     heli->mShield->setScale(mShieldScale);
     mShieldInset = sw / 6 * mShieldScale;
 
-    heli->mLifeBarBack->setVisible(true);
-    heli->mLifeBarFrame->setVisible(true);
-    heli->mLifeBarFill->setVisible(true);
+    heli->showLifeBar();
     return heli.get();
 }
 

@@ -91,9 +91,7 @@ void GameScene::initEnemyHeli(SpriteHelicopter* heli, _heliInfo record, _heliRes
     heli->setScale(mScale);
     heli->setVisible(true);
     heli->mCrashed = false;
-    heli->mLifeBarFrame->setVisible(false);
-    heli->mLifeBarBack->setVisible(false);
-    heli->mLifeBarFill->setVisible(false);
+    heli->hideLifeBar();
 
     float hw = heli->getContentSize().width;
     float sw = heli->mShield->getContentSize().width;
@@ -293,16 +291,18 @@ void GameScene::updateEnemyList(SpriteHelicopter* const* list, int count) {
         }
 
         if (mPlayer->mCrashed || !e->isVisible() || e->mCrashed) continue;
-        int32_t d = std::max(1, e->mMaxLife / 2);
+        // Read only on a collision: most frames of a crowd never need the life.
+        const auto ramDamage = [](const SpriteHelicopter* h) { return std::max(1, h->mMaxLife / 2); };
         if (mPlayer->mShieldOn &&
             MyUtil::hit(e, mPlayer->mShield.get(), s, mShieldScale, mHitInsetX + mShieldInset,
                         mHitInsetY + mShieldInset)) {
-            e->onMissleHit(d, mManDieFrames, nullptr, mPlayHitSound);
+            e->onMissleHit(ramDamage(e), mManDieFrames, nullptr, mPlayHitSound);
             if (e->mLife <= 0) {
                 mScore = addSaturating(mScore, e->mKillScore);
                 addTokenAfterEnemyCrash(e);
             }
         } else if (MyUtil::hit(e, mPlayer, s, mHitInsetX, mHitInsetY)) {
+            const int32_t d = ramDamage(e);
             e->onMissleHit(d, mManDieFrames, nullptr, mPlayHitSound);
             // Rammed enemies count but drop nothing.
             if (e->mLife <= 0) mScore = addSaturating(mScore, e->mKillScore);

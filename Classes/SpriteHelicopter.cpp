@@ -135,15 +135,22 @@ void SpriteHelicopter::updateHeliOnly() {
     const float x = getPositionX();
     const float s = getScale();
     const float top = getPositionY() + getContentSize().height * s / 2;
-    if (mMoveType == 3) {
-        placeNodes({mLifeBarBack.get(), mLifeBarFrame.get(), mLifeBarFill.get()},
-                   Vec2(x, top + 22 * s));
+    const Vec2 lifeBarAt(x, top + (mMoveType == 3 ? 22 : 10) * s);
+    if (mLifeBarPlace == LifeBarPlace::Placed) {
+        placeNodes({mLifeBarBack.get(), mLifeBarFrame.get(), mLifeBarFill.get()}, lifeBarAt);
+    } else {
+#if defined(ROTORFALL_VALIDATE_BARS)
+        for (const DrawingNode* n : {mLifeBarBack.get(), mLifeBarFrame.get(), mLifeBarFill.get()})
+            if (n && n->isVisible())
+                engine::contractBroken("a life bar shows that its helicopter hid and no longer moves",
+                                       __FILE__, __LINE__);
+#endif
+        mLifeBarAt = lifeBarAt;
+        mLifeBarPlace = LifeBarPlace::HiddenMoved;
+    }
+    if (mMoveType == 3)
         placeNodes({mEnergyBarBack.get(), mEnergyBarFrame.get(), mEnergyBarFill.get()},
                    Vec2(x, top + 10 * s));
-    } else {
-        placeNodes({mLifeBarBack.get(), mLifeBarFrame.get(), mLifeBarFill.get()},
-                   Vec2(x, top + 10 * s));
-    }
 
     updateBossEnergyBar();
 
@@ -240,10 +247,10 @@ void SpriteHelicopter::updateLifeBar() {
     if (!mLifeBarBack) return;
     // Deliberate: mMaxLife <= 0 would divide by zero; such a helicopter has no bar to show.
     if (mLife <= 0 || mLife == mMaxLife || mMaxLife <= 0) {
-        setNodesVisible({mLifeBarBack.get(), mLifeBarFrame.get(), mLifeBarFill.get()}, false);
+        hideLifeBar();
         return;
     }
-    setNodesVisible({mLifeBarBack.get(), mLifeBarFrame.get(), mLifeBarFill.get()}, true);
+    showLifeBar();
     drawBarFrame(mLifeBarBack.get(), mLifeBarFrame.get());
 
     const float w = barWidth();
@@ -256,6 +263,18 @@ void SpriteHelicopter::updateLifeBar() {
     mLifeBarFill->clear();
     if (left != right)
         mLifeBarFill->drawSolidRect(Vec2(left, h / 2 - 4), Vec2(right, -h / 2 + 4), kLifeRed);
+}
+
+void SpriteHelicopter::showLifeBar() {
+    if (mLifeBarPlace == LifeBarPlace::HiddenMoved)
+        placeNodes({mLifeBarBack.get(), mLifeBarFrame.get(), mLifeBarFill.get()}, mLifeBarAt);
+    mLifeBarPlace = LifeBarPlace::Placed;
+    setNodesVisible({mLifeBarBack.get(), mLifeBarFrame.get(), mLifeBarFill.get()}, true);
+}
+
+void SpriteHelicopter::hideLifeBar() {
+    setNodesVisible({mLifeBarBack.get(), mLifeBarFrame.get(), mLifeBarFill.get()}, false);
+    if (mLifeBarPlace == LifeBarPlace::Placed) mLifeBarPlace = LifeBarPlace::HiddenUnmoved;
 }
 
 void SpriteHelicopter::updateBossEnergyBar() {
@@ -313,7 +332,7 @@ void SpriteHelicopter::crash(const MyUtil::FrameList& crashFrames, const CrashCa
 
 void SpriteHelicopter::crashCallBack() {
     setVisible(false);
-    setNodesVisible({mLifeBarBack.get(), mLifeBarFrame.get(), mLifeBarFill.get()}, false);
+    hideLifeBar();
     if (mMoveType == 3)
         setNodesVisible({mEnergyBarBack.get(), mEnergyBarFrame.get(), mEnergyBarFill.get()},
                         false);

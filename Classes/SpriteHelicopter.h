@@ -31,6 +31,10 @@ public:
     // The set-up shared by both factories: bars, shield sprite and its frames.
     static void initInternal(SpriteHelicopter* heli);
     ~SpriteHelicopter() override;
+    // Storage of its own (SpriteHelicopterStorage.cpp): helicopters lie one
+    // after another in the order they were made, each on whole cache lines.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
 
     // --- Shield ---------------------------------------------------------------
     // Sound, ping-pong animation, shown; the tick restarts. Opacity is left as
@@ -52,6 +56,12 @@ public:
     // --- Bars -----------------------------------------------------------------
     // Hidden at full life and at 0 or below; the red fill is anchored right.
     void updateLifeBar();
+    // The life bar's three nodes shown or hidden together. The step moves them
+    // only while they show; shown again, they go where the last step would have
+    // put them, so they never show anywhere else. Code that hides them may set
+    // their nodes invisible itself, but shows them only through showLifeBar.
+    void showLifeBar();
+    void hideLifeBar();
     // Boss only: blue fill growing from the left up to mBigFireCDTime energy.
     void updateBossEnergyBar();
 
@@ -123,20 +133,35 @@ public:
 
     // --- Combat state (read and written by the battle) ----------------------------
     // What every enemy's step of every frame reads comes first, together, so
-    // that a crowd of helicopters costs few cache lines each; the rest follows.
-    int32_t mLife = 0;
-    int32_t mMaxLife = 0;
-    int32_t mMoveType = 0; // 0 player, 1 regular enemy or escort, 3 boss
-    float mSpeedX = 0;
-    float mSpeedY = 0;
-    int32_t mAimedMissleCount = 0;
-    // Changes whenever its missiles may have moved or one was launched, so a
-    // frame's lists can tell that what they bucketed still stands.
-    uint32_t mMissleStamp = 0;
+    // that a crowd of helicopters costs few cache lines each (the storage of
+    // helicopters starts these fields on a line of their own); the rest follows.
     bool mDive = false;
     bool mCrashed = false;
     bool mShieldOn = false;
+
+private:
+    // Whether the step places the life bar, and where it would have put it
+    // while it was hidden (a crowd's bars are hidden until a hit, so most of
+    // a crowd's steps never touch the bars' nodes).
+    enum class LifeBarPlace : uint8_t { Placed, HiddenUnmoved, HiddenMoved };
+    LifeBarPlace mLifeBarPlace = LifeBarPlace::Placed;
+
+public:
+    int32_t mMoveType = 0; // 0 player, 1 regular enemy or escort, 3 boss
+    float mSpeedX = 0;
     MissleList mMissleList;
+    // Changes whenever its missiles may have moved or one was launched, so a
+    // frame's lists can tell that what they bucketed still stands.
+    uint32_t mMissleStamp = 0;
+    float mSpeedY = 0;
+
+private:
+    engine::Vec2 mLifeBarAt;
+
+public:
+    int32_t mLife = 0;
+    int32_t mMaxLife = 0;
+    int32_t mAimedMissleCount = 0;
     engine::RefPtr<engine::DrawingNode> mLifeBarBack, mLifeBarFrame, mLifeBarFill;
 
     int32_t mMissleNumber = 0;
