@@ -21,6 +21,15 @@ constexpr int kStormFrames = 1200;
 constexpr int kAllocationWarmFrames = 3000;
 constexpr int kAllocationFrames = 10000;
 
+// A frame at k = 1 takes a few microseconds, so 600 of them are over in a
+// few milliseconds: shorter than the spells in which this machine runs every
+// loop up to 1.7 times slower for some milliseconds (the flat loop as much as
+// the battle, in the same process), so one such spell moved the whole median
+// of k = 1 and not that of k = 128, whose frames span half a second. Every k
+// warms and times as many more frames as it is less crowded than the largest,
+// so each median is taken over about as long a stretch of the machine's time.
+int spanScale(int k) { return std::max(1, kLargestScale / k); }
+
 double since(Clock::time_point t0) {
     return std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
 }
@@ -38,8 +47,8 @@ FrameTimes summarise(const std::vector<double>& samples, size_t from, size_t to)
 
 // Times `frames` battle frames, then as many flat-loop frames over a copy of
 // the world as it stood when the battle's timing began.
-void timeBoth(BattleStage& stage, int frames, std::vector<double>& battle, std::vector<double>& flat,
-              FrameTimes& counts) {
+void timeBoth(BattleStage& stage, int frames, int warmFrames, std::vector<double>& battle,
+              std::vector<double>& flat, FrameTimes& counts) {
     FlatBattle reference(stage);
     battle.clear();
     battle.reserve(static_cast<size_t>(frames));
@@ -56,7 +65,7 @@ void timeBoth(BattleStage& stage, int frames, std::vector<double>& battle, std::
         stage.step();
         battle.push_back(since(t0));
     }
-    for (int i = 0; i < kWarmFrames; ++i) reference.step();
+    for (int i = 0; i < warmFrames; ++i) reference.step();
     flat.clear();
     flat.reserve(static_cast<size_t>(frames));
     for (int i = 0; i < frames; ++i) {
@@ -66,17 +75,18 @@ void timeBoth(BattleStage& stage, int frames, std::vector<double>& battle, std::
     }
 }
 
-Paired measure(const Moment& moment) {
+Paired measure(const Moment& moment, int scale) {
     BattleStage stage(moment);
     Paired out;
     if (!stage.ready()) return out;
-    for (int i = 0; i < kWarmFrames; ++i) {
+    const int warmFrames = kWarmFrames * scale;
+    for (int i = 0; i < warmFrames; ++i) {
         stage.keep();
         stage.step();
     }
     std::vector<double> battle, flat;
     FrameTimes counts;
-    timeBoth(stage, kTimedFrames, battle, flat, counts);
+    timeBoth(stage, kTimedFrames * scale, warmFrames, battle, flat, counts);
     out.battle = summarise(battle, 0, battle.size());
     out.flat = summarise(flat, 0, flat.size());
     out.battle.enemies = out.flat.enemies = counts.enemies;
@@ -98,7 +108,7 @@ const Paired& crowded(Moment::Phase phase, int k) {
     static std::map<std::pair<int, int>, Paired> done;
     const auto key = std::make_pair(static_cast<int>(phase), k);
     auto it = done.find(key);
-    if (it == done.end()) it = done.emplace(key, measure(Moment::crowded(phase, k))).first;
+    if (it == done.end()) it = done.emplace(key, measure(Moment::crowded(phase, k), spanScale(k))).first;
     return it->second;
 }
 
@@ -114,7 +124,7 @@ const StormFigures& storm() {
     if (!stage.ready()) return figures;
     std::vector<double> battle, flat;
     FrameTimes counts;
-    timeBoth(stage, kStormFrames, battle, flat, counts);
+    timeBoth(stage, kStormFrames, kWarmFrames, battle, flat, counts);
     figures.whole.battle = summarise(battle, 0, battle.size());
     figures.whole.flat = summarise(flat, 0, flat.size());
     figures.whole.battle.enemies = counts.enemies;

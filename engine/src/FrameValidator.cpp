@@ -75,28 +75,27 @@ std::string FrameValidator::checkActions(const SceneManager& scenes) {
     static std::vector<char> onAChain, free;
     targets.clear();
     free.assign(entries.size(), 0);
-    for (int32_t i : scenes.mFreeSlots) {
-        if (i < 0 || i >= size) return "a free action slot " + std::to_string(i) + " outside the table";
-        if (free[static_cast<size_t>(i)]) return slot(i) + " is free twice";
-        if (!entries[static_cast<size_t>(i)].dead) return slot(i) + " is free but runs an action";
-        free[static_cast<size_t>(i)] = 1;
-    }
-    // Ended during a pass, to be unlinked from the running order after it.
-    int pending = 0;
+    // Ended during a pass, to be let go of after it.
     for (int32_t i : scenes.mDeadSlots) {
         if (i < 0 || i >= size) return "an ended action slot " + std::to_string(i) + " outside the table";
-        if (free[static_cast<size_t>(i)]) return slot(i) + " is both free and waiting to be freed";
+        if (free[static_cast<size_t>(i)]) return slot(i) + " is waiting twice to be let go of";
+        if (!entries[static_cast<size_t>(i)].dead) return slot(i) + " is waiting to be let go of but runs";
         free[static_cast<size_t>(i)] = 2;
-        ++pending;
     }
-    int live = 0;
+    // The others that ended are holes: nothing kept, and counted.
+    size_t holes = 0;
     for (int32_t i = 0; i < size; ++i) {
         const auto& e = entries[static_cast<size_t>(i)];
-        if (e.dead) {
-            if (!free[static_cast<size_t>(i)]) return slot(i) + " has ended but is neither free nor waiting to be";
-            continue;
-        }
-        ++live;
+        if (!e.dead || free[static_cast<size_t>(i)]) continue;
+        if (e.target || e.action || e.frames) return slot(i) + " has ended but keeps what it ran";
+        free[static_cast<size_t>(i)] = 1;
+        ++holes;
+    }
+    if (holes != scenes.mHoles)
+        return "the action table has " + std::to_string(holes) + " holes but counts " + std::to_string(scenes.mHoles);
+    for (int32_t i = 0; i < size; ++i) {
+        const auto& e = entries[static_cast<size_t>(i)];
+        if (e.dead) continue;
         using Kind = SceneManager::EntryKind;
         if (!e.target) return slot(i) + " has no target";
         if ((e.kind == Kind::Action) != static_cast<bool>(e.action) ||
@@ -116,21 +115,6 @@ std::string FrameValidator::checkActions(const SceneManager& scenes) {
             return slot(i) + ": its target " + describe(e.target) + " names another scheduler";
         targets.push_back(e.target);
     }
-    // The running order holds every live slot once, linked both ways.
-    int ordered = 0;
-    for (int32_t i = scenes.mRunHead, before = -1; i >= 0; before = i, i = entries[static_cast<size_t>(i)].nextRun) {
-        if (i >= size) return "the running order leaves the table at " + std::to_string(i);
-        if (++ordered > live + pending)
-            return "the running order holds more slots than run (a circle, or a free slot)";
-        if (free[static_cast<size_t>(i)] == 1) return "the running order holds the free " + slot(i);
-        if (entries[static_cast<size_t>(i)].prevRun != before)
-            return slot(i) + " in the running order names the wrong slot before it";
-        if (entries[static_cast<size_t>(i)].nextRun < 0 && i != scenes.mRunTail)
-            return "the running order ends at " + slot(i) + ", not at its tail";
-    }
-    if (ordered != live + pending)
-        return "the running order holds " + std::to_string(ordered) + " of the " + std::to_string(live + pending) +
-               " slots in use";
     // Each target's list holds its live slots, once, and its count is their number.
     std::sort(targets.begin(), targets.end());
     targets.erase(std::unique(targets.begin(), targets.end()), targets.end());
@@ -145,6 +129,10 @@ std::string FrameValidator::checkActions(const SceneManager& scenes) {
             if (e.target != t) return slot(i) + " of " + describe(e.target) + " is on the chain of " + describe(t);
             if (onAChain[static_cast<size_t>(i)]) return slot(i) + " is on two chains (or its chain is a circle)";
             if (e.prevOfTarget != last) return slot(i) + " names the wrong slot before it on its chain";
+            // In the order they were run, which is the order of the slots.
+            if (i <= last)
+                return "the action chain of " + describe(t) + " goes back from " + slot(last) + " to " +
+                       std::to_string(i);
             onAChain[static_cast<size_t>(i)] = 1;
             ++count;
         }

@@ -21,8 +21,8 @@ std::atomic<uint64_t> gInstances{0};
 
 SceneManager::SceneManager() : mInstance(++gInstances) {
     mActions.reserve(256);
-    mFreeSlots.reserve(256);
     mDeadSlots.reserve(256);
+    mPackedSlot.reserve(256);
     mLoops.reserve(256);
     mFreeLoops.reserve(256);
     mRecentAnimations.reserve(16);
@@ -185,39 +185,36 @@ void SceneManager::stepFrame() {
 void SceneManager::stepActions() {
     stepFrameLoops();
     mInActionPass = true;
-    // Actions run during the pass are linked after the last one and take
-    // their first step next frame.
-    const int32_t last = mRunTail;
-    for (int32_t i = mRunHead; i >= 0;) {
+    // Actions run during the pass take slots after the last one and their
+    // first step next frame.
+    const auto end = static_cast<int32_t>(mActions.size());
+    for (int32_t i = 0; i < end; ++i) {
         ActionEntry& e = mActions[static_cast<size_t>(i)];
-        if (!e.dead && e.running) {
-            if (e.kind == EntryKind::Move) {
-                // A MoveTo's step (TimedAction::advanceTo), with nothing that calls out.
-                e.steps += 1;
-                const double t = static_cast<double>(e.steps) * mFrameInterval;
-                const MoveState& m = e.move;
-                if (reachedSeconds(t, m.duration)) {
-                    e.target->setPosition(m.to);
-                    markDead(i);
-                } else {
-                    e.target->setPosition(pointAlong(m.from, m.to, progressAt(t, m.duration)));
-                }
-            } else if (e.kind == EntryKind::FramePlay) {
-                stepFramePlay(i);
+        if (e.dead || !e.running) continue;
+        if (e.kind == EntryKind::Move) {
+            // A MoveTo's step (TimedAction::advanceTo), with nothing that calls out.
+            e.steps += 1;
+            const double t = static_cast<double>(e.steps) * mFrameInterval;
+            const MoveState& m = e.move;
+            if (reachedSeconds(t, m.duration)) {
+                e.target->setPosition(m.to);
+                markDead(i);
             } else {
-                // Both stay alive through the step even if a call-back
-                // removes the target, stops the action or replaces the scene.
-                RefPtr<Node> holdTarget(e.target);
-                RefPtr<Action> action = e.action;
-                action->elapsedFrames += 1;
-                action->advanceTo(static_cast<double>(action->elapsedFrames) * mFrameInterval);
-                // The slot does not move, but the list of slots may have grown.
-                ActionEntry& now = mActions[static_cast<size_t>(i)];
-                if (action->isDone() && !now.dead && now.action == action) markDead(i);
+                e.target->setPosition(pointAlong(m.from, m.to, progressAt(t, m.duration)));
             }
+        } else if (e.kind == EntryKind::FramePlay) {
+            stepFramePlay(i);
+        } else {
+            // Both stay alive through the step even if a call-back
+            // removes the target, stops the action or replaces the scene.
+            RefPtr<Node> holdTarget(e.target);
+            RefPtr<Action> action = e.action;
+            action->elapsedFrames += 1;
+            action->advanceTo(static_cast<double>(action->elapsedFrames) * mFrameInterval);
+            // The slot does not move, but the table may have grown.
+            ActionEntry& now = mActions[static_cast<size_t>(i)];
+            if (action->isDone() && !now.dead && now.action == action) markDead(i);
         }
-        if (i == last) break;
-        i = mActions[static_cast<size_t>(i)].nextRun;
     }
     mInActionPass = false;
     compactActions();
@@ -228,7 +225,7 @@ void SceneManager::markDead(int32_t slot) {
     e.dead = true;
     if (e.action) e.action->scheduled = false;
     // Out of its target's list at once (the target is alive whenever one of
-    // its actions ends or is stopped); out of the running order after the pass.
+    // its actions ends or is stopped); its references go after the pass.
     Node* t = e.target;
     if (t->mMoveEntry == slot) t->mMoveEntry = -1;
     if (e.prevOfTarget >= 0) mActions[static_cast<size_t>(e.prevOfTarget)].nextOfTarget = e.nextOfTarget;
@@ -244,25 +241,56 @@ void SceneManager::compactActions() {
     if (mInActionPass || mCompacting) return;
     mCompacting = true;
     // Releasing an action may release a node whose destructor stops its own
-    // actions here; park the references first, release them after, with the
-    // running order already without their slots.
+    // actions here; park the references first, release them after.
     for (int round = 0; round < 8 && !mDeadSlots.empty(); ++round) {
         for (int32_t slot : mDeadSlots) {
             ActionEntry& e = mActions[static_cast<size_t>(slot)];
-            if (e.prevRun >= 0) mActions[static_cast<size_t>(e.prevRun)].nextRun = e.nextRun;
-            else mRunHead = e.nextRun;
-            if (e.nextRun >= 0) mActions[static_cast<size_t>(e.nextRun)].prevRun = e.prevRun;
-            else mRunTail = e.prevRun;
-            e.nextRun = e.prevRun = -1;
             e.target = nullptr;
             e.frames = nullptr; // an animation lets go of frames only, never of a node
             mGraveyard.push_back(std::move(e.action));
-            mFreeSlots.push_back(slot);
+            ++mHoles;
         }
         mDeadSlots.clear();
         mGraveyard.clear();
     }
+    // Holes at the end go at once; the others when they are many.
+    while (!mActions.empty() && mActions.back().dead && !mActions.back().target) {
+        mActions.pop_back();
+        --mHoles;
+    }
+    constexpr size_t kPackFrom = 64;
+    if (mDeadSlots.empty() && mHoles >= kPackFrom && mHoles * 2 >= mActions.size() - mHoles) packActions();
     mCompacting = false;
+}
+
+// Moves the live slots to the front in their order. Only between passes,
+// with every dead slot let go of: nothing holds a slot index then but the
+// entries, their targets and their actions, all renumbered here. An index is
+// renumbered to one no greater, so a target's index already renumbered never
+// equals an old one still to come.
+void SceneManager::packActions() {
+    const size_t size = mActions.size();
+    mPackedSlot.assign(size, -1);
+    int32_t live = 0;
+    for (size_t i = 0; i < size; ++i)
+        if (!mActions[i].dead) mPackedSlot[i] = live++;
+    const auto renumbered = [this](int32_t slot) { return slot < 0 ? slot : mPackedSlot[static_cast<size_t>(slot)]; };
+    for (size_t i = 0; i < size; ++i) {
+        const int32_t to = mPackedSlot[i];
+        if (to < 0) continue;
+        const auto from = static_cast<int32_t>(i);
+        ActionEntry& e = mActions[i];
+        Node* t = e.target;
+        if (t->mFirstActionEntry == from) t->mFirstActionEntry = to;
+        if (t->mLastActionEntry == from) t->mLastActionEntry = to;
+        if (t->mMoveEntry == from) t->mMoveEntry = to;
+        e.nextOfTarget = renumbered(e.nextOfTarget);
+        e.prevOfTarget = renumbered(e.prevOfTarget);
+        if (e.action) e.action->entryIndex = to;
+        if (to != from) mActions[static_cast<size_t>(to)] = std::move(e);
+    }
+    mActions.resize(static_cast<size_t>(live)); // what is cut holds no references
+    mHoles = 0;
 }
 
 void SceneManager::drawFrame(Canvas& canvas) {
@@ -297,29 +325,11 @@ void SceneManager::addAction(Node* target, Action* action) {
 SceneManager::ActionEntry::ActionEntry() : play{-1, nullptr} {}
 
 int32_t SceneManager::linkEntry(Node* target) {
-    int32_t slot;
-    if (!mFreeSlots.empty()) {
-        slot = mFreeSlots.back();
-        mFreeSlots.pop_back();
-    } else {
-        slot = static_cast<int32_t>(mActions.size());
-        mActions.emplace_back();
-    }
-    ActionEntry& e = mActions[static_cast<size_t>(slot)];
+    const auto slot = static_cast<int32_t>(mActions.size());
+    ActionEntry& e = mActions.emplace_back();
     e.target = target;
-    e.action = nullptr;
-    e.nextRun = -1;
-    e.prevRun = mRunTail;
-    e.nextOfTarget = e.prevOfTarget = -1;
     e.dead = false;
     e.running = target->isRunning();
-    e.kind = EntryKind::Action;
-    e.steps = 0;
-    e.frames = nullptr;
-    e.play = FramePlayState{-1, nullptr};
-    if (mRunTail >= 0) mActions[static_cast<size_t>(mRunTail)].nextRun = slot;
-    else mRunHead = slot;
-    mRunTail = slot;
     if (target->mScheduler == this && target->mActionEntries > 0) {
         e.prevOfTarget = target->mLastActionEntry;
         mActions[static_cast<size_t>(target->mLastActionEntry)].nextOfTarget = slot;

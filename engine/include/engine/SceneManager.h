@@ -147,12 +147,17 @@ private:
     void scheduleUpdate(Node* node);
     void unscheduleUpdate(Node* node);
 
-    // Actions live in slots that never move while they run: a slot freed at
-    // the end of an action pass is reused by a later action. The running
-    // order is a list through the slots (nextRun/prevRun); the entries of one
-    // target form a second list (nextOfTarget/prevOfTarget) from the node's
-    // first and last, so stopping a node's actions, or one ending, costs only
-    // that node's entries and nobody else's links change.
+    // Actions live in a table in the order they were run: a new one always
+    // takes the slot after every other, so the running order is the order of
+    // the slots and the action pass reads the table front to back (through
+    // reused slots it chased links that missed the cache on almost every
+    // entry). An ended or stopped action leaves a hole; once the holes are as
+    // many as half the live slots, the live ones are packed to the front in
+    // their order after a pass (packActions: every index into the table moves
+    // with its entry). The entries of one target form a list
+    // (nextOfTarget/prevOfTarget, in slot order) from the node's first and
+    // last, so stopping a node's actions, or one ending, costs only that
+    // node's entries and nobody else's links change.
     // A frame play (Sprite::playFramesOnce) and a move (Node::startMove) are
     // entries without an action object: what they need (the animation, the
     // frame shown and the call at its end; the start, the end and the length
@@ -171,7 +176,6 @@ private:
         ActionEntry(); // out of line: Action and FrameAnimation are only declared here
         Node* target = nullptr;
         RefPtr<Action> action; // null for a frame play or a move
-        int32_t nextRun = -1, prevRun = -1;
         int32_t nextOfTarget = -1, prevOfTarget = -1;
         bool dead = true;
         bool running = false; // the target's isRunning(), kept by Node::onEnter/onExit
@@ -193,6 +197,7 @@ private:
     void stepActions();
     void markDead(int32_t slot);
     void compactActions();
+    void packActions();
     // Looping frame animations of sprites, stepped as plain data before the
     // actions (see Sprite::loopFrames); their order among themselves does
     // not matter, as each shows only its own sprite's frame.
@@ -253,10 +258,10 @@ private:
     bool mShowStats = false, mStopped = false;
     uint64_t mFrames = 0;
 
-    std::vector<ActionEntry> mActions; // the slots
-    int32_t mRunHead = -1, mRunTail = -1;
-    std::vector<int32_t> mFreeSlots;
-    std::vector<int32_t> mDeadSlots; // ended or stopped, unlinked after the pass
+    std::vector<ActionEntry> mActions; // the slots, in running order
+    std::vector<int32_t> mDeadSlots; // ended or stopped, let go of after the pass
+    size_t mHoles = 0;               // slots let go of (dead, no target), until a pack
+    std::vector<int32_t> mPackedSlot; // packActions' new slot of each old one
     std::vector<RefPtr<Action>> mGraveyard; // released outside the entry list
     bool mInActionPass = false, mCompacting = false;
     std::vector<FrameLoop> mLoops;
