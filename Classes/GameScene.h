@@ -249,7 +249,9 @@ private:
                              const std::vector<MissleHot>& hot);
     // In one pass over the hot state: the player's missiles gone off screen
     // hidden, the ones that can still hit bucketed in the grid, and what is
-    // left of them noted (mLiveMissles).
+    // left of them noted (mLiveMissles). Inside a frame whose step sorted
+    // them already (stepPlayerAndSortMissles) and left them as they were,
+    // only what it noted is hidden and the grid finished.
     void hideAndBucketMissles(const MissleList& missles, const std::vector<MissleHot>& hot);
     // The ordinary boss missiles that piercing missile `m` touches explode.
     void clearBossMissles(SpriteMissle* m);
@@ -295,6 +297,19 @@ private:
         std::vector<uint32_t> piercing;
     };
     LiveMissles mLiveMissles;
+    // What the player's missiles' step sorted for this frame's grid as each
+    // missile stepped: the grid filled so far, the missiles to hide and the
+    // piercing ones. The first enemy list's hideAndBucketMissles finishes it
+    // while the missiles stay as the step left them.
+    struct SortedInStep {
+        uint64_t frame = UINT64_MAX;
+        uint32_t stamp = 0;
+        size_t pool = 0;
+        MissleGrid::Filler grid;
+        std::vector<uint32_t> pastSides, piercing;
+    };
+    SortedInStep mSortedInStep;
+    void stepPlayerAndSortMissles();
     // The player's missiles near the boss, and those with the piercing ones,
     // in pool order: what the settle against the boss visits while the
     // frame's grid stands (reused, grown with the pool).

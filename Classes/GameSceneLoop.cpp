@@ -48,7 +48,7 @@ void GameScene::update(float dt) {
     } scope(mInFrameUpdate);
 
     // The player and its missiles.
-    mPlayer->updateHeliAndMissle();
+    stepPlayerAndSortMissles();
 
     // The hit-sound switch: hits on the boss lower the counter, so a stream of
     // hits mutes their sound until it has climbed back above 20.
@@ -97,6 +97,33 @@ void GameScene::update(float dt) {
     if (const std::string fault = mPlayer->hotMisslesFault(); !fault.empty())
         engine::contractBroken(fault.c_str(), __FILE__, __LINE__);
 #endif
+}
+
+void GameScene::stepPlayerAndSortMissles() {
+    // Each missile is sorted for the grid as hideAndBucketMissles would,
+    // while its hot entry is at hand: nothing moves, shows or hides them
+    // before the first enemy list asks (steering starts a curve that moves
+    // them in the actions).
+    SortedInStep& sorted = mSortedInStep;
+    const float s = mScale;
+    const float W = mVisibleSize.width;
+    sorted.pastSides.clear();
+    sorted.piercing.clear();
+    MissleGrid::Filler grid = mMissleGrid.start(mPlayer->mMissleList.size());
+    mPlayer->updateHeliAndMissle([&](uint32_t i, const MissleHot& m) {
+        if (!m.visible) return;
+        if (m.x < -2 * m.width * s || m.x > W + 2 * m.width * s) {
+            sorted.pastSides.push_back(i);
+            return;
+        }
+        if (m.boomed) return;
+        grid.add(i, m);
+        if (m.penetrate) sorted.piercing.push_back(i);
+    });
+    sorted.grid = grid;
+    sorted.frame = engine::sceneManager().frameCount();
+    sorted.stamp = mPlayer->mMissleStamp;
+    sorted.pool = mPlayer->mMissleList.size();
 }
 
 void GameScene::gameOver() { mPlayer->crash(mManDieFrames, nullptr); }

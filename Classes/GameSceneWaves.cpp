@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "EnemyFormations.h"
 #include "GameScene.h"
@@ -314,8 +315,25 @@ void GameScene::updateEnemyList(SpriteHelicopter* const* list, int count) {
 void GameScene::hideAndBucketMissles(const MissleList& missles, const std::vector<MissleHot>& hot) {
     const float s = mScale;
     const float W = mVisibleSize.width;
-    mMissleGrid.start(hot.size());
     LiveMissles& live = mLiveMissles;
+    SortedInStep& sorted = mSortedInStep;
+    const engine::SceneManager& frames = engine::sceneManager();
+    const bool sortedStands = sorted.frame == frames.frameCount() && frames.inUpdatePass() &&
+                              sorted.stamp == mPlayer->mMissleStamp && sorted.pool == hot.size() &&
+                              &missles == &mPlayer->mMissleList && mPlayer->hotMisslesCurrent();
+    sorted.frame = UINT64_MAX; // finished once, or started afresh below
+    if (sortedStands) {
+        // The step of this frame sorted them already.
+        for (uint32_t i : sorted.pastSides) {
+            if (!hot[i].visible) continue;
+            missles[i]->setVisible(false);
+            mPlayer->refreshHotMissle(i);
+        }
+        std::swap(live.piercing, sorted.piercing);
+        mMissleGrid.finish(sorted.grid, kMissleCell * s);
+        return;
+    }
+    MissleGrid::Filler grid = mMissleGrid.start(hot.size());
     live.piercing.clear();
     for (size_t i = 0; i < hot.size(); ++i) {
         const MissleHot& m = hot[i];
@@ -328,10 +346,10 @@ void GameScene::hideAndBucketMissles(const MissleList& missles, const std::vecto
             continue;
         }
         if (m.boomed) continue;
-        mMissleGrid.add(static_cast<uint32_t>(i), m);
+        grid.add(static_cast<uint32_t>(i), m);
         if (m.penetrate) live.piercing.push_back(static_cast<uint32_t>(i));
     }
-    mMissleGrid.finish(kMissleCell * s);
+    mMissleGrid.finish(grid, kMissleCell * s);
 }
 
 void GameScene::hitEnemyWithMissles(SpriteHelicopter* e, const MissleList& missles,

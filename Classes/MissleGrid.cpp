@@ -37,24 +37,25 @@ MissleGrid::Shape MissleGrid::shapeFor(size_t count, float width, float height, 
 }
 
 void MissleGrid::build(const std::vector<MissleHot>& pool, float cell) {
-    start(pool.size());
+    Filler filler = start(pool.size());
     for (size_t i = 0; i < pool.size(); ++i)
-        if (pool[i].visible && !pool[i].boomed) add(static_cast<uint32_t>(i), pool[i]);
-    finish(cell);
+        if (pool[i].visible && !pool[i].boomed) filler.add(static_cast<uint32_t>(i), pool[i]);
+    finish(filler, cell);
 }
 
-void MissleGrid::start(size_t pool) {
-    mUnsorted.clear();
+MissleGrid::Filler MissleGrid::start(size_t pool) {
+    if (mUnsorted.size() < pool) mUnsorted.resize(pool);
     mStrays.clear();
-    mWidest = mTallest = 0;
     mPlaceOf.resize(pool);
+    return Filler(this, mUnsorted.data());
 }
 
-void MissleGrid::widen(Span& span, const std::vector<Entry>& entries) {
-    if (entries.empty()) return;
-    float left = span.any ? span.left : entries.front().x, right = span.any ? span.right : left;
-    float bottom = span.any ? span.bottom : entries.front().y, top = span.any ? span.top : bottom;
-    for (const Entry& e : entries) {
+void MissleGrid::widen(Span& span, const Entry* entries, size_t count) {
+    if (count == 0) return;
+    float left = span.any ? span.left : entries[0].x, right = span.any ? span.right : left;
+    float bottom = span.any ? span.bottom : entries[0].y, top = span.any ? span.top : bottom;
+    for (size_t i = 0; i < count; ++i) {
+        const Entry& e = entries[i];
         left = std::min(left, e.x);
         right = std::max(right, e.x);
         bottom = std::min(bottom, e.y);
@@ -63,21 +64,27 @@ void MissleGrid::widen(Span& span, const std::vector<Entry>& entries) {
     span = Span{true, left, right, bottom, top};
 }
 
-void MissleGrid::finish(float cell) {
-    mEntries.clear();
+void MissleGrid::finish(const Filler& filled, float cell) {
+    const size_t n = filled.mCount;
+    const Entry* unsorted = mUnsorted.data();
+    mWidest = filled.mWidest;
+    mTallest = filled.mTallest;
     mCellStart.clear();
     mColumns = mRows = 0;
     // Taken in one pass here: widened on every add, the boxes would wait on
     // memory the vectors' writes may alias.
     mSpan = Span{};
-    widen(mSpan, mUnsorted);
+    widen(mSpan, unsorted, n);
     mLeft = mSpan.left;
     mRight = mSpan.right;
     mBottom = mSpan.bottom;
     mTop = mSpan.top;
-    widen(mSpan, mStrays);
-    if (mUnsorted.empty()) return;
-    const Shape shape = shapeFor(mUnsorted.size(), mRight - mLeft, mTop - mBottom, cell);
+    widen(mSpan, mStrays.data(), mStrays.size());
+    if (n == 0) {
+        mEntries.clear();
+        return;
+    }
+    const Shape shape = shapeFor(n, mRight - mLeft, mTop - mBottom, cell);
     mCell = shape.cell;
     mColumns = shape.columns;
     mRows = shape.rows;
@@ -86,24 +93,24 @@ void MissleGrid::finish(float cell) {
     // A counting sort by cell keeps pool order within each cell.
     const size_t cells = static_cast<size_t>(mColumns) * static_cast<size_t>(mRows);
     mCellStart.assign(cells + 1, 0);
-    mCellOf.resize(mUnsorted.size());
-    for (size_t i = 0; i < mUnsorted.size(); ++i) {
-        const Entry& e = mUnsorted[i];
+    mCellOf.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        const Entry& e = unsorted[i];
         const uint32_t c = static_cast<uint32_t>(rowOf(e.y) * mColumns + columnOf(e.x));
         mCellOf[i] = c;
-        ++mCellStart[c + 1];
+        ++mCellStart[c];
     }
-    for (size_t c = 1; c <= cells; ++c) mCellStart[c] += mCellStart[c - 1];
-    mEntries.resize(mUnsorted.size());
-    for (size_t i = 0; i < mUnsorted.size(); ++i) {
-        // mCellStart[c] is the next free place of cell c while filling...
-        const uint32_t place = mCellStart[mCellOf[i]]++;
-        mEntries[place] = mUnsorted[i];
-        mPlaceOf[mUnsorted[i].index] = place;
+    // mCellStart[c] becomes the end of cell c...
+    for (size_t c = 1; c < cells; ++c) mCellStart[c] += mCellStart[c - 1];
+    mCellStart[cells] = static_cast<uint32_t>(n);
+    // ...and, filled from the end down, the start of it (every place is
+    // written, so the entries are only sized, not cleared).
+    mEntries.resize(n);
+    for (size_t i = n; i-- > 0;) {
+        const uint32_t place = --mCellStart[mCellOf[i]];
+        mEntries[place] = unsorted[i];
+        mPlaceOf[unsorted[i].index] = place;
     }
-    // ...and afterwards the start of cell c + 1: shift back by one cell.
-    for (size_t c = cells; c > 0; --c) mCellStart[c] = mCellStart[c - 1];
-    mCellStart[0] = 0;
 }
 
 void MissleGrid::forget(uint32_t index) {

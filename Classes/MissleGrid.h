@@ -15,29 +15,46 @@
 #include "SpriteMissle.h"
 
 class MissleGrid {
+    struct Entry {
+        float x, y;
+        uint32_t index;
+    };
+
 public:
     // Indexes the missiles of `pool` (hot state, in pool order) that are
     // visible and not exploding, with cells at most about `cell` points
     // wide: narrower where they crowd.
     void build(const std::vector<MissleHot>& pool, float cell);
     // The same in parts, for a pass that decides on each missile as it goes:
-    // start for a pool of `pool` missiles, add the ones to index in pool
-    // order, then finish.
-    void start(size_t pool);
-    void add(uint32_t index, const MissleHot& m) {
-        // Not a number: no distance to it is ever below a reach.
-        if (std::isnan(m.x) || std::isnan(m.y)) return;
-        mWidest = std::max(mWidest, m.width);
-        mTallest = std::max(mTallest, m.height);
-        if (!(std::fabs(m.x) < kBucketedRange && std::fabs(m.y) < kBucketedRange)) {
-            mPlaceOf[index] = static_cast<uint32_t>(mStrays.size());
-            mStrays.push_back(Entry{m.x, m.y, index});
-            return;
+    // start for a pool of `pool` missiles, add the ones to index to the
+    // filler it gives, in pool order, then finish with it. The filler is the
+    // caller's local, so that what it counts stays out of memory meanwhile.
+    class Filler {
+    public:
+        Filler() = default; // fills nothing until given by start
+        void add(uint32_t index, const MissleHot& m) {
+            // Not a number: no distance to it is ever below a reach.
+            if (std::isnan(m.x) || std::isnan(m.y)) return;
+            mWidest = std::max(mWidest, m.width);
+            mTallest = std::max(mTallest, m.height);
+            if (!(std::fabs(m.x) < kBucketedRange && std::fabs(m.y) < kBucketedRange)) {
+                mGrid->addStray(index, m);
+                return;
+            }
+            // The box they span is taken in finish, in one pass over them.
+            mNext[mCount++] = Entry{m.x, m.y, index};
         }
-        // The box they span is taken in finish, in one pass over them.
-        mUnsorted.push_back(Entry{m.x, m.y, index});
-    }
-    void finish(float cell);
+
+    private:
+        friend class MissleGrid;
+        Filler(MissleGrid* grid, Entry* next) : mGrid(grid), mNext(next) {}
+        MissleGrid* mGrid = nullptr;
+        Entry* mNext = nullptr; // room for one per missile of the pool
+        size_t mCount = 0;
+        float mWidest = 0, mTallest = 0;
+    };
+    Filler start(size_t pool);
+    void finish(const Filler& filled, float cell);
     // The box the centres of every indexed missile lie in, far ones too, as
     // built (forgetting one does not narrow it); `any` false when none is.
     struct Span {
@@ -68,12 +85,12 @@ public:
 private:
     // Farther out than this a missile is not bucketed but looked at by every query.
     static constexpr float kBucketedRange = 1e6f;
-    struct Entry {
-        float x, y;
-        uint32_t index;
-    };
-    // `span` widened to hold every entry of `entries`.
-    static void widen(Span& span, const std::vector<Entry>& entries);
+    void addStray(uint32_t index, const MissleHot& m) {
+        mPlaceOf[index] = static_cast<uint32_t>(mStrays.size());
+        mStrays.push_back(Entry{m.x, m.y, index});
+    }
+    // `span` widened to hold the `count` entries from `entries`.
+    static void widen(Span& span, const Entry* entries, size_t count);
     // Both are monotonic in their argument, which is all a query needs to
     // find every cell a box overlaps. Below the last cell the place is
     // positive, where truncation is the floor.
@@ -85,7 +102,7 @@ private:
     }
 
     std::vector<Entry> mEntries;  // by cell, pool order within a cell
-    std::vector<Entry> mUnsorted; // reused while building
+    std::vector<Entry> mUnsorted; // reused while building: room for the pool, the first ones filled
     std::vector<Entry> mStrays;   // too far out to bucket: looked at by every query
     std::vector<uint32_t> mCellOf;    // the cell of each unsorted entry
     std::vector<uint32_t> mCellStart; // per cell, its first entry; one more at the end

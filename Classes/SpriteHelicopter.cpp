@@ -175,25 +175,10 @@ void SpriteHelicopter::updateHeliOnly() {
 }
 
 void SpriteHelicopter::updateHeliAndMissle() {
-    updateHeliOnly();
-    ++mMissleStamp;
-    if (mMissleList.empty()) return;
-    const float visibleWidth = GameUtils::getVisibleWidth();
-    // The one pass of the frame that reads every node: it leaves the hot
-    // state the later passes read instead.
-    mHot.resize(mMissleList.size());
-    for (size_t i = 0; i < mMissleList.size(); ++i) {
-        SpriteMissle* m = mMissleList[i].get();
-        if (m->isVisible()) {
-            const float band = 2 * m->getContentSize().width * m->getScale();
-            const float mx = m->getPositionX();
-            if (-band < mx && mx < visibleWidth + band) m->update();
-        }
-        mHot[i].copy(*m);
-    }
-    // Most helicopters never fire: nothing to stand for.
-    if (!mMissleList.empty()) markHotMisslesMade();
+    updateHeliAndMissle([](uint32_t, const MissleHot&) {});
 }
+
+float SpriteHelicopter::stepWidth() const { return GameUtils::getVisibleWidth(); }
 
 // --- The missiles' hot state --------------------------------------------------------
 

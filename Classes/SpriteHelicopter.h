@@ -48,6 +48,10 @@ public:
     void updateHeliOnly();
     // updateHeliOnly, then the step of every visible missile still near the screen.
     void updateHeliAndMissle();
+    // The same, handing each missile to `next(index, hot entry)` right after
+    // its step, while its hot entry is still at hand.
+    template <class Next>
+    void updateHeliAndMissle(Next&& next);
 
     // --- Bars -----------------------------------------------------------------
     // Hidden at full life and at 0 or below; the red fill is anchored right.
@@ -193,6 +197,7 @@ protected:
     SpriteHelicopter() = default;
 
 private:
+    float stepWidth() const; // the screen's width, for the missiles' step
     void copyHotMissles();
     void markHotMisslesMade();
     std::vector<MissleHot> mHot;
@@ -206,3 +211,25 @@ private:
     float barWidth() const;
     float barHeight() const;
 };
+
+template <class Next>
+void SpriteHelicopter::updateHeliAndMissle(Next&& next) {
+    updateHeliOnly();
+    ++mMissleStamp;
+    if (mMissleList.empty()) return;
+    const float visibleWidth = stepWidth();
+    // The one pass of the frame that reads every node: it leaves the hot
+    // state the later passes read instead.
+    mHot.resize(mMissleList.size());
+    for (size_t i = 0; i < mMissleList.size(); ++i) {
+        SpriteMissle* m = mMissleList[i].get();
+        if (m->isVisible()) {
+            const float band = 2 * m->getContentSize().width * m->getScale();
+            const float mx = m->getPositionX();
+            if (-band < mx && mx < visibleWidth + band) m->update();
+        }
+        mHot[i].copy(*m);
+        next(static_cast<uint32_t>(i), static_cast<const MissleHot&>(mHot[i]));
+    }
+    markHotMisslesMade();
+}

@@ -138,4 +138,30 @@ TEST_F(AllocationTest, ClearingAwayEndedActionsAllocatesNothingOnceTheirTableHas
     EXPECT_EQ(nodes[499]->runningActionCount(), 1);
 }
 
+// The action table is packed after a pass once half its slots have ended
+// before a live one. A table packed at about 300 slots that later grows to
+// about 380 (within what its storage grew to when it first passed 256, at
+// least 1.5 times that) and is packed again allocates nothing. Moves are
+// table entries alone, so nothing else here allocates.
+TEST_F(AllocationTest, PackingTheActionTableAllocatesNothingWhileItsStorageHolds) {
+    Scene* scene = runScene();
+    std::vector<RefPtr<Node>> nodes;
+    for (int i = 0; i < 384; ++i) {
+        nodes.push_back(Node::create());
+        scene->addChild(nodes.back().get());
+    }
+    // Every sixth frame: `n` moves of two steps, then one of 18 steps after
+    // them (on one of four nodes), so the short ones end before a live one.
+    const auto round = [&](int i, int n) {
+        if (i % 6 != 0) return;
+        for (int k = 0; k < n; ++k) nodes[static_cast<size_t>(k)]->startMove(2.0f / 60.0f, {10, 10});
+        nodes[static_cast<size_t>(380 + i / 6 % 4)]->startMove(18.0f / 60.0f, {20, 20});
+    };
+    frame = [&](int i) { round(i, 300); };
+    countFrames(30); // packed at about 300 slots
+    frame = [&](int i) { round(i, 300 + 16 * (i / 6 % 6)); };
+    EXPECT_EQ(countFrames(360), 0) << "allocations while the table grows from 300 to 380 slots and is packed";
+    EXPECT_EQ(nodes[379]->getPosition(), Vec2(10, 10));
+}
+
 } // namespace

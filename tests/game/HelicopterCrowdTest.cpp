@@ -5,9 +5,11 @@
 
 #include <cstdint>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "CombatTestSupport.h"
+#include "engine/Contract.h"
 
 namespace {
 
@@ -121,6 +123,27 @@ TEST_F(HelicopterCrowdTest, ABarShownByThePlayersSetUpIsPlacedByTheNextStep) {
         EXPECT_FLOAT_EQ(n->getPositionX(), next.x);
         EXPECT_FLOAT_EQ(n->getPositionY(), next.y);
     }
+}
+
+std::vector<std::string>& reportedContracts() {
+    static std::vector<std::string> seen;
+    return seen;
+}
+void recordContract(const char* what, const char*, int) { reportedContracts().push_back(what); }
+
+TEST_F(HelicopterCrowdTest, AValidatingBuildReportsALifeBarShownBehindItsHelicoptersBack) {
+    if (!engine::framesValidated()) GTEST_SKIP() << "built without ROTORFALL_VALIDATE";
+    reportedContracts().clear();
+    const engine::BrokenContractHandler before = engine::setBrokenContractHandler(recordContract);
+    auto heli = makeHeli(1);
+    heli->updateLifeBar(); // full life: hidden, and no longer moved by the step
+    heli->updateHeliOnly();
+    EXPECT_TRUE(reportedContracts().empty());
+    heli->mLifeBarFill->setVisible(true); // shown without showLifeBar: it would show where it was hidden
+    heli->updateHeliOnly();
+    engine::setBrokenContractHandler(before);
+    ASSERT_EQ(reportedContracts().size(), 1u);
+    EXPECT_NE(reportedContracts()[0].find("life bar"), std::string::npos) << reportedContracts()[0];
 }
 
 // Under AddressSanitizer every helicopter comes from the heap, so a use after

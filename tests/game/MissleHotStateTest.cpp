@@ -274,6 +274,69 @@ TEST_F(MissleHotStateTest, InFramesMisslesMoreThanTwoWidthsPastASideAreHidden) {
     }
 }
 
+// Runs after the battle in each frame's updates: a shot onto an escort, then
+// the escorts' list, the first of the frame to hit-test.
+class LaunchThenList : public engine::Node {
+public:
+    LaunchThenList(GameScene* battle, const MyUtil::FrameList& frames) : mBattle(battle), mFrames(frames) {}
+    void update(float) override {
+        const BattleRecord& r = mBattle->record();
+        SpriteHelicopter* escort = r.mBossGuards[0];
+        // Into a free slot of the pool, so that the pool stays as large.
+        SpriteMissle* slot = nullptr;
+        if (r.mPlayer->fillReuseSlots(&slot, 1) != 1) return;
+        shot = r.mPlayer->addMissle(slot, mFrames, escort->getPositionX(), escort->getPositionY(), 5, false, false);
+        if (shot != nullptr) shot->mSpeedX = 0;
+        mBattle->updateEnemyList(r.mBossGuards, 1);
+        unscheduleUpdate();
+    }
+    SpriteMissle* shot = nullptr;
+
+private:
+    GameScene* mBattle;
+    MyUtil::FrameList mFrames;
+};
+
+// The battle's step sorts the player's missiles for the frame's grid as they
+// move; a shot launched after it, before the first list that hit-tests, is in
+// that list's grid all the same.
+TEST_F(MissleHotStateTest, AShotLaunchedAfterTheStepIsInTheFirstListsGrid) {
+    startBattle({.mission = 8});
+    makePlayerTough();
+    stepFrames(1);
+    const float W = rec().mVisibleSize.width, H = rec().mVisibleSize.height;
+    for (SpriteHelicopter* e : rec().mEnemyWave1) e->setVisible(false);
+    for (SpriteHelicopter* e : rec().mEnemyWave2) e->setVisible(false);
+    // On screen but hidden: the waves are not hit-tested and the escorts not run.
+    SpriteHelicopter* boss = rec().mBoss;
+    boss->setPosition(0.8f * W, 0.5f * H);
+    boss->setVisible(false);
+    SpriteHelicopter* escort = rec().mBossGuards[0];
+    escort->setPosition(0.5f * W, 0.3f * H);
+    escort->setVisible(true);
+    escort->mCrashed = false;
+    escort->mSpeedX = 0;
+    escort->mDive = false;
+    escort->mLife = escort->mMaxLife = 1000;
+    // Missiles the step sorts, none near the escort.
+    for (int i = 0; i < 40; ++i) {
+        SpriteMissle* m = rec().mPlayer->addMissle(nullptr, rec().mRedMissleFrames, 0.2f * W,
+                                                   0.9f * H - static_cast<float>(i), 1, false, false);
+        ASSERT_NE(m, nullptr);
+        m->mSpeedX = 0;
+        if (i == 7) m->setVisible(false);
+    }
+    const size_t pool = rec().mPlayer->mMissleList.size();
+    auto after = engine::RefPtr<LaunchThenList>(new LaunchThenList(battle, rec().mRedMissleFrames));
+    scene->addChild(after.get());
+    after->scheduleUpdate();
+    stepFrames(1);
+    ASSERT_NE(after->shot, nullptr);
+    EXPECT_EQ(rec().mPlayer->mMissleList.size(), pool);
+    EXPECT_TRUE(after->shot->mBoomed);
+    EXPECT_EQ(escort->mLife, 995);
+}
+
 // --- The grid forgetting missiles -----------------------------------------------------
 
 MissleHot at(float x, float y, bool visible = true, bool boomed = false) {
