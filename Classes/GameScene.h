@@ -21,6 +21,7 @@
 #include "SpriteHelicopter.h"
 #include "SpriteMissle.h"
 #include "SpriteToken.h"
+#include "engine/FrameCache.h"
 #include "engine/Label.h"
 #include "engine/Menu.h"
 #include "engine/Node.h"
@@ -220,6 +221,7 @@ private:
     void buildScoreDisplay();
     void loadBattleFrames();
     void setUpPickupConstants();
+    const MyUtil::FrameList& tokenFrames(int look);
     void setUpMissionStart();
     void parkEscorts();
     void layOutHudLabels();
@@ -318,7 +320,13 @@ private:
     // every search starts at the first token.
     size_t mTokenSearchFrom = 0;
     bool mTokenSearchFromValid = false;
-    MyUtil::FrameList mTokenFrameScratch;
+    // The frames of each pickup look (three of gold, the missile pack, the
+    // life), looked up by name on the look's first drop and again only once
+    // the frame cache has changed (tokenFrames).
+    static constexpr int kTokenLooks = 5;
+    MyUtil::FrameList mTokenFrames[kTokenLooks];
+    uint64_t mTokenFramesAt[kTokenLooks] = {}; // the cache's changes() + 1 then; 0: never
+    const engine::FrameCache* mTokenFramesCache = nullptr;
     SpriteHelicopter::CrashCall mBossDownCall;
     bool mBattleOver = false;
 };

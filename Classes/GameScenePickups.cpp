@@ -10,33 +10,36 @@
 
 // --- Pickups -------------------------------------------------------------------
 
-void GameScene::addToken(float x, float y, SpriteToken::TokenType type) {
+const MyUtil::FrameList& GameScene::tokenFrames(int look) {
+    static const char* const kPrefixes[kTokenLooks] = {"gold_token1", "gold_token2", "gold_token3",
+                                                       "bullet_missle", "life_token"};
     auto& cache = engine::frameCache();
-    MyUtil::FrameList& frames = mTokenFrameScratch;
+    if (mTokenFramesCache != &cache) {
+        mTokenFramesCache = &cache;
+        std::fill(std::begin(mTokenFramesAt), std::end(mTokenFramesAt), 0);
+    }
+    MyUtil::FrameList& frames = mTokenFrames[look];
+    if (mTokenFramesAt[look] == cache.changes() + 1) return frames;
     frames.clear();
     char name[32];
-    // Frame names are looked up as strings; most are longer than a string
-    // keeps inline, so one buffer is reused instead of one string per frame.
-    static std::string key;
-    auto frameNamed = [&cache](const char* n) {
-        key.assign(n);
-        return cache.frame(key);
-    };
+    static std::string key; // one buffer, not a string per frame name
+    for (int d = 1; d <= 8; ++d) {
+        std::snprintf(name, sizeof name, "%s%d.png", kPrefixes[look], d);
+        key.assign(name);
+        frames.emplace_back(cache.frame(key));
+    }
+    mTokenFramesAt[look] = cache.changes() + 1;
+    return frames;
+}
+
+void GameScene::addToken(float x, float y, SpriteToken::TokenType type) {
+    int look = type == SpriteToken::TOKEN_MISSLE ? 3 : 4;
     if (type == SpriteToken::TOKEN_GOLD) {
         // One of the three gold looks, by the original game's thirds.
         double r = engine::random01();
-        const char* prefix = r > 0.66 ? "gold_token1" : (r > 0.33 ? "gold_token2" : "gold_token3");
-        for (int d = 1; d <= 8; ++d) {
-            std::snprintf(name, sizeof name, "%s%d.png", prefix, d);
-            frames.emplace_back(frameNamed(name));
-        }
-    } else {
-        const char* prefix = type == SpriteToken::TOKEN_MISSLE ? "bullet_missle" : "life_token";
-        for (int d = 1; d <= 8; ++d) {
-            std::snprintf(name, sizeof name, "%s%d.png", prefix, d);
-            frames.emplace_back(frameNamed(name));
-        }
+        look = r > 0.66 ? 0 : (r > 0.33 ? 1 : 2);
     }
+    const MyUtil::FrameList& frames = tokenFrames(look);
 
     // The first free token in list order. Within a frame's hit tests tokens
     // only ever get taken, so the search goes on from where the last one ended.
@@ -56,7 +59,7 @@ void GameScene::addToken(float x, float y, SpriteToken::TokenType type) {
     }
     mTokenSearchFrom = mTokenList.size();
 
-    auto token = SpriteToken::createWithSpriteFrame(cache.frame("gold_token11.png"));
+    auto token = SpriteToken::createWithSpriteFrame(engine::frameCache().frame("gold_token11.png"));
     token->setPosition(x, y);
     token->mType = type;
     token->setScale(mScale);

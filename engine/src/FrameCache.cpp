@@ -113,6 +113,7 @@ void TextureCache::clear() {
 void FrameCache::addFrame(const std::string& name, SpriteFrame* frame) {
     if (name.empty() || !frame) return;
     mFrames[name] = frame;
+    ++mChanges;
 }
 
 bool FrameCache::addImageAsFrame(const std::string& file) {
@@ -191,6 +192,7 @@ void FrameCache::removeAll() {
     mFrames.clear();
     mPlaceholderFrames.clear();
     mSheetFailed = false;
+    ++mChanges;
 }
 
 std::vector<std::string> FrameCache::names() const {

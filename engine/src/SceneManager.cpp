@@ -328,6 +328,11 @@ SceneManager::ActionEntry::ActionEntry() : play{-1, nullptr} {}
 
 int32_t SceneManager::linkEntry(Node* target) {
     const auto slot = static_cast<int32_t>(mActions.size());
+    if (mActions.size() == mActions.capacity()) {
+        // The pack's map grows with the table, so no pack takes memory.
+        mActions.reserve(std::max<size_t>(256, mActions.capacity() * 2));
+        mPackedSlot.reserve(mActions.capacity());
+    }
     ActionEntry& e = mActions.emplace_back();
     e.target = target;
     e.dead = false;

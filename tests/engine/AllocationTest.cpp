@@ -110,6 +110,34 @@ TEST_F(AllocationTest, RunningActionsAndNumberLabelsAllocateNothingPerFrame) {
     EXPECT_GT(canvas.sum, 0);
 }
 
+// Ended actions leave holes in the table the actions run from, cleared away
+// after a pass once they are many. Once the table has grown to hold 600, no
+// clearing of fewer allocates, however large.
+TEST_F(AllocationTest, ClearingAwayEndedActionsAllocatesNothingOnceTheirTableHasGrown) {
+    Scene* scene = runScene();
+    std::vector<RefPtr<Node>> nodes;
+    for (int i = 0; i < 600; ++i) {
+        nodes.push_back(Node::create());
+        scene->addChild(nodes.back().get());
+        nodes.back()->startMove(10, {1, 1});
+    }
+    countFrames(1);
+    for (auto& n : nodes) n->stopAllActions();
+    countFrames(2);
+    frame = [&nodes](int i) {
+        if (i == 0) // 500 moves, of which the first 400 stop a frame later
+            for (size_t n = 0; n < 500; ++n) nodes[n]->startMove(10, {2, 2});
+        if (i == 1)
+            for (size_t n = 0; n < 400; ++n) nodes[n]->stopAllActions();
+        if (i == 2)
+            for (size_t n = 0; n < 500; n += 2) nodes[n]->startMove(0, {3, 3});
+    };
+    EXPECT_EQ(countFrames(6), 0);
+    EXPECT_EQ(nodes[0]->runningActionCount(), 0);
+    EXPECT_EQ(nodes[498]->runningActionCount(), 1) << "its 0 s move has ended, the 10 s one runs";
+    EXPECT_EQ(nodes[499]->runningActionCount(), 1);
+}
+
 // The action table is packed after a pass once half its slots have ended
 // before a live one. A table packed at about 300 slots that later grows to
 // about 380 (within what its storage grew to when it first passed 256, at

@@ -268,4 +268,44 @@ TEST_F(BattlePickupsTest, GoldTokensAnimateOneOfThreeColours) {
     EXPECT_FALSE(env.logged("sf null"));
 }
 
+// Each kind of pickup loops its own eight frames, 0.1 s each: "<look>1.png"
+// at once, "<look>2.png" 0.15 s later, the first again 0.85 s after the drop.
+// A frame added anew under one of those names is what the next drop of that
+// look shows; a pickup dropped before keeps the frames it was given.
+TEST_F(BattlePickupsTest, EachDropShowsItsLooksFramesAsTheFrameCacheHasThemNow) {
+    struct Case {
+        const char* look;
+        void (*drop)(GameScene& battle);
+    };
+    const Case cases[] = {
+        {"bullet_missle", [](GameScene& b) { b.addMissleToken(300, 300); }},
+        {"life_token", [](GameScene& b) { b.addLifeToken(300, 300); }},
+    };
+    const auto named = [](const char* look, int n) { return std::string(look) + std::to_string(n) + ".png"; };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.look);
+        c.drop(*battle);
+        SpriteToken* before = rec().mTokenList.back().get();
+        ASSERT_NE(before->shownImage(), nullptr);
+        EXPECT_EQ(before->shownImage(), named(c.look, 1));
+        stepFrames(9);
+        EXPECT_EQ(before->shownImage(), named(c.look, 2));
+
+        auto& cache = engine::frameCache();
+        engine::SpriteFrame* old = cache.frame(named(c.look, 1));
+        auto replaced = engine::SpriteFrame::create(old->texture(), engine::Rect(0, 0, 3, 5), named(c.look, 1));
+        cache.addFrame(named(c.look, 1), replaced);
+        c.drop(*battle);
+        SpriteToken* after = rec().mTokenList.back().get();
+        ASSERT_NE(after, before);
+        EXPECT_EQ(after->getFrame(), replaced.get()) << "the frame the cache has now";
+        EXPECT_EQ(after->getContentSize(), engine::Size(3, 5));
+        stepFrames(42);
+        EXPECT_EQ(before->getFrame(), old) << "an earlier drop keeps its frames";
+        EXPECT_EQ(after->shownImage(), named(c.look, 8));
+        stepFrames(9);
+        EXPECT_EQ(after->getFrame(), replaced.get());
+    }
+}
+
 } // namespace

@@ -18,6 +18,7 @@
 // asset; a sheet whose picture cannot be had registers each of its frames as a
 // placeholder of the frame's own size.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -83,6 +84,9 @@ public:
     bool loadSheet(const std::string& plistFile, const std::string& textureFile = {});
     void removeAll();
     size_t size() const { return mFrames.size(); }
+    // Grows with every change to which frame a name stands for, so what was
+    // looked up by name may be kept while it stays the same.
+    uint64_t changes() const { return mChanges; }
     std::vector<std::string> names() const; // sorted
 private:
     std::unordered_map<std::string, RefPtr<SpriteFrame>> mFrames;
@@ -90,6 +94,7 @@ private:
     // A sheet could not be read: its line names the sheet, and the frames it
     // would have added (their names unknown) stand in without a line each.
     bool mSheetFailed = false;
+    uint64_t mChanges = 0;
 };
 
 // Parses the sheet text above into (name, rect) pairs and the texture name.
