@@ -270,8 +270,6 @@ void SceneManager::compactActions() {
 // equals an old one still to come.
 void SceneManager::packActions() {
     const size_t size = mActions.size();
-    // Grown with the table's own storage, not to each new largest size.
-    if (mPackedSlot.capacity() < mActions.capacity()) mPackedSlot.reserve(mActions.capacity());
     mPackedSlot.assign(size, -1);
     int32_t live = 0;
     for (size_t i = 0; i < size; ++i)
