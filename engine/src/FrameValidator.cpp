@@ -73,6 +73,12 @@ std::string FrameValidator::checkActions(const SceneManager& scenes) {
     const auto slot = [](int32_t i) { return "action slot " + std::to_string(i); }; // only when broken
     static std::vector<const Node*> targets;
     static std::vector<char> onAChain, free;
+    // The walk's own lists grow with the tables' storage, not to each new
+    // largest table, so a validating build allocates no more than others.
+    const size_t most = std::max(entries.capacity(), scenes.mLoops.capacity());
+    targets.reserve(most);
+    onAChain.reserve(most);
+    free.reserve(most);
     targets.clear();
     free.assign(entries.size(), 0);
     // Ended during a pass, to be let go of after it.
