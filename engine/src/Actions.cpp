@@ -13,14 +13,10 @@ namespace engine {
 
 namespace {
 constexpr double kTolerance = FrameAnimation::kClockTolerance;
+} // namespace
 
 // 0.05f is 0.0500000007; summing that drifts. Durations are taken as the
 // nearest microsecond, which is what the game means by them.
-double seconds(float s) { return timedSeconds(s); }
-
-bool reached(double t, double duration) { return reachedSeconds(t, duration); }
-} // namespace
-
 double timedSeconds(float s) {
     if (!(s > 0)) return 0;
     return std::round(static_cast<double>(s) * 1e6) / 1e6;
@@ -48,7 +44,7 @@ RefPtr<FrameAnimation> FrameAnimation::create(const std::vector<RefPtr<SpriteFra
     // A missing frame (null) would show nothing; it is left out instead.
     std::erase(a->mFrames, nullptr);
     a->mDelay = delay;
-    a->mDelaySeconds = seconds(delay);
+    a->mDelaySeconds = timedSeconds(delay);
     return a;
 }
 
@@ -261,20 +257,20 @@ RefPtr<Delay> Delay::create(float s) {
 }
 
 void Delay::advanceTo(double t) {
-    if (reached(t, seconds(mSeconds))) mDone = true;
+    if (reachedSeconds(t, timedSeconds(mSeconds))) mDone = true;
 }
 
-double Delay::duration() const { return seconds(mSeconds); }
+double Delay::duration() const { return timedSeconds(mSeconds); }
 
 RefPtr<Action> Delay::clone() const { return create(mSeconds); }
 
 // --- Timed interpolations -----------------------------------------------------
 
-TimedAction::TimedAction(float s) : mSeconds(s), mDuration(seconds(s)) {}
+TimedAction::TimedAction(float s) : mSeconds(s), mDuration(timedSeconds(s)) {}
 
 void TimedAction::advanceTo(double t) {
     const double d = mDuration;
-    if (reached(t, d)) {
+    if (reachedSeconds(t, d)) {
         apply(1.0f);
         mDone = true;
         return;

@@ -175,7 +175,7 @@ void SceneManager::stepFrameLoops() {
             if (l.looping) bindCadence(l);
     }
     if (mFreeLoops.size() >= kPackFrom && mFreeLoops.size() * 2 > mLoops.size()) packFrameLoops();
-    // Nothing here calls out: setFrame only swaps a frame and a size. The
+    // Nothing here calls out: a frame change only swaps a frame and a size. The
     // sprite itself is read only when its frame changes (fetching the
     // sprites of the loops a few places ahead measured no faster).
     for (FrameLoop& l : mLoops) {

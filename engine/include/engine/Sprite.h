@@ -126,9 +126,8 @@ private:
 protected:
     Sprite();
     // What it shows. Kept alive by mOwnFrame, or, while it shows a frame its
-    // loop chose, by mLoopAnimation: the loop swaps frames with two stores
-    // and never reads the sprite, which a battle's thousands of loops would
-    // otherwise wait on, one sprite after another.
+    // loop chose, by mLoopAnimation: the loop swaps frames without counting
+    // references on frames shared by a battle's thousands of loops.
     SpriteFrame* mFrame = nullptr;
     RefPtr<SpriteFrame> mOwnFrame;
     RefPtr<FrameAnimation> mLoopAnimation;
