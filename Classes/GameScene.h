@@ -109,6 +109,10 @@ public:
 
     // The battle's numbers and nodes, to read; the battle alone changes them.
     const BattleRecord& record() const { return *this; }
+    // The first of its helicopters, missiles and pickups that lies in a slot
+    // its storage counts free (NodeStorage), or a storage's own fault; ""
+    // when none. The validating build checks it after every frame.
+    std::string storageFault() const;
 
     // An empty scene holding a new battle layer under tag 1.
     static engine::RefPtr<engine::Scene> createScene();
