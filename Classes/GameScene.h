@@ -277,7 +277,8 @@ private:
     static constexpr float kMissleCell = 48;
     // Reused every frame, so the hit tests allocate nothing once grown.
     MissleGrid mMissleGrid;
-    std::vector<uint32_t> mHitCandidates;
+    std::vector<uint32_t> mHitCandidates; // of one enemy: those that hit it, then in pool order
+    std::vector<uint32_t> mHitsCheck;     // the validating build's own walk of the same box
     std::vector<SpriteMissle*> mSteerable;
     size_t mSteerableNext = 0;
     // The grid and the steerable list made in the battle's frame function
