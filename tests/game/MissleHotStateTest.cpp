@@ -466,10 +466,11 @@ TEST(MissleGridQueryWhere, GivesTheMisslesOfTheBoxThatPassTheTestOnTheirPlaceAnd
         std::sort(out.begin(), out.end());
         EXPECT_EQ(out, c.expected);
         // The test is asked only of missiles inside the box, with their sizes as indexed.
-        for (const auto& [w, h] : seenSizes) {
-            const bool known = std::any_of(pool.begin(), pool.end(),
-                                           [&](const MissleHot& m) { return m.width == w && m.height == h; });
-            EXPECT_TRUE(known) << w << " x " << h;
+        for (const std::pair<float, float>& size : seenSizes) {
+            const bool known = std::any_of(pool.begin(), pool.end(), [&](const MissleHot& m) {
+                return m.width == size.first && m.height == size.second;
+            });
+            EXPECT_TRUE(known) << size.first << " x " << size.second;
         }
     }
 }
