@@ -410,8 +410,9 @@ SpriteMissle* SpriteHelicopter::addMissle(SpriteMissle* reuse, const MyUtil::Fra
     ++mMissleStamp;
     SpriteMissle* m = reuse;
     if (m != nullptr) {
+        // The flight's loop shows its first frame at once, so `shown` is
+        // only the frame a new missile is made with; the draw is kept.
         m->setPosition(x, y);
-        m->setFrame(shown);
         m->stopAllActions();
         MyUtil::playAnim(m, frames, 0.04f, true);
     } else {

@@ -176,15 +176,18 @@ std::string FrameValidator::checkActions(const SceneManager& scenes) {
         const Node* sprite = l.sprite;
         if (!sprite) {
             if (!free[static_cast<size_t>(k)]) return "frame loop " + std::to_string(k) + " has no sprite and is not free";
-            if (l.looping || l.running) return "the free frame loop place " + std::to_string(k) + " steps";
+            if (l.flags) return "the free frame loop place " + std::to_string(k) + " steps";
             continue;
         }
         if (sprite->mFrameLoop != k)
             return describe(sprite) + " names frame loop " + std::to_string(sprite->mFrameLoop) + " but owns loop " +
                    std::to_string(k);
-        if (l.looping != sprite->mLooping)
+        // Its place is found through the manager it names, without a look.
+        if (sprite->mScheduler != &scenes) return describe(sprite) + " owns a frame loop place of another manager";
+        const bool looping = (l.flags & SceneManager::kLooping) != 0;
+        if (looping != sprite->mLooping)
             return describe(sprite) + (sprite->mLooping ? " loops, but its place waits" : " has stopped looping, but its place plays");
-        if (l.running != (l.looping && sprite->mRunning))
+        if (((l.flags & SceneManager::kRunning) != 0) != (looping && sprite->mRunning))
             return "the frame loop of " + describe(sprite) +
                    (sprite->mRunning ? " waits for its running sprite" : " steps for its stopped sprite");
         // What it shows is its own or a frame of the animation it keeps for
@@ -195,22 +198,33 @@ std::string FrameValidator::checkActions(const SceneManager& scenes) {
                                           [s](const RefPtr<SpriteFrame>& f) { return f.get() == s->mFrame; });
             if (!kept) return describe(sprite) + " shows a frame that nothing keeps";
         }
-        if (!l.looping) continue;
+        if (!looping) continue;
         if (!l.animation) return "the frame loop of " + describe(sprite) + " plays no animation";
-        // One read from a table stands where its clock says.
-        if (l.cadence < 0) continue;
-        if (static_cast<size_t>(l.cadence) >= scenes.mCadences.size())
-            return describe(sprite) + " reads cadence " + std::to_string(l.cadence) + " of " +
-                   std::to_string(scenes.mCadences.size());
-        const auto& c = scenes.mCadences[static_cast<size_t>(l.cadence)];
-        if (c.steps.size() != c.period || c.frames != static_cast<int32_t>(l.animation->frames().size()) ||
-            c.delay != l.animation->delaySeconds())
-            return describe(sprite) + " reads a cadence of another animation";
-        if (scenes.mLoopsInterval == scenes.mFrameInterval &&
-            (l.phase != l.elapsedFrames % c.period ||
-             l.loopBase != static_cast<int64_t>(l.elapsedFrames / c.period) * c.loopsPerPeriod))
-            return describe(sprite) + " is at step " + std::to_string(l.phase) + " of its cadence after " +
-                   std::to_string(l.elapsedFrames) + " steps";
+        if (l.animation != l.sprite->mLoopAnimation.get())
+            return "the frame loop of " + describe(sprite) + " plays an animation its sprite does not keep";
+        const auto& frames = l.animation->frames();
+        int32_t shown = l.shown;
+        if (l.cadence >= 0) {
+            if (static_cast<size_t>(l.cadence) >= scenes.mCadences.size())
+                return describe(sprite) + " reads cadence " + std::to_string(l.cadence) + " of " +
+                       std::to_string(scenes.mCadences.size());
+            const auto& c = scenes.mCadences[static_cast<size_t>(l.cadence)];
+            if (c.steps.size() != c.period || c.frames != static_cast<int32_t>(frames.size()) ||
+                c.delay != l.animation->delaySeconds())
+                return describe(sprite) + " reads a cadence of another animation";
+            if (l.sub >= c.period)
+                return describe(sprite) + " is at step " + std::to_string(l.sub) + " of a cadence of " +
+                       std::to_string(c.period);
+            shown = c.steps[l.sub].index;
+        }
+        // Its frame changes write the sprite unread, so the sprite must show
+        // the frame of its step unless a frame was set on it since.
+        if (shown >= static_cast<int32_t>(frames.size()))
+            return "the frame loop of " + describe(sprite) + " shows frame " + std::to_string(shown) + " of " +
+                   std::to_string(frames.size());
+        if (!(l.flags & SceneManager::kFrameSet) && shown >= 0 &&
+            l.sprite->mFrame != frames[static_cast<size_t>(shown)].get())
+            return describe(sprite) + " shows another frame than its loop's step, and none was set on it";
     }
     return {};
 }

@@ -342,7 +342,7 @@ int32_t SceneManager::linkEntry(Node* target) {
         target->mFirstActionEntry = slot;
     }
     target->mLastActionEntry = slot;
-    target->mScheduler = this;
+    adoptNode(target);
     ++target->mActionEntries;
     return slot;
 }
@@ -399,7 +399,7 @@ int SceneManager::actionCount(const Node* target) const {
 void SceneManager::scheduleUpdate(Node* node) {
     if (!node || node->mUpdateScheduled) return;
     node->mUpdateScheduled = true;
-    node->mScheduler = this;
+    adoptNode(node);
     mUpdates.push_back(node);
 }
 

@@ -56,19 +56,53 @@ int32_t SceneManager::cadenceFor(const FrameAnimation& animation) {
     for (int64_t n = 0; n < period; ++n) {
         const FrameAnimation::LoopFrame at = animation.loopFrameAt(static_cast<double>(n) * mFrameInterval);
         if (at.everyStep || at.index < 0 || at.loop < 0 || at.loop > c.loopsPerPeriod) return -1;
-        c.steps.push_back(Cadence::Step{at.index, static_cast<int32_t>(at.loop)});
+        c.steps.push_back(Cadence::Step{at.index, static_cast<int32_t>(at.loop), -1, false});
+    }
+    // Step n shows when its index or round is not that of step n - 1; the
+    // first follows the period's last, one period of rounds earlier.
+    for (size_t n = 0; n < c.steps.size(); ++n) {
+        const Cadence::Step& b = c.steps[n == 0 ? c.steps.size() - 1 : n - 1];
+        const int64_t roundBefore = n == 0 ? b.loop - c.loopsPerPeriod : b.loop;
+        c.steps[n].before = b.index;
+        c.steps[n].shows = c.steps[n].index != b.index || c.steps[n].loop != roundBefore;
     }
     mCadences.push_back(std::move(c));
     return static_cast<int32_t>(mCadences.size() - 1);
 }
 
-void SceneManager::bindCadence(FrameLoop& l) {
-    l.cadence = cadenceFor(*l.animation);
-    l.quietUntil = 0;
-    if (l.cadence < 0) return;
+void SceneManager::bindCadence(FrameLoop& l, uint32_t steps, int32_t shown, uint32_t loop) {
+    const int32_t cadence = cadenceFor(*l.animation);
+    l.cadence = static_cast<int8_t>(cadence);
+    if (cadence >= 0) {
+        const Cadence& c = mCadences[static_cast<size_t>(cadence)];
+        const uint32_t periods = steps / c.period, sub = steps % c.period;
+        const Cadence::Step& at = c.steps[sub];
+        // The table's steps show only changes, so it serves a loop that
+        // shows what the table has at its step now.
+        if (at.index == shown &&
+            static_cast<uint32_t>(static_cast<uint64_t>(periods) * static_cast<uint64_t>(c.loopsPerPeriod) +
+                                  static_cast<uint64_t>(at.loop)) == loop) {
+            l.count = periods;
+            l.sub = static_cast<uint16_t>(sub);
+            return;
+        }
+        // Out of step with it (the interval changed under a loop counted
+        // in another): the clock, which names the same frames.
+        l.cadence = -1;
+    }
+    l.count = steps;
+    l.shown = shown;
+    l.loop = loop;
+    l.sub = 0; // looks at the clock on the next step
+}
+
+SceneManager::LoopAt SceneManager::loopAt(const FrameLoop& l) const {
+    if (l.cadence < 0) return LoopAt{l.count, l.shown, l.loop};
     const Cadence& c = mCadences[static_cast<size_t>(l.cadence)];
-    l.phase = l.elapsedFrames % c.period;
-    l.loopBase = static_cast<int64_t>(l.elapsedFrames / c.period) * c.loopsPerPeriod;
+    const Cadence::Step& at = c.steps[l.sub];
+    return LoopAt{l.count * c.period + l.sub, at.index,
+                  static_cast<uint32_t>(static_cast<uint64_t>(l.count) * static_cast<uint64_t>(c.loopsPerPeriod) +
+                                        static_cast<uint64_t>(at.loop))};
 }
 
 RefPtr<FrameAnimation> SceneManager::sharedAnimation(const std::vector<RefPtr<SpriteFrame>>& frames, float delay,
@@ -95,42 +129,63 @@ RefPtr<FrameAnimation> SceneManager::sharedAnimation(const std::vector<RefPtr<Sp
     return made;
 }
 
+void SceneManager::adoptNode(Node* node) {
+    if (node->mScheduler == this) return;
+    if (node->mScheduler && node->mFrameLoop >= 0) node->mScheduler->releaseLoopPlace(node);
+    node->mScheduler = this;
+}
+
 bool SceneManager::addFrameLoop(Sprite* sprite, FrameAnimation* animation) {
     if (sprite->mLooping) return false;
+    // A place kept in another manager stays there for its actions to take
+    // (runAction then lets it go).
+    if (sprite->mScheduler != this && sprite->mFrameLoop >= 0) return false;
     int32_t at = sprite->mFrameLoop;
-    if (at >= 0) {
-        // Its own place, where it looped before (in another manager: none here).
-        if (sprite->mScheduler != this || static_cast<size_t>(at) >= mLoops.size() ||
-            mLoops[static_cast<size_t>(at)].sprite != sprite)
-            return false;
-    } else if (!mFreeLoops.empty()) {
-        at = mFreeLoops.back();
-        mFreeLoops.pop_back();
-    } else {
-        at = static_cast<int32_t>(mLoops.size());
-        mLoops.emplace_back();
+    if (at < 0) {
+        adoptNode(sprite);
+        if (!mFreeLoops.empty()) {
+            at = mFreeLoops.back();
+            mFreeLoops.pop_back();
+        } else {
+            at = static_cast<int32_t>(mLoops.size());
+            mLoops.emplace_back();
+        }
+        sprite->mFrameLoop = at;
+        mLoops[static_cast<size_t>(at)].sprite = sprite;
     }
-    sprite->mFrameLoop = at;
+    // Its own place, where it looped before: written, not read (a missile
+    // launched again finds it long out of the cache).
+    ENGINE_ASSERT(static_cast<size_t>(at) < mLoops.size() && mLoops[static_cast<size_t>(at)].sprite == sprite,
+                  "a sprite names a frame loop place that is not its own");
+    // Its first frame shows at once, as a frame animation's does when it
+    // starts (set before it loops: it is the loop's own).
+    const bool any = !animation->frames().empty();
+    if (any) sprite->setFrame(animation->frames()[0].get());
     sprite->mLooping = true;
-    sprite->mScheduler = this;
     FrameLoop& l = mLoops[static_cast<size_t>(at)];
-    l = FrameLoop{sprite, animation, 0, 0, -1, -1, 0, true, sprite->isRunning(), 0, 0};
-    bindCadence(l);
-    // Its first frame shows at once, as a frame animation's does when it starts.
-    if (!animation->frames().empty()) {
-        sprite->setFrame(animation->frames()[0].get());
-        l.shown = 0;
-    }
+    l.sprite = sprite;
+    l.animation = animation;
+    l.flags = static_cast<uint8_t>(kLooping | (sprite->isRunning() ? kRunning : 0));
+    bindCadence(l, 0, any ? 0 : -1, 0);
     return true;
 }
 
+// Only for a looping node of this manager (removeActions): its place is its own.
 void SceneManager::removeFrameLoop(Node* node) {
     const int32_t at = node->mFrameLoop;
-    if (at < 0 || static_cast<size_t>(at) >= mLoops.size() || mLoops[static_cast<size_t>(at)].sprite != node) return;
+    ENGINE_ASSERT(node->mScheduler == this && at >= 0 && static_cast<size_t>(at) < mLoops.size() &&
+                      mLoops[static_cast<size_t>(at)].sprite == node,
+                  "a looping node whose frame loop place is not its own");
     node->mLooping = false;
-    FrameLoop& l = mLoops[static_cast<size_t>(at)];
-    l.looping = l.running = false;
-    l.animation = nullptr; // lets go of frames only, never of a node
+    mLoops[static_cast<size_t>(at)].flags = 0;
+}
+
+void SceneManager::loopFrameSet(Node* sprite) {
+    SceneManager& m = *sprite->mScheduler;
+    ENGINE_ASSERT(sprite->mLooping && static_cast<size_t>(sprite->mFrameLoop) < m.mLoops.size() &&
+                      m.mLoops[static_cast<size_t>(sprite->mFrameLoop)].sprite == sprite,
+                  "a looping sprite whose frame loop place is not its own");
+    m.mLoops[static_cast<size_t>(sprite->mFrameLoop)].flags |= kFrameSet;
 }
 
 void SceneManager::releaseLoopPlace(Node* node) {
@@ -140,7 +195,7 @@ void SceneManager::releaseLoopPlace(Node* node) {
     if (at < 0 || static_cast<size_t>(at) >= mLoops.size() || mLoops[static_cast<size_t>(at)].sprite != node) return;
     FrameLoop& l = mLoops[static_cast<size_t>(at)];
     l.sprite = nullptr;
-    l.looping = l.running = false;
+    l.flags = 0;
     l.animation = nullptr;
     mFreeLoops.push_back(at);
 }
@@ -161,56 +216,74 @@ void SceneManager::packFrameLoops() {
 
 void SceneManager::targetRunning(Node* target, bool running) {
     if (target->mLooping && static_cast<size_t>(target->mFrameLoop) < mLoops.size() &&
-        mLoops[static_cast<size_t>(target->mFrameLoop)].sprite == target)
-        mLoops[static_cast<size_t>(target->mFrameLoop)].running = running;
+        mLoops[static_cast<size_t>(target->mFrameLoop)].sprite == target) {
+        uint8_t& flags = mLoops[static_cast<size_t>(target->mFrameLoop)].flags;
+        flags = static_cast<uint8_t>(running ? flags | kRunning : flags & ~kRunning);
+    }
     if (target->mActionEntries == 0) return;
     for (int32_t i = target->mFirstActionEntry; i >= 0; i = mActions[static_cast<size_t>(i)].nextOfTarget)
         mActions[static_cast<size_t>(i)].running = running;
 }
 
+// A loop's frame change: `now` in place of `before`, the frame its last step
+// showed, which its sprite shows unless a frame was set on it since. Then it
+// compares with what the sprite shows, as a restarted animation would.
+inline void SceneManager::showLoopChange(FrameLoop& l, SpriteFrame* now, SpriteFrame* before) {
+    if ((l.flags & kFrameSet) || !before) {
+        l.flags = static_cast<uint8_t>(l.flags & ~kFrameSet);
+        l.sprite->showLoopFrame(now);
+    } else if (now != before) {
+        l.sprite->putLoopFrame(now);
+    }
+}
+
 void SceneManager::stepFrameLoops() {
     if (mLoopsInterval != mFrameInterval) {
+        // Rebound from where each stands on the old interval's tables.
         mLoopsInterval = mFrameInterval;
         for (FrameLoop& l : mLoops)
-            if (l.looping) bindCadence(l);
+            if (l.flags & kLooping) {
+                const LoopAt was = loopAt(l);
+                bindCadence(l, was.steps, was.shown, was.loop);
+            }
     }
     if (mFreeLoops.size() >= kPackFrom && mFreeLoops.size() * 2 > mLoops.size()) packFrameLoops();
-    // Nothing here calls out: a frame change only swaps a frame and a size. The
-    // sprite itself is read only when its frame changes (fetching the
-    // sprites of the loops a few places ahead measured no faster).
+    // Nothing here calls out: a frame change only swaps a frame and a size.
+    // The sprite is written only when its frame changes, and read only on the
+    // first change after a frame was set on it (fetching the sprites of the
+    // loops a few places ahead measured no faster).
     for (FrameLoop& l : mLoops) {
-        if (!l.running) continue;
-        l.elapsedFrames += 1;
+        if (!(l.flags & kRunning)) continue;
+        const FrameAnimation::Frames& frames = l.animation->frames();
         if (l.cadence >= 0) {
             const Cadence& c = mCadences[static_cast<size_t>(l.cadence)];
-            if (++l.phase == c.period) {
-                l.phase = 0;
-                l.loopBase += c.loopsPerPeriod;
+            if (++l.sub == c.period) {
+                l.sub = 0;
+                ++l.count;
             }
-            const Cadence::Step at = c.steps[l.phase];
-            const int64_t loop = l.loopBase + at.loop;
-            if (at.index != l.shown || loop != l.loop) {
-                l.sprite->showLoopFrame(l.animation->frames()[static_cast<size_t>(at.index)].get());
-                l.shown = at.index;
-                l.loop = loop;
-            }
+            const Cadence::Step& at = c.steps[l.sub];
+            if (!at.shows) continue;
+            showLoopChange(l, frames[static_cast<size_t>(at.index)].get(), frames[static_cast<size_t>(at.before)].get());
             continue;
         }
+        l.count += 1;
         // Until a step before the next change the clock is only counted.
-        if (l.elapsedFrames <= l.quietUntil) continue;
-        const FrameAnimation::LoopFrame at =
-            l.animation->loopFrameAt(static_cast<double>(l.elapsedFrames) * mFrameInterval);
-        const double quiet = std::floor(at.quietUntil / mFrameInterval) - 1;
-        l.quietUntil = quiet > static_cast<double>(l.elapsedFrames)
-                           ? static_cast<uint32_t>(std::min(quiet, 4.0e9))
-                           : l.elapsedFrames;
+        if (l.sub > 0) {
+            --l.sub;
+            continue;
+        }
+        const FrameAnimation::LoopFrame at = l.animation->loopFrameAt(static_cast<double>(l.count) * mFrameInterval);
+        const double quiet = std::floor(at.quietUntil / mFrameInterval) - 1 - static_cast<double>(l.count);
+        l.sub = quiet > 0 ? static_cast<uint16_t>(std::min(quiet, 65535.0)) : 0;
         if (at.index < 0) continue;
         // A new round shows its frame even where the index is the same, as a
         // restarted animation does.
-        if (at.index != l.shown || at.loop != l.loop || at.everyStep) {
-            l.sprite->showLoopFrame(l.animation->frames()[static_cast<size_t>(at.index)].get());
+        const auto loop = static_cast<uint32_t>(at.loop);
+        if (at.index != l.shown || loop != l.loop || at.everyStep) {
+            showLoopChange(l, frames[static_cast<size_t>(at.index)].get(),
+                           l.shown >= 0 ? frames[static_cast<size_t>(l.shown)].get() : nullptr);
             l.shown = at.index;
-            l.loop = at.loop;
+            l.loop = loop;
         }
     }
 }

@@ -40,6 +40,8 @@ void Sprite::loopFrames(const std::vector<RefPtr<SpriteFrame>>& frames, float de
     mLoopAnimation = std::move(animation);
 }
 
+void Sprite::frameSetWhileLooping() { SceneManager::loopFrameSet(this); }
+
 void Sprite::playFramesOnce(FrameAnimation* animation, void (*played)(Sprite&)) {
     if (animation) sceneManager().addFramePlay(this, animation, played);
 }

@@ -68,8 +68,9 @@ TEST_F(FrameLoopTest, ALoopShowsTheFrameItsClockNamesOnEveryStep) {
 // floor((k/60 s + 1 us) / delay) mod n, the clock's microsecond of tolerance
 // included. Delays whose frames fall between the steps' microseconds (1/30 s
 // as 33333 us), a long repeat (7 frames at 43.7 ms repeat only after 9177
-// steps), a short one (7 at 12.3 ms: 2583 steps) and rounds shorter than a
-// step (5 at 417 us), for an hour each. Where a step falls exactly on the
+// steps), a short one (7 at 12.3 ms: 2583 steps), rounds shorter than a
+// step (5 at 417 us) and frames of 20 steps (333333 us, where the clock is
+// looked at only near each change), for an hour each. Where a step falls exactly on the
 // tolerance before a frame's start, rounding alone decides: those steps
 // are not looked at.
 TEST_F(FrameLoopTest, AnyCadenceShowsTheFrameItsClockNames) {
@@ -78,7 +79,8 @@ TEST_F(FrameLoopTest, AnyCadenceShowsTheFrameItsClockNames) {
         float delay;
         long long micros; // the delay in whole microseconds
     };
-    const Case cases[] = {{3, 0.033333f, 33333}, {7, 0.0437f, 43700}, {7, 0.0123f, 12300}, {5, 0.000417f, 417}};
+    const Case cases[] = {{3, 0.033333f, 33333}, {7, 0.0437f, 43700}, {7, 0.0123f, 12300}, {5, 0.000417f, 417},
+                          {3, 0.333333f, 333333}};
     std::vector<RefPtr<Sprite>> sprites;
     for (const Case& c : cases) {
         sprites.push_back(added());

@@ -4,4 +4,7 @@
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
+// Test files compiled after this one in the same unit include the header
+// again: only its declarations, which its guard then skips.
+#undef STB_IMAGE_WRITE_IMPLEMENTATION
 #pragma GCC diagnostic pop

@@ -178,6 +178,8 @@ protected:
     friend class SceneManager;
     friend class FrameValidator; // reads the tree after a frame (ROTORFALL_VALIDATE)
     void setRunningRecursive(bool running);
+    // A frame loop of its scene manager plays on it (Sprite::loopFrames).
+    bool loopsFrames() const { return mLooping; }
     // Puts children added or reordered since the last call in their place.
     // Adding and reordering only mark the child, so a frame that reorders
     // many children pays for one merge, not one search per child.

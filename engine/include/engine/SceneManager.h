@@ -208,19 +208,38 @@ private:
     // order in memory. A place whose sprite is gone is left with no sprite,
     // its index on mFreeLoops for another sprite, so neither ever touches
     // another loop's sprite.
-    struct FrameLoop {
+    // A node's actions, update and loop place are all in the manager it
+    // names (mScheduler): one that takes the node from another first has that
+    // one let go of the node's loop place (adoptNode), so a sprite's place is
+    // always found where it names it, without reading the place.
+    // 32 bytes, two to a cache line, none across two: the loop pass reads
+    // the whole table every frame. A loop either reads its steps from a
+    // cadence's table or works them out from the clock; the fields of the
+    // two ways share their bytes.
+    // What its sprite shows is the frame of its current step unless
+    // frameSet: a frame set on the sprite since (Sprite::setFrame). So a
+    // step that changes the frame writes the sprite without reading it,
+    // except the first after such a set, which compares as a restarted
+    // animation would.
+    struct alignas(32) FrameLoop {
         Sprite* sprite;   // the place's owner, or null: free
-        RefPtr<FrameAnimation> animation;
-        uint32_t elapsedFrames;
-        uint32_t quietUntil; // steps up to this one show what is shown now
-        int32_t shown;
-        int32_t cadence;  // its table in mCadences, or -1: worked out from the clock
-        uint32_t phase;   // elapsedFrames within the table's period
-        bool looping;     // a loop plays here now
-        bool running;     // looping and the sprite's isRunning() (Node::onEnter/onExit)
-        int64_t loop;
-        int64_t loopBase; // rounds played in the whole periods before
+        // Kept alive by the sprite (Sprite::mLoopAnimation) while it loops
+        // here; starting and stopping a loop count no references.
+        FrameAnimation* animation;
+        // From a table: whole periods played. From the clock: steps so far.
+        uint32_t count;
+        int32_t shown;    // from the clock: the frame index shown (-1: none)
+        uint32_t loop;    // from the clock: the round shown (its low 32 bits)
+        // From a table: the step within its period. From the clock: steps
+        // left that cannot change what is shown (at most 65535; a look
+        // inside the quiet span finds nothing to change).
+        uint16_t sub;
+        int8_t cadence;   // its table in mCadences, or -1: worked out from the clock
+        uint8_t flags;    // kLooping, kRunning, kFrameSet (written whole: no read of a cold place)
     };
+    static constexpr uint8_t kLooping = 1;  // a loop plays here now
+    static constexpr uint8_t kRunning = 2;  // looping and the sprite's isRunning() (Node::onEnter/onExit)
+    static constexpr uint8_t kFrameSet = 4; // a frame was set on the sprite since the loop last showed one
     // What a loop of `frames` frames at `delay` shows on each step of one
     // period of the frame interval's clock (after `period` steps exactly
     // `loopsPerPeriod` rounds have passed and the steps show the same again).
@@ -232,13 +251,27 @@ private:
         struct Step {
             int32_t index;
             int32_t loop;
+            int32_t before; // the index of the step before (the period's last for the first)
+            bool shows;     // another index or round than the step before
         };
         std::vector<Step> steps;
     };
     int32_t cadenceFor(const FrameAnimation& animation);
 
-    void bindCadence(FrameLoop& l);
+    // Binds a loop to the cadence of its animation at the frame interval
+    // now, or to the clock, keeping what it shows; `steps` it has played.
+    void bindCadence(FrameLoop& l, uint32_t steps, int32_t shown, uint32_t loop);
+    // Steps played, the frame index shown and the round of a looping place.
+    struct LoopAt {
+        uint32_t steps;
+        int32_t shown;
+        uint32_t loop;
+    };
+    LoopAt loopAt(const FrameLoop& l) const;
+    void adoptNode(Node* node);
     friend class Sprite;
+    static void loopFrameSet(Node* sprite); // Sprite::setFrame on a looping sprite
+    void showLoopChange(FrameLoop& l, SpriteFrame* now, SpriteFrame* before);
     // False when the sprite runs one already.
     bool addFrameLoop(Sprite* sprite, FrameAnimation* animation);
     void removeFrameLoop(Node* node);

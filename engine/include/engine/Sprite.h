@@ -79,6 +79,7 @@ public:
     // Shows another frame; the content size becomes the frame's size.
     void setFrame(SpriteFrame* frame) {
         if (frame == mFrame) return;
+        if (loopsFrames()) frameSetWhileLooping();
         mOwnFrame = frame;
         mFrame = frame;
         if (frame) mContentSize = frame->rect().size;
@@ -119,9 +120,16 @@ private:
     // otherwise as setFrame.
     void showLoopFrame(SpriteFrame* frame) {
         if (frame == mFrame) return;
+        putLoopFrame(frame);
+    }
+    // The same, where the loop knows it shows another frame now: the sprite
+    // is written, not read.
+    void putLoopFrame(SpriteFrame* frame) {
         mFrame = frame;
         mContentSize = frame->rect().size;
     }
+    // Its loop then compares before its next change (SceneManager::loopFrameSet).
+    void frameSetWhileLooping();
 
 protected:
     Sprite();
