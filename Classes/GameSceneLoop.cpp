@@ -100,8 +100,7 @@ void GameScene::update(float dt) {
     }
 
     // The enemy waves, then the pickups.
-    mTokenSearchFrom = 0;
-    mTokenSearchFromValid = true;
+    beginFrameDrops();
     updateEnemyList(mEnemyWave1, kWave1Slots);
     updateEnemyList(mEnemyWave2, kWave2Slots);
     updateToken();
@@ -115,7 +114,7 @@ void GameScene::update(float dt) {
         updateBossGuards();
     }
     settlePlayerMisslesAgainstBoss();
-    mTokenSearchFromValid = false;
+    endFrameDrops();
 
     // The boss's phase, the scrolling background, the HUD's figures and tips.
     runBossPhase();
