@@ -12,8 +12,10 @@
 // area with the origin at the bottom left.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
+#include "FlagRow.h"
 #include "HeliInfo.h"
 #include "HeliRes.h"
 #include "MissleGrid.h"
@@ -109,6 +111,10 @@ public:
 
     // The battle's numbers and nodes, to read; the battle alone changes them.
     const BattleRecord& record() const { return *this; }
+    // The first of its helicopters, missiles and pickups that lies in a slot
+    // its storage counts free (NodeStorage), or a storage's own fault; ""
+    // when none. The validating build checks it after every frame.
+    std::string storageFault() const;
 
     // An empty scene holding a new battle layer under tag 1.
     static engine::RefPtr<engine::Scene> createScene();
@@ -185,6 +191,9 @@ public:
     void addTokenAfterEnemyBossCrash();
     void updateToken();
     void hitToken(SpriteToken::TokenType type);
+    // The first token the last pickups walk kept as on screen that is free
+    // now ("" when none is, or when what the walk learnt does not hold now).
+    std::string pickupStateFault() const;
 
     // The drop rules as plain numbers (the scene draws the random values).
     struct EnemyDrop {
@@ -273,7 +282,8 @@ private:
     static constexpr float kMissleCell = 48;
     // Reused every frame, so the hit tests allocate nothing once grown.
     MissleGrid mMissleGrid;
-    std::vector<uint32_t> mHitCandidates;
+    std::vector<uint32_t> mHitCandidates; // of one enemy: those that hit it, then in pool order
+    std::vector<uint32_t> mHitsCheck;     // the validating build's own walk of the same box
     std::vector<SpriteMissle*> mSteerable;
     size_t mSteerableNext = 0;
     // The grid and the steerable list made in the battle's frame function
@@ -320,6 +330,25 @@ private:
     // every search starts at the first token.
     size_t mTokenSearchFrom = 0;
     bool mTokenSearchFromValid = false;
+    // What the frame's pickups walk (updateToken) learnt of each token, one
+    // flag per token of mTokenList, so the drops' search for the first free
+    // token reads only the tokens that may be free. Flagged in
+    // mTokenMayBeFree: hidden, off screen or near an edge, or moving in the
+    // actions where it may leave the screen; a token not flagged is on screen
+    // and stays there until the next walk, whatever the frame's actions and
+    // frame loops do (drops keep the flags of the tokens they take). It
+    // holds from the walk to the end of that frame's drops, between that
+    // frame and the next (for drops made together) and in the next frame up
+    // to its walk: exactly one step of the actions. Outside code that hides,
+    // moves or shows tokens in that time breaks it (a validating build stops
+    // at the next drop then; see pickupStateFault).
+    FlagRow mTokenMayBeFree;
+    FlagRow mTokenMayFly; // a flight (flyTo) may still run on it
+    uint64_t mTokenWalkFrame = UINT64_MAX; // the frame count at the last walk in the frame function
+    bool mTokenWalkedThisFrame = false;    // inside the frame function, after its walk
+    bool tokenStateHolds() const;
+    void beginFrameDrops();
+    void endFrameDrops();
     // The frames of each pickup look (three of gold, the missile pack, the
     // life), looked up by name on the look's first drop and again only once
     // the frame cache has changed (tokenFrames).

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "GameScene.h"
+#include "engine/Contract.h"
 #include "engine/Engine.h"
 
 // --- Pickups -------------------------------------------------------------------
@@ -32,6 +33,21 @@ const MyUtil::FrameList& GameScene::tokenFrames(int look) {
     return frames;
 }
 
+namespace {
+
+// On screen whatever frame it shows: its centre a point inside the edges, the
+// case MyUtil::inScreen answers yes to for any size that is not negative.
+bool onScreenWithAnyFrame(const engine::Node* t, engine::Size area) {
+    const float x = t->getPositionX();
+    const float y = t->getPositionY();
+    return x >= 1 && x <= area.width - 1 && y >= 1 && y <= area.height - 1 && t->getScaleX() >= 0 &&
+           t->getScaleY() >= 0;
+}
+
+bool taken(const engine::Node* t, engine::Size area) { return t->isVisible() && MyUtil::inScreen(t, area); }
+
+} // namespace
+
 void GameScene::addToken(float x, float y, SpriteToken::TokenType type) {
     int look = type == SpriteToken::TOKEN_MISSLE ? 3 : 4;
     if (type == SpriteToken::TOKEN_GOLD) {
@@ -42,17 +58,28 @@ void GameScene::addToken(float x, float y, SpriteToken::TokenType type) {
     const MyUtil::FrameList& frames = tokenFrames(look);
 
     // The first free token in list order. Within a frame's hit tests tokens
-    // only ever get taken, so the search goes on from where the last one ended.
+    // only ever get taken, so the search goes on from where the last one ended;
+    // and while what the last pickups walk learnt holds, it looks only at the
+    // tokens that walk flagged as possibly free.
+    const bool known = tokenStateHolds();
+#if defined(ROTORFALL_VALIDATE_PICKUPS)
+    if (const std::string fault = pickupStateFault(); !fault.empty())
+        engine::contractBroken(fault.c_str(), __FILE__, __LINE__);
+#endif
     const size_t from = mTokenSearchFromValid ? std::min(mTokenSearchFrom, mTokenList.size()) : 0;
-    for (size_t i = from; i < mTokenList.size(); ++i) {
+    for (size_t i = known ? mTokenMayBeFree.next(from) : from; i < mTokenList.size();
+         i = known ? mTokenMayBeFree.next(i + 1) : i + 1) {
         SpriteToken* token = mTokenList[i].get();
-        if (token->isVisible() && MyUtil::inScreen(token, mVisibleSize)) continue;
+        if (taken(token, mVisibleSize)) continue;
         // Reused as it is: its drift and bounds stay those of its first use.
         token->mType = type;
         token->stopAllActions();
         token->setVisible(true);
         token->setPosition(x, y);
         MyUtil::playAnim(token, frames, 0.1f, true);
+        // Nothing moves it now until the next walk.
+        mTokenMayFly.set(i, false);
+        mTokenMayBeFree.set(i, !onScreenWithAnyFrame(token, mVisibleSize));
         // Placed off screen it is still free for the next drop.
         mTokenSearchFrom = MyUtil::inScreen(token, mVisibleSize) ? i + 1 : i;
         return;
@@ -66,7 +93,34 @@ void GameScene::addToken(float x, float y, SpriteToken::TokenType type) {
     mTokenList.push_back(token);
     addChild(token.get(), 4);
     MyUtil::playAnim(token.get(), frames, 0.1f, true);
+    mTokenMayFly.push(false);
+    mTokenMayBeFree.push(!onScreenWithAnyFrame(token.get(), mVisibleSize));
     if (!MyUtil::inScreen(token.get(), mVisibleSize)) mTokenSearchFrom = mTokenList.size() - 1;
+}
+
+bool GameScene::tokenStateHolds() const {
+    // Only for the drops of the frame function or drops made together.
+    if (!mTokenSearchFromValid || mTokenMayBeFree.size() != mTokenList.size()) return false;
+    const uint64_t now = engine::sceneManager().frameCount();
+    if (mTokenWalkedThisFrame) return mTokenWalkFrame == now;
+    return mTokenWalkFrame != UINT64_MAX && mTokenWalkFrame + 1 == now;
+}
+
+std::string GameScene::pickupStateFault() const {
+    if (mTokenMayBeFree.size() != mTokenList.size() || mTokenMayFly.size() != mTokenList.size())
+        return "the pickups' flags cover " + std::to_string(mTokenMayBeFree.size()) + " and " +
+               std::to_string(mTokenMayFly.size()) + " tokens of " + std::to_string(mTokenList.size());
+    if (!tokenStateHolds()) return {};
+    for (size_t i = 0; i < mTokenList.size(); ++i) {
+        const SpriteToken* t = mTokenList[i].get();
+        if (mTokenMayBeFree.test(i) || taken(t, mVisibleSize)) continue;
+        char where[64];
+        std::snprintf(where, sizeof where, "(%g, %g)", static_cast<double>(t->getPositionX()),
+                      static_cast<double>(t->getPositionY()));
+        return "pickup " + std::to_string(i) + (t->isVisible() ? " at " : " hidden at ") + where +
+               " is free, but the last pickups walk kept it as on screen";
+    }
+    return {};
 }
 
 void GameScene::beginDrops() {
@@ -79,6 +133,17 @@ void GameScene::endDrops() {
     if (mInFrameUpdate) return;
     mTokenSearchFrom = 0;
     mTokenSearchFromValid = false;
+}
+
+void GameScene::beginFrameDrops() {
+    mTokenSearchFrom = 0;
+    mTokenSearchFromValid = true;
+    mTokenWalkedThisFrame = false;
+}
+
+void GameScene::endFrameDrops() {
+    mTokenSearchFromValid = false;
+    mTokenWalkedThisFrame = false;
 }
 
 void GameScene::addGoldToken(float x, float y) { addToken(x, y, SpriteToken::TOKEN_GOLD); }
@@ -137,25 +202,59 @@ void GameScene::addTokenAfterEnemyBossCrash() {
 
 void GameScene::updateToken() {
     const float s = mScale;
+    // A flight towards the player ends where the player stands now: if both
+    // ends are on screen, so is every point between.
+    const bool pullStaysOnScreen = onScreenWithAnyFrame(mPlayer, mVisibleSize);
     // Collecting a token may add none, so the list does not change under us.
-    for (size_t i = 0; i < mTokenList.size(); ++i) {
-        SpriteToken* t = mTokenList[i].get();
-        float tx = t->getPositionX();
-        if (!t->isVisible() || tx < mTokenMinX || tx > mTokenMaxX) continue;
-        t->update();
-        if (mPlayer->mCrashed || !t->isVisible()) continue;
-        if (MyUtil::hit(t, mPlayer, s, mHitInsetX, mHitInsetY)) {
-            t->setVisible(false);
-            hitToken(t->mType);
-            continue;
+    // The flags are decided 64 tokens at a time.
+    const size_t count = mTokenList.size();
+    for (size_t first = 0; first < count; first += 64) {
+        const size_t end = std::min(count, first + 64);
+        uint64_t mayBeFree = 0;
+        uint64_t mayFly = mTokenMayFly.word(first / 64);
+        for (size_t i = first; i < end; ++i) {
+            const uint64_t flag = uint64_t{1} << (i - first);
+            SpriteToken* t = mTokenList[i].get();
+            float tx = t->getPositionX();
+            if (!t->isVisible() || tx < mTokenMinX || tx > mTokenMaxX) {
+                mayBeFree |= flag;
+                continue;
+            }
+            t->update();
+            bool pulled = false;
+            if (!mPlayer->mCrashed && t->isVisible()) {
+                if (MyUtil::hit(t, mPlayer, s, mHitInsetX, mHitInsetY)) {
+                    t->setVisible(false);
+                    hitToken(t->mType);
+                    mayBeFree |= flag;
+                    continue;
+                }
+                int32_t dx = std::abs(static_cast<int32_t>(mPlayer->getPositionX() - t->getPositionX()));
+                int32_t dy = std::abs(static_cast<int32_t>(mPlayer->getPositionY() - t->getPositionY()));
+                if (mTokenAutoMoveMinDis > dx && mTokenAutoMoveMinDis > dy) {
+                    t->flyTo(mTokenMoveTime, mPlayer->getPosition());
+                    mayFly |= flag;
+                    pulled = true;
+                }
+            }
+            // A flight of an earlier pull may still run (its end is not known
+            // here) until the token runs nothing but its frame loop.
+            if (!pulled && (mayFly & flag) != 0 && t->runningActionCount() <= 1) mayFly &= ~flag;
+            const bool stays = t->isVisible() && onScreenWithAnyFrame(t, mVisibleSize) &&
+                               (pulled ? pullStaysOnScreen : (mayFly & flag) == 0);
+            if (!stays) mayBeFree |= flag;
         }
-        int32_t dx = std::abs(static_cast<int32_t>(mPlayer->getPositionX() - t->getPositionX()));
-        int32_t dy = std::abs(static_cast<int32_t>(mPlayer->getPositionY() - t->getPositionY()));
-        if (mTokenAutoMoveMinDis > dx && mTokenAutoMoveMinDis > dy)
-            t->flyTo(mTokenMoveTime, mPlayer->getPosition());
+        mTokenMayBeFree.setWord(first / 64, mayBeFree);
+        mTokenMayFly.setWord(first / 64, mayFly);
     }
     // Tokens have moved and some were collected: the next drop looks from the start.
     mTokenSearchFrom = 0;
+    if (mInFrameUpdate) {
+        mTokenWalkFrame = engine::sceneManager().frameCount();
+        mTokenWalkedThisFrame = true;
+    } else {
+        mTokenWalkFrame = UINT64_MAX; // a walk outside the frame function: nothing kept
+    }
 }
 
 void GameScene::hitToken(SpriteToken::TokenType type) {
