@@ -111,6 +111,10 @@ public:
 
     // The battle's numbers and nodes, to read; the battle alone changes them.
     const BattleRecord& record() const { return *this; }
+    // The first of its helicopters, missiles and pickups that lies in a slot
+    // its storage counts free (NodeStorage), or a storage's own fault; ""
+    // when none. The validating build checks it after every frame.
+    std::string storageFault() const;
 
     // An empty scene holding a new battle layer under tag 1.
     static engine::RefPtr<engine::Scene> createScene();
@@ -278,7 +282,8 @@ private:
     static constexpr float kMissleCell = 48;
     // Reused every frame, so the hit tests allocate nothing once grown.
     MissleGrid mMissleGrid;
-    std::vector<uint32_t> mHitCandidates;
+    std::vector<uint32_t> mHitCandidates; // of one enemy: those that hit it, then in pool order
+    std::vector<uint32_t> mHitsCheck;     // the validating build's own walk of the same box
     std::vector<SpriteMissle*> mSteerable;
     size_t mSteerableNext = 0;
     // The grid and the steerable list made in the battle's frame function

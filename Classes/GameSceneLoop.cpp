@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "GameScene.h"
+#include "NodeStorage.h"
 #include "SavedKeys.h"
 #include "engine/Contract.h"
 #include "engine/Engine.h"
@@ -32,6 +33,37 @@ int32_t damageOfPiercingHit(const SpriteMissle* m) {
 }
 
 } // namespace
+
+// Every helicopter, missile and pickup of the battle lies in a slot its
+// storage counts as in use (a slot counted free while its node lives would
+// be handed out again under it), and the storages' books agree.
+std::string GameScene::storageFault() const {
+    const BattleRecord& r = record();
+    if (!nodestorage::pooled()) return "";
+    for (NodeStorage* s : {&nodestorage::helicopters(), &nodestorage::missles(), &nodestorage::tokens()})
+        if (std::string fault = s->fault(); !fault.empty()) return fault;
+    const auto heliFault = [](const SpriteHelicopter* h) -> std::string {
+        if (h == nullptr) return "";
+        if (!nodestorage::helicopters().inUse(h))
+            return "a helicopter of the battle lies in a slot its storage counts free";
+        for (const auto& m : h->mMissleList)
+            if (!nodestorage::missles().inUse(m.get()))
+                return "a missile of the battle lies in a slot its storage counts free";
+        return "";
+    };
+    for (const SpriteHelicopter* h : r.mEnemyWave1)
+        if (std::string f = heliFault(h); !f.empty()) return f;
+    for (const SpriteHelicopter* h : r.mEnemyWave2)
+        if (std::string f = heliFault(h); !f.empty()) return f;
+    for (const SpriteHelicopter* h : r.mBossGuards)
+        if (std::string f = heliFault(h); !f.empty()) return f;
+    for (const SpriteHelicopter* h : {r.mPlayer, r.mBoss})
+        if (std::string f = heliFault(h); !f.empty()) return f;
+    for (const auto& t : r.mTokenList)
+        if (!nodestorage::tokens().inUse(t.get()))
+            return "a pickup of the battle lies in a slot its storage counts free";
+    return "";
+}
 
 // The steps run in this order every frame, and the order is part of the
 // game: each step sees what the steps before it changed.
@@ -94,6 +126,10 @@ void GameScene::update(float dt) {
     countDownTips();
 #if defined(ROTORFALL_VALIDATE_MISSLES)
     if (const std::string fault = mPlayer->hotMisslesFault(); !fault.empty())
+        engine::contractBroken(fault.c_str(), __FILE__, __LINE__);
+#endif
+#if defined(ROTORFALL_VALIDATE_STORAGE)
+    if (const std::string fault = storageFault(); !fault.empty())
         engine::contractBroken(fault.c_str(), __FILE__, __LINE__);
 #endif
 }

@@ -285,6 +285,9 @@ void GameScene::updateEnemyList(SpriteHelicopter* const* list, int count) {
                 // An enemy's candidates are at most the pool: room for them
                 // is made when the pool grows, never at a new peak of hits.
                 if (mHitCandidates.capacity() < missles.size()) mHitCandidates.reserve(missles.size());
+#if defined(ROTORFALL_VALIDATE_MISSLES)
+                if (mHitsCheck.capacity() < missles.size()) mHitsCheck.reserve(missles.size());
+#endif
                 share.grid = share.inFrame;
             }
             if (e->isVisible() && !e->mCrashed) hitEnemyWithMissles(e, missles, hot);
@@ -355,27 +358,28 @@ void GameScene::hideAndBucketMissles(const MissleList& missles, const std::vecto
 void GameScene::hitEnemyWithMissles(SpriteHelicopter* e, const MissleList& missles,
                                     const std::vector<MissleHot>& hot) {
     const float s = mScale;
-    // A box around the enemy that holds every missile the hit test could
-    // accept: its reach with the largest missile, widened past the truncation
-    // of the distances to whole points.
-    engine::Size es = e->getContentSize();
-    const float reachX = es.width * s / 2 + mMissleGrid.widestMissle() * s / 2 - mHitInsetX + 2;
-    const float reachY = es.height * s / 2 + mMissleGrid.tallestMissle() * s / 2 - mHitInsetY + 2;
-    if (!(reachX > 0 && reachY > 0)) return;
-    engine::Vec2 p = e->getPosition();
-    mHitCandidates.clear();
-    mMissleGrid.query(p.x - reachX, p.x + reachX, p.y - reachY, p.y + reachY, mHitCandidates);
-    // The hits take effect in pool order, as a walk over the whole pool would.
-    std::sort(mHitCandidates.begin(), mHitCandidates.end());
     const auto insetX = static_cast<float>(mHitInsetX), insetY = static_cast<float>(mHitInsetY);
-    for (uint32_t j : mHitCandidates) {
-        const MissleHot& h = hot[j];
-        if (!h.visible || h.boomed || !e->isVisible() || e->mCrashed) continue;
-        // MyUtil::hit(e, m, s, ...) on the hot copy: the node is fetched only for a hit.
-        const float hitY = es.height * s / 2 + h.height * s / 2 - insetY;
-        const float hitX = es.width * s / 2 + h.width * s / 2 - insetX;
-        if (!(myutil_detail::wholeDistance(p.y, h.y) < hitY) || !(myutil_detail::wholeDistance(p.x, h.x) < hitX))
-            continue;
+    engine::Size es = e->getContentSize();
+    engine::Vec2 p = e->getPosition();
+    // MyUtil::hit(e, m, s, ...) on a missile's place and size: from the grid
+    // while it gathers them, from the hot state as each takes effect (the
+    // node is fetched only for a hit).
+    const auto hitsAt = [&](float x, float y, float width, float height) {
+        const float hitY = es.height * s / 2 + height * s / 2 - insetY;
+        const float hitX = es.width * s / 2 + width * s / 2 - insetX;
+        return myutil_detail::wholeDistance(p.y, y) < hitY && myutil_detail::wholeDistance(p.x, x) < hitX;
+    };
+    const auto hits = [&](const MissleHot& h) {
+        return h.visible && !h.boomed && e->isVisible() && !e->mCrashed && hitsAt(h.x, h.y, h.width, h.height);
+    };
+    // A box around the enemy that holds every missile that can hit it: its
+    // reach with the largest missile, widened past the truncation of the
+    // distances to whole points.
+    const float reachX = es.width * s / 2 + mMissleGrid.widestMissle() * s / 2 - insetX + 2;
+    const float reachY = es.height * s / 2 + mMissleGrid.tallestMissle() * s / 2 - insetY + 2;
+    if (!(reachX > 0 && reachY > 0)) return;
+    const float left = p.x - reachX, right = p.x + reachX, bottom = p.y - reachY, top = p.y + reachY;
+    const auto takeHit = [&](uint32_t j) {
         SpriteMissle* m = missles[j].get();
         if (m->mPenetrate) {
             int32_t d = std::max(1, m->mInitDamage / 6);
@@ -390,14 +394,52 @@ void GameScene::hitEnemyWithMissles(SpriteHelicopter* e, const MissleList& missl
         m->setLocalOrder(3);
         mPlayer->refreshHotMissle(j);
         // An exploding missile hits nothing more: later enemies of the frame never see it.
-        if (!h.visible || h.boomed) mMissleGrid.forget(j);
-        es = e->getContentSize();
-        p = e->getPosition();
+        if (!hot[j].visible || hot[j].boomed) mMissleGrid.forget(j);
+#if defined(ROTORFALL_VALIDATE_MISSLES)
+        if (e->isVisible() && !e->mCrashed && !(e->getContentSize() == es && e->getPosition() == p))
+            engine::contractBroken("a hit moved or resized an enemy it left in play", __FILE__, __LINE__);
+#endif
         if (e->mLife <= 0) {
             mScore = addSaturating(mScore, e->mKillScore);
             addTokenAfterEnemyCrash(e);
         }
-    }
+    };
+#if defined(ROTORFALL_VALIDATE_MISSLES)
+    // Gathered are the missiles of the box that hit the enemy as it stands,
+    // in pool order (some that no longer could may be among them).
+    const auto checkHitsFound = [&] {
+        const auto misses = [&](uint32_t j) { return !hits(hot[j]); };
+        mHitsCheck.clear();
+        mMissleGrid.query(left, right, bottom, top, mHitsCheck);
+        mHitsCheck.erase(std::remove_if(mHitsCheck.begin(), mHitsCheck.end(), misses), mHitsCheck.end());
+        std::sort(mHitsCheck.begin(), mHitsCheck.end());
+        const bool ordered = std::is_sorted(mHitCandidates.begin(), mHitCandidates.end());
+        // Indexes are gathered once each, so as many of them, each among those, are those.
+        size_t found = 0;
+        bool foreign = false;
+        for (uint32_t j : mHitCandidates) {
+            if (misses(j)) continue;
+            ++found;
+            foreign = foreign || !std::binary_search(mHitsCheck.begin(), mHitsCheck.end(), j);
+        }
+        if (!ordered || foreign || found != mHitsCheck.size())
+            engine::contractBroken("an enemy's hits gathered from the grid are not the missiles that hit it",
+                                   __FILE__, __LINE__);
+    };
+#endif
+    // The hits take effect in pool order, as a walk over the whole pool
+    // would take them. Only the missiles that hit the enemy as it stands are
+    // gathered and ordered: they are all, since a hit that leaves the enemy
+    // in play changes neither its place nor its size (only a crash does,
+    // and a crashed enemy takes no more hits).
+    mHitCandidates.clear();
+    mMissleGrid.queryWhere(left, right, bottom, top, hitsAt, mHitCandidates);
+    std::sort(mHitCandidates.begin(), mHitCandidates.end());
+#if defined(ROTORFALL_VALIDATE_MISSLES)
+    checkHitsFound();
+#endif
+    for (uint32_t j : mHitCandidates)
+        if (hits(hot[j])) takeHit(j);
 }
 
 void GameScene::updateBossGuards() {

@@ -125,24 +125,3 @@ void MissleGrid::forget(uint32_t index) {
         }
     }
 }
-
-void MissleGrid::query(float left, float right, float bottom, float top,
-                       std::vector<uint32_t>& out) const {
-    if (!(left < right) || !(bottom < top)) return;
-    for (const Entry& e : mStrays)
-        if (left < e.x && e.x < right && bottom < e.y && e.y < top) out.push_back(e.index);
-    // A box beyond the bucketed missiles would be clamped to the cells at
-    // their edge and walk them for nothing.
-    if (mEntries.empty() || !(left < mRight && mLeft < right && bottom < mTop && mBottom < top)) return;
-    const int c0 = columnOf(left), c1 = columnOf(right);
-    const int r0 = rowOf(bottom), r1 = rowOf(top);
-    for (int r = r0; r <= r1; ++r) {
-        const size_t row = static_cast<size_t>(r) * mColumns;
-        const uint32_t from = mCellStart[row + c0], to = mCellStart[row + c1 + 1];
-        // The cells of one row are contiguous.
-        for (uint32_t i = from; i < to; ++i) {
-            const Entry& e = mEntries[i];
-            if (left < e.x && e.x < right && bottom < e.y && e.y < top) out.push_back(e.index);
-        }
-    }
-}

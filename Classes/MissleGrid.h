@@ -17,6 +17,7 @@
 class MissleGrid {
     struct Entry {
         float x, y;
+        float width, height; // content size, unscaled, as in the hot state
         uint32_t index;
     };
 
@@ -42,7 +43,7 @@ public:
                 return;
             }
             // The box they span is taken in finish, in one pass over them.
-            mNext[mCount++] = Entry{m.x, m.y, index};
+            mNext[mCount++] = Entry{m.x, m.y, m.width, m.height, index};
         }
 
     private:
@@ -72,7 +73,15 @@ public:
 
     // Appends to `out` the pool indexes of the indexed missiles with
     // left < x < right and bottom < y < top.
-    void query(float left, float right, float bottom, float top, std::vector<uint32_t>& out) const;
+    void query(float left, float right, float bottom, float top, std::vector<uint32_t>& out) const {
+        queryWhere(left, right, bottom, top, [](float, float, float, float) { return true; }, out);
+    }
+    // The same, of those only for which `accept(x, y, width, height)` of
+    // the missile as indexed holds: a caller testing hits on the hot state
+    // finds the few that hit without reading it for every missile nearby.
+    template <class Accept>
+    void queryWhere(float left, float right, float bottom, float top, Accept&& accept,
+                    std::vector<uint32_t>& out) const;
 
     // The cells for `count` missiles spread over `width` by `height` points,
     // at most about `largest` wide; a query's cost follows how many it walks.
@@ -87,7 +96,7 @@ private:
     static constexpr float kBucketedRange = 1e6f;
     void addStray(uint32_t index, const MissleHot& m) {
         mPlaceOf[index] = static_cast<uint32_t>(mStrays.size());
-        mStrays.push_back(Entry{m.x, m.y, index});
+        mStrays.push_back(Entry{m.x, m.y, m.width, m.height, index});
     }
     // `span` widened to hold the `count` entries from `entries`.
     static void widen(Span& span, const Entry* entries, size_t count);
@@ -113,3 +122,26 @@ private:
     float mWidest = 0, mTallest = 0;
     Span mSpan;
 };
+
+template <class Accept>
+void MissleGrid::queryWhere(float left, float right, float bottom, float top, Accept&& accept,
+                            std::vector<uint32_t>& out) const {
+    if (!(left < right) || !(bottom < top)) return;
+    const auto take = [&](const Entry& e) {
+        if (left < e.x && e.x < right && bottom < e.y && e.y < top && accept(e.x, e.y, e.width, e.height))
+            out.push_back(e.index);
+    };
+    for (const Entry& e : mStrays) take(e);
+    // A box beyond the bucketed missiles would be clamped to the cells at
+    // their edge and walk them for nothing.
+    if (mEntries.empty() || !(left < mRight && mLeft < right && bottom < mTop && mBottom < top)) return;
+    const int c0 = columnOf(left), c1 = columnOf(right);
+    const int r0 = rowOf(bottom), r1 = rowOf(top);
+    for (int r = r0; r <= r1; ++r) {
+        const size_t row = static_cast<size_t>(r) * static_cast<size_t>(mColumns);
+        // The cells of one row are contiguous.
+        const uint32_t from = mCellStart[row + static_cast<size_t>(c0)];
+        const uint32_t to = mCellStart[row + static_cast<size_t>(c1) + 1];
+        for (uint32_t i = from; i < to; ++i) take(mEntries[i]);
+    }
+}

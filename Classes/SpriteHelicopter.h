@@ -31,8 +31,8 @@ public:
     // The set-up shared by both factories: bars, shield sprite and its frames.
     static void initInternal(SpriteHelicopter* heli);
     ~SpriteHelicopter() override;
-    // Storage of its own (SpriteHelicopterStorage.cpp): helicopters lie one
-    // after another in the order they were made, each on whole cache lines.
+    // Storage of its own (NodeStorage.cpp): helicopters lie one after
+    // another in the order they were made, each on whole cache lines.
     static void* operator new(std::size_t size);
     static void operator delete(void* p, std::size_t size) noexcept;
 

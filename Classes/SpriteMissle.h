@@ -5,6 +5,7 @@
 // exploded or departed missile is only hidden or left where it is, and taken
 // again by a later shot of the same helicopter.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -17,6 +18,10 @@ public:
     // Null when the frame cannot be used.
     static engine::RefPtr<SpriteMissle> createWithSpriteFrame(engine::SpriteFrame* frame);
     ~SpriteMissle() override;
+    // Storage of their own (NodeStorage.cpp): missiles lie one after another
+    // in the order made, each on whole cache lines.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
 
     // The missile's own step: x += mSpeedX (its y never changes here). The
     // battle and the owner's updateHeliAndMissle call it; it is not scheduled.

@@ -2,6 +2,7 @@
 // top and bottom edges of the screen and is collected by the player's
 // helicopter. The battle scene keeps every token it made and reuses them.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/Actions.h"
@@ -18,6 +19,10 @@ public:
     // A token showing `frame` with a random drift, or null when the frame
     // cannot be shown. Takes two random draws (x then y speed).
     static engine::RefPtr<SpriteToken> createWithSpriteFrame(engine::SpriteFrame* frame);
+    // Storage of their own (NodeStorage.cpp): pickups lie one after another
+    // in the order made, each on whole cache lines.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
 
     // A drift step for the draw r in [0, 1): r x 5 - 2.5, but 2.5 when that
     // is less than one point either way.

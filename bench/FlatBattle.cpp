@@ -170,11 +170,14 @@ void FlatBattle::hitEnemy(Enemy& e) {
         const size_t row = static_cast<size_t>(r) * static_cast<size_t>(mColumns);
         for (uint32_t i = mCellStart[row + static_cast<size_t>(c0)]; i < mCellStart[row + static_cast<size_t>(c1) + 1]; ++i) {
             const Missle& m = mMissles[mOrder[i]];
-            // One exploded by an earlier enemy of this frame is no candidate, as in the battle's grid.
-            if (m.boom == 0 && left < m.x && m.x < right && bottom < m.y && m.y < top)
+            // One exploded by an earlier enemy of this frame is no candidate, as in the battle's grid;
+            // as there, only the ones that hit are gathered and put in pool order.
+            if (m.boom == 0 && left < m.x && m.x < right && bottom < m.y && m.y < top &&
+                within(e.x, e.y, m.x, m.y, e.halfW + m.halfW - mInsetX, e.halfH + m.halfH - mInsetY))
                 mCandidates.push_back(mOrder[i]);
         }
     }
+    if (mCandidates.empty()) return;
     std::sort(mCandidates.begin(), mCandidates.end());
     for (uint32_t j : mCandidates) {
         Missle& m = mMissles[j];

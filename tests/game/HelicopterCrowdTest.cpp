@@ -3,7 +3,9 @@
 // have storage of their own, taken again once released.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -183,15 +185,15 @@ TEST_F(HelicopterCrowdTest, HelicoptersKeepTheirOwnStateThroughACrowdMadeAndRele
         crowd[i]->setPosition(-1, -1);
     }
     std::set<const SpriteHelicopter*> places;
-    int reused = 0;
+    std::set<const SpriteHelicopter*> secondCrowd;
     for (size_t i = 0; i < crowd.size(); ++i) {
         const SpriteHelicopter* h = crowd[i].get();
         EXPECT_TRUE(places.insert(h).second) << "two live helicopters share one place: " << i;
         if (kOwnStorage) {
             EXPECT_EQ(reinterpret_cast<std::uintptr_t>(h) % 64, 0u) << i;
         }
-        reused += released.count(h) != 0 ? 1 : 0;
         if (i % 2 == 0) {
+            secondCrowd.insert(h);
             EXPECT_EQ(h->mKillScore, 1000 + static_cast<int>(i));
             EXPECT_EQ(h->getPosition(), Vec2(-1, -1));
         } else {
@@ -201,7 +203,12 @@ TEST_F(HelicopterCrowdTest, HelicoptersKeepTheirOwnStateThroughACrowdMadeAndRele
         EXPECT_TRUE(h->mLifeBarBack && h->mShield);
     }
     if (kOwnStorage) {
-        EXPECT_EQ(reused, 75) << "the released places are taken again first";
+        // The lowest free places are taken first: a released place the second
+        // crowd left free lies above every place it took.
+        const auto lowestFree = [&](const SpriteHelicopter* r) {
+            return secondCrowd.count(r) != 0 || std::less<const SpriteHelicopter*>()(*secondCrowd.rbegin(), r);
+        };
+        EXPECT_TRUE(std::all_of(released.begin(), released.end(), lowestFree));
     }
 }
 

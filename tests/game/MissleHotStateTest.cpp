@@ -426,4 +426,53 @@ TEST(MissleGridEdges, EachMissleIsFoundInABoxAroundItWhereverTheOutermostStandIn
     }
 }
 
+// A query with a test of its own gives, of the missiles in its box, those
+// whose place and size as indexed pass it: never one forgotten or outside
+// the box, strays included.
+TEST(MissleGridQueryWhere, GivesTheMisslesOfTheBoxThatPassTheTestOnTheirPlaceAndSize) {
+    std::vector<MissleHot> pool = {at(10, 10), at(50, 50), at(90, 20), at(60, 95), at(150, 50), at(5e6f, 50)};
+    pool[1].width = 30;  // the wide ones: 1 and 3
+    pool[3].width = 40;
+    pool[2].height = 12; // a tall one: 2
+    pool[5].width = 35;  // a wide stray
+    struct Case {
+        const char* what;
+        std::vector<uint32_t> forgotten;
+        float left, right, bottom, top;
+        bool wide; // the test: wider than 25, else taller than 11
+        std::vector<uint32_t> expected;
+    };
+    const Case cases[] = {
+        {"the wide ones of the box", {}, 0, 100, 0, 100, true, {1, 3}},
+        {"the tall one of the box", {}, 0, 100, 0, 100, false, {2}},
+        {"a wide one forgotten", {3}, 0, 100, 0, 100, true, {1}},
+        {"a box holding one wide one", {}, 40, 70, 40, 60, true, {1}},
+        {"the wide one outside every box", {}, 100, 200, 0, 100, true, {}},
+        {"the stray passes as the others", {}, 4.9e6f, 5.1e6f, 0, 100, true, {5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MissleGrid grid;
+        grid.build(pool, 8);
+        for (uint32_t i : c.forgotten) grid.forget(i);
+        std::vector<uint32_t> out;
+        std::vector<std::pair<float, float>> seenSizes;
+        grid.queryWhere(c.left, c.right, c.bottom, c.top,
+                        [&](float, float, float width, float height) {
+                            seenSizes.emplace_back(width, height);
+                            return c.wide ? width > 25 : height > 11;
+                        },
+                        out);
+        std::sort(out.begin(), out.end());
+        EXPECT_EQ(out, c.expected);
+        // The test is asked only of missiles inside the box, with their sizes as indexed.
+        for (const std::pair<float, float>& size : seenSizes) {
+            const bool known = std::any_of(pool.begin(), pool.end(), [&](const MissleHot& m) {
+                return m.width == size.first && m.height == size.second;
+            });
+            EXPECT_TRUE(known) << size.first << " x " << size.second;
+        }
+    }
+}
+
 } // namespace

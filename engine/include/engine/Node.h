@@ -188,38 +188,60 @@ protected:
     // `dropTouch` also forgets their touch listeners (a scene being replaced).
     void cleanupRecursive(bool dropTouch);
 
-    Vec2 mPosition;
-    Vec2 mAnchor{0.5f, 0.5f};
-    Size mContentSize;
-    float mScaleX = 1, mScaleY = 1, mRotation = 0;
-    uint8_t mOpacity = 255;
-    Color3B mColor;
-    bool mVisible = true;
-    bool mRunning = false;
-    bool mHasTouch = false;
-    int mLocalOrder = 0;
-    uint32_t mArrival = 0; // tie-break for equal orders
+    // The fields come in three groups, each on a cache line of its own in a
+    // node made on a line's start (as the battle's storage of helicopters,
+    // missiles and pickups makes them): what only the tree's walks and the
+    // drawing read; what a launch, a hit or a reorder changes (the parent's
+    // list, the scene manager's places); and, as the node's last bytes, what
+    // a battle frame's passes read of every node in it (the step and hit
+    // tests read the box and visibility, the frame loops write the size,
+    // beside a sprite's frame), so that the kind's own first fields follow
+    // on the next line.
     int mTag = -1;
     std::string mName;
-    Node* mParent = nullptr;
-    mutable std::vector<RefPtr<Node>> mChildren; // sorted by (order, arrival) once sortChildren() ran
-    mutable bool mChildrenUnsorted = false;
-    bool mPlacePending = false; // added or reordered, not yet in its place in the parent's list
     // Apart from the node: few nodes have one, and a battle walks thousands
     // of nodes a frame, which are the smaller for it.
     std::unique_ptr<TouchListener> mTouch;
+    Vec2 mAnchor{0.5f, 0.5f};
+
+    mutable std::vector<RefPtr<Node>> mChildren; // sorted by (order, arrival) once sortChildren() ran
+    Node* mParent = nullptr;
+    int mLocalOrder = 0;
+    uint32_t mArrival = 0; // tie-break for equal orders
 
 private:
     void stopRunningActions();
     // The scene manager's bookkeeping of this node (it alone writes them).
-    SceneManager* mScheduler = nullptr; // where this node's actions/update are registered
-    bool mUpdateScheduled = false;
-    bool mLooping = false;              // its frame loop there runs (Sprite::loopFrames)
-    int mActionEntries = 0;             // live action entries of this node there
     int32_t mFirstActionEntry = -1;     // its chain of entries there (valid while mActionEntries > 0)
     int32_t mLastActionEntry = -1;
     int32_t mFrameLoop = -1;            // its place in the table of frame loops there, kept while it lives
     int32_t mMoveEntry = -1;            // the entry of its latest move there, while that runs
+
+protected:
+    uint8_t mOpacity = 255;
+    Color3B mColor;
+    bool mHasTouch = false;
+    mutable bool mChildrenUnsorted = false;
+    bool mPlacePending = false; // added or reordered, not yet in its place in the parent's list
+
+private:
+    bool mUpdateScheduled = false;
+    // --- read of every node by a battle frame's passes ---
+    SceneManager* mScheduler = nullptr; // where this node's actions/update are registered
+    int mActionEntries = 0;             // live action entries of this node there
+
+protected:
+    float mRotation = 0;
+    float mScaleX = 1, mScaleY = 1;
+    Size mContentSize;
+    bool mVisible = true;
+    bool mRunning = false;
+
+private:
+    bool mLooping = false; // its frame loop there runs (Sprite::loopFrames)
+
+protected:
+    Vec2 mPosition;
 };
 
 class Scene : public Node {
