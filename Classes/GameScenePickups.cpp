@@ -205,6 +205,15 @@ void GameScene::updateToken() {
     // A flight towards the player ends where the player stands now: if both
     // ends are on screen, so is every point between.
     const bool pullStaysOnScreen = onScreenWithAnyFrame(mPlayer, mVisibleSize);
+    // The magnet's test is |d| < D exactly: D is whole, so truncating d to
+    // whole points first changes nothing. A token that is not that near and
+    // whose hit reaches fall short of D cannot touch the player either, so
+    // most tokens, far from the player, skip the hit test's truncations (the
+    // reaches are bounded two points short, well clear of any rounding).
+    const float pullWithin = static_cast<float>(mTokenAutoMoveMinDis);
+    const engine::Size ps = mPlayer->getContentSize();
+    const float shortOfPullX = pullWithin - 2 - (ps.width * s / 2 - static_cast<float>(mHitInsetX));
+    const float shortOfPullY = pullWithin - 2 - (ps.height * s / 2 - static_cast<float>(mHitInsetY));
     // Collecting a token may add none, so the list does not change under us.
     // The flags are decided 64 tokens at a time.
     const size_t count = mTokenList.size();
@@ -223,15 +232,18 @@ void GameScene::updateToken() {
             t->update();
             bool pulled = false;
             if (!mPlayer->mCrashed && t->isVisible()) {
-                if (MyUtil::hit(t, mPlayer, s, mHitInsetX, mHitInsetY)) {
+                const float dx = std::fabs(mPlayer->getPositionX() - t->getPositionX());
+                const float dy = std::fabs(mPlayer->getPositionY() - t->getPositionY());
+                const bool near = dx < pullWithin && dy < pullWithin;
+                const engine::Size ts = t->getContentSize();
+                const bool mayTouch = near || !(ts.width * s / 2 <= shortOfPullX && ts.height * s / 2 <= shortOfPullY);
+                if (mayTouch && MyUtil::hit(t, mPlayer, s, mHitInsetX, mHitInsetY)) {
                     t->setVisible(false);
                     hitToken(t->mType);
                     mayBeFree |= flag;
                     continue;
                 }
-                int32_t dx = std::abs(static_cast<int32_t>(mPlayer->getPositionX() - t->getPositionX()));
-                int32_t dy = std::abs(static_cast<int32_t>(mPlayer->getPositionY() - t->getPositionY()));
-                if (mTokenAutoMoveMinDis > dx && mTokenAutoMoveMinDis > dy) {
+                if (near) {
                     t->flyTo(mTokenMoveTime, mPlayer->getPosition());
                     mayFly |= flag;
                     pulled = true;

@@ -190,28 +190,31 @@ void FlatBattle::hitEnemy(Enemy& e) {
 }
 
 void FlatBattle::stepTokens() {
+    // As in the battle: one not within the magnet's reach cannot touch the
+    // player either when the hit reaches fall short of the magnet's.
+    const float reachX = mPlayerHalfW * 2 - mInsetX, reachY = mPlayerHalfH * 2 - mInsetY;
+    const bool reachesShort = reachX <= mMagnet - 2 && reachY <= mMagnet - 2;
     for (Token& t : mTokens) {
-        if (!t.live) continue;
-        t.x += t.vx;
-        t.y += t.vy;
-        if (t.x > mWidth) { t.vx = -t.vx; t.x = mWidth; }
-        if (t.y < 0) { t.vy = -t.vy; t.y = 0; }
-        if (t.y > mHeight) { t.vy = -t.vy; t.y = mHeight; }
-        t.frame = frameAt(++t.clock, 60, kTokenFrames);
-        if (within(t.x, t.y, mPlayerX, mPlayerY, mPlayerHalfW * 2 - mInsetX, mPlayerHalfH * 2 - mInsetY)) {
-            t.live = false;
-            continue;
+        if (t.live) {
+            t.x += t.vx;
+            t.y += t.vy;
+            if (t.x > mWidth) { t.vx = -t.vx; t.x = mWidth; }
+            if (t.y < 0) { t.vy = -t.vy; t.y = 0; }
+            if (t.y > mHeight) { t.vy = -t.vy; t.y = mHeight; }
+            t.frame = frameAt(++t.clock, 60, kTokenFrames);
+            const bool near = std::fabs(t.x - mPlayerX) < mMagnet && std::fabs(t.y - mPlayerY) < mMagnet;
+            if ((near || !reachesShort) && within(t.x, t.y, mPlayerX, mPlayerY, reachX, reachY)) {
+                t.live = false;
+            } else if (near) {
+                t.x += (mPlayerX - t.x) / 30;
+                t.y += (mPlayerY - t.y) / 30;
+            }
         }
-        if (std::fabs(t.x - mPlayerX) < mMagnet && std::fabs(t.y - mPlayerY) < mMagnet) {
-            t.x += (mPlayerX - t.x) / 30;
-            t.y += (mPlayerY - t.y) / 30;
-        }
-    }
-    // Dropped again where an enemy would drop them.
-    for (Token& t : mTokens) {
-        if (t.live) continue;
-        t = Token{static_cast<float>((0.45 + 0.45 * nextRandom()) * mWidth),
-                  static_cast<float>((0.1 + 0.8 * nextRandom()) * mHeight), t.vx, t.vy, 0, 0, true};
+        // Dropped again where an enemy would drop it as soon as it is free,
+        // as the battle's drops go straight to the pickups its walk flagged.
+        if (!t.live)
+            t = Token{static_cast<float>((0.45 + 0.45 * nextRandom()) * mWidth),
+                      static_cast<float>((0.1 + 0.8 * nextRandom()) * mHeight), t.vx, t.vy, 0, 0, true};
     }
 }
 

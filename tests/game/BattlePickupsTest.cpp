@@ -234,6 +234,41 @@ TEST_F(BattlePickupsTest, TokenTouchingThePlayerIsCollectedAndNearOnesFlyToIt) {
     EXPECT_FALSE(close->isVisible());
 }
 
+// The magnet pulls a token whose distances to the player, each truncated to
+// whole points, are both under mTokenAutoMoveMinDis (D); a token touching the
+// player by the hit test is collected however far that is, as a token larger
+// than the magnet's reach is.
+TEST_F(BattlePickupsTest, TheMagnetAndCollectionAtTheirEdges) {
+    SpriteHelicopter* p = rec().mPlayer;
+    p->setPosition(500, 300);
+    const float D = static_cast<float>(rec().mTokenAutoMoveMinDis);
+    struct Case {
+        float dx, dy;
+        float size; // the token's content size, 0: as dropped
+        bool collected, pulled;
+    };
+    const Case cases[] = {
+        {D - 0.5f, 0, 0, false, true},        {-(D - 0.5f), D - 0.5f, 0, false, true},
+        {D, 0, 0, false, false},              {0, -D, 0, false, false},
+        {D + 0.5f, 0, 0, false, false},       {-(D - 0.5f), -(D + 0.25f), 0, false, false},
+        {0, D + 10, 4 * D / rec().mScale, true, false}, {-(D + 10), 0, 4 * D / rec().mScale, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "dx " << c.dx << " dy " << c.dy << " size " << c.size);
+        for (const auto& t : rec().mTokenList) t->setVisible(false);
+        battle->addGoldToken(p->getPositionX() + c.dx, p->getPositionY() + c.dy);
+        SpriteToken* t = rec().mTokenList.back().get();
+        for (const auto& other : rec().mTokenList)
+            if (other->isVisible()) t = other.get();
+        t->mSpeedX = t->mSpeedY = 0;
+        t->mSpeedScaled = true;
+        if (c.size > 0) t->setContentSize({c.size, c.size});
+        battle->updateToken();
+        EXPECT_EQ(!t->isVisible(), c.collected);
+        EXPECT_EQ(t->runningActionCount(), c.pulled ? 2 : 1) << "its animation, and a flight when pulled";
+    }
+}
+
 // Pulled again before every frame, a token near the player keeps one flight,
 // as a new one of the same length would hide the older ones; half a second
 // after the last pull it sits where the player was then.

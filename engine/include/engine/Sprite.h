@@ -133,12 +133,15 @@ private:
 
 protected:
     Sprite();
-    // What it shows. Kept alive by mOwnFrame, or, while it shows a frame its
-    // loop chose, by mLoopAnimation: the loop swaps frames without counting
-    // references on frames shared by a battle's thousands of loops.
-    SpriteFrame* mFrame = nullptr;
     RefPtr<SpriteFrame> mOwnFrame;
     RefPtr<FrameAnimation> mLoopAnimation;
+    // What it shows. Kept alive by mOwnFrame, or, while it shows a frame its
+    // loop chose, by mLoopAnimation: the loop swaps frames without counting
+    // references on frames shared by a battle's thousands of loops. Last of
+    // the sprite's own fields, so that in the kinds a battle steps by the
+    // thousand (helicopters, missiles, pickups) the loop's write of it goes
+    // to the cache line their own step has just read.
+    SpriteFrame* mFrame = nullptr;
     bool mFlipX = false;
 };
 
