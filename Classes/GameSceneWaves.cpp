@@ -434,6 +434,16 @@ void GameScene::hitEnemyWithMissles(SpriteHelicopter* e, const MissleList& missl
     // and a crashed enemy takes no more hits).
     mHitCandidates.clear();
     mMissleGrid.queryWhere(left, right, bottom, top, hitsAt, mHitCandidates);
+    // What a hit reads, asked for together rather than one miss after the
+    // other: the missile's hot entry, then its node's last three lines (its
+    // places in the parent and the scene manager, the hot fields, its own).
+    for (uint32_t j : mHitCandidates) {
+        __builtin_prefetch(&hot[j]);
+        const auto* node = reinterpret_cast<const char*>(missles[j].get());
+        __builtin_prefetch(node + 64);
+        __builtin_prefetch(node + 128);
+        __builtin_prefetch(node + 192);
+    }
     std::sort(mHitCandidates.begin(), mHitCandidates.end());
 #if defined(ROTORFALL_VALIDATE_MISSLES)
     checkHitsFound();
