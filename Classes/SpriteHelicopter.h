@@ -133,8 +133,9 @@ public:
 
     // --- Combat state (read and written by the battle) ----------------------------
     // What every enemy's step of every frame reads comes first, together, so
-    // that a crowd of helicopters costs few cache lines each (the storage of
-    // helicopters starts these fields on a line of their own); the rest follows.
+    // that a crowd of helicopters costs few cache lines each (in the storage
+    // of helicopters they fill the line after the one holding the node's box
+    // and frame); the rest follows.
     bool mDive = false;
     bool mCrashed = false;
     bool mShieldOn = false;
