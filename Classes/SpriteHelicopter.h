@@ -215,6 +215,7 @@ private:
 
 template <class Next>
 void SpriteHelicopter::updateHeliAndMissle(Next&& next) {
+    constexpr size_t kStepAhead = 8;
     updateHeliOnly();
     ++mMissleStamp;
     if (mMissleList.empty()) return;
@@ -224,6 +225,11 @@ void SpriteHelicopter::updateHeliAndMissle(Next&& next) {
     mHot.resize(mMissleList.size());
     for (size_t i = 0; i < mMissleList.size(); ++i) {
         SpriteMissle* m = mMissleList[i].get();
+        if (i + kStepAhead < mMissleList.size()) {
+            const auto* ahead = reinterpret_cast<const char*>(mMissleList[i + kStepAhead].get());
+            __builtin_prefetch(ahead + 128, 1);
+            __builtin_prefetch(ahead + 192);
+        }
         if (m->isVisible()) {
             const float band = 2 * m->getContentSize().width * m->getScale();
             const float mx = m->getPositionX();
