@@ -139,7 +139,10 @@ TEST_F(BattlePickupReuseTest, EveryDropTakesTheFirstFreeTokenWhateverHappenedSin
     // frame one off screen (it stays free) and one more after it.
     const auto usual = [this](int f) {
         std::vector<engine::Vec2> d = {{0.55f * W + 3.0f * static_cast<float>(f), 0.15f * H}};
-        if (f % 3 == 1) d.insert(d.end(), {{-4 * goldWidth(), 0.5f * H}, {0.6f * W, 0.85f * H}});
+        if (f % 3 == 1) {
+            d.push_back({-4 * goldWidth(), 0.5f * H});
+            d.push_back({0.6f * W, 0.85f * H});
+        }
         return d;
     };
     const std::vector<PickupHistory> histories = {
