@@ -2,6 +2,7 @@
 // and the reading of their headers and pixels by the format's own library.
 #include "PictureCheck.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstring>
@@ -101,8 +102,9 @@ bool claimedSize(codecs::Format format, const unsigned char* p, size_t n, int& w
             w = bigEndian16(p + pos + 7);
             return w > 0 && h > 0;
         }
-        if (length < 2) return false;
-        pos += 2 + length;
+        // A length too short to count its own two bytes: the decoder goes on
+        // right after it (and refuses a table that short when it reads it).
+        pos += 2 + std::max<size_t>(length, 2);
     }
     return false;
 }

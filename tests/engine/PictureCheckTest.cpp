@@ -2,6 +2,8 @@
 // tree's own pictures (shrunk) decode at their size, damaged ones and JPEGs
 // whose Huffman table declares more codes than a table holds are refused
 // with a reason, and what is refused keeps the size its header claims.
+// A marker segment too short to count its own length is stepped over, as the
+// decoder does; a table that short is refused by both.
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -30,6 +32,9 @@ TEST(PictureCheck, DecodesWholePicturesAndRefusesDamagedOnesWithTheirClaimedSize
         {"tree-bg3-small.jpg", true, 32, 16, ""},
         {"tree-bg4-progressive.jpg", true, 24, 12, ""},
         {"tree-bg4-gray.jpg", true, 16, 16, ""},
+        // Found by fuzzing: an APP0 segment whose length is 0, which the
+        // decoder steps over.
+        {"app0-length-0.jpg", true, 16, 16, ""},
         {"tree-ic_gold.png", true, 0, 0, ""}, // size checked against the decoder below
         {"dht-272-codes.jpg", false, 8, 8, "damaged ("},
         {"dht-counts-past-table.jpg", false, 8, 8, "damaged ("},
@@ -73,6 +78,10 @@ TEST(PictureCheck, RefusesWhatIsNoPictureOrTooLarge) {
     }
     const auto crc = static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(huge.data() + 12), 17));
     for (int i = 0; i < 4; ++i) huge[29 + i] = static_cast<char>((crc >> (24 - 8 * i)) & 0xFF);
+    // Its quantisation table (bytes 6-9: FF DB 00 43) said to be 0 bytes long.
+    std::string shortTable = corpusFile("app0-length-0.jpg");
+    ASSERT_EQ(shortTable.substr(6, 4), std::string("\xFF\xDB\x00\x43", 4));
+    shortTable[8] = shortTable[9] = 0;
     const struct {
         std::string bytes;
         const char* whyStart;
@@ -81,6 +90,7 @@ TEST(PictureCheck, RefusesWhatIsNoPictureOrTooLarge) {
         {"GIF89a\x01\x00\x01\x00", "not a picture"},
         {std::string("\xFF\xD8\xFF\xD9", 4), "not a picture"},
         {huge, "too large (9000 x 9000)"},
+        {shortTable, "not a picture"},
     };
     for (const auto& c : cases) {
         engine::DecodedPicture picture;
