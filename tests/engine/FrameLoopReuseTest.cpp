@@ -15,21 +15,8 @@ using namespace engine;
 
 namespace {
 
-class FrameLoopReuseTest : public coretest::SceneTest {
+class FrameLoopReuseTest : public coretest::EightFramesTest {
 protected:
-    void SetUp() override {
-        scene = runScene();
-        for (int i = 0; i < 8; ++i) {
-            const std::string name = "f" + std::to_string(i) + ".png";
-            frames.push_back(SpriteFrame::create(
-                textureCache().texture(picture(name, 10 + i, 10)), Rect(0, 0, 10.0f + i, 10), name));
-        }
-    }
-    RefPtr<Sprite> added() {
-        auto s = Sprite::createWithFrame(frames[7].get());
-        scene->addChild(s.get());
-        return s;
-    }
     std::vector<RefPtr<SpriteFrame>> list(std::initializer_list<int> which) const {
         std::vector<RefPtr<SpriteFrame>> l;
         for (int i : which) l.push_back(frames[static_cast<size_t>(i)]);
@@ -37,9 +24,6 @@ protected:
     }
     static int shown(const Sprite& s) { return s.getFrame()->name()[1] - '0'; }
     std::string fault() { return FrameValidator::firstBrokenInvariant(scenes()); }
-
-    Scene* scene = nullptr;
-    std::vector<RefPtr<SpriteFrame>> frames;
 };
 
 // What each history ends with, from that moment: four frames at 0.04 s show

@@ -10,26 +10,10 @@ using namespace engine;
 
 namespace {
 
-class FrameLoopTest : public coretest::SceneTest {
+class FrameLoopTest : public coretest::EightFramesTest {
 protected:
-    void SetUp() override {
-        scene = runScene();
-        for (int i = 0; i < 8; ++i) {
-            const std::string name = "f" + std::to_string(i) + ".png";
-            frames.push_back(SpriteFrame::create(
-                textureCache().texture(picture(name, 10 + i, 10)), Rect(0, 0, 10.0f + i, 10), name));
-        }
-    }
-    RefPtr<Sprite> added() {
-        auto s = Sprite::createWithFrame(frames[7].get());
-        scene->addChild(s.get());
-        return s;
-    }
     std::vector<RefPtr<SpriteFrame>> first(int n) const { return {frames.begin(), frames.begin() + n}; }
     static int shown(const Sprite* s) { return s->getFrame()->name()[1] - '0'; }
-
-    Scene* scene = nullptr;
-    std::vector<RefPtr<SpriteFrame>> frames;
 };
 
 // A frame lasts delay * 60 steps; after step k a loop of n frames shows

@@ -64,6 +64,30 @@ protected:
     std::unique_ptr<engine::Platform> platform;
 };
 
+// A running scene and eight frames, "f0.png" to "f7.png", frame i being
+// 10 + i wide and 10 high (so a sprite's size tells which frame it shows):
+// the frame loops' tests.
+class EightFramesTest : public SceneTest {
+protected:
+    void SetUp() override {
+        scene = runScene();
+        for (int i = 0; i < 8; ++i) {
+            const std::string name = "f" + std::to_string(i) + ".png";
+            frames.push_back(engine::SpriteFrame::create(
+                engine::textureCache().texture(picture(name, 10 + i, 10)), engine::Rect(0, 0, 10.0f + i, 10), name));
+        }
+    }
+    // A sprite showing f7, in the scene.
+    engine::RefPtr<engine::Sprite> added() {
+        auto s = engine::Sprite::createWithFrame(frames[7].get());
+        scene->addChild(s.get());
+        return s;
+    }
+
+    engine::Scene* scene = nullptr;
+    std::vector<engine::RefPtr<engine::SpriteFrame>> frames;
+};
+
 // Keeps every triangle batch it is handed.
 struct RecordingCanvas : engine::Canvas {
     struct Batch { engine::Texture* texture; std::vector<engine::Vertex> vertices; };
