@@ -99,6 +99,8 @@ void GameScene::addToken(float x, float y, SpriteToken::TokenType type) {
 }
 
 bool GameScene::tokenStateHolds() const {
+    // Deliberate: outside code that changes tokens between frames lets a
+    // frame pass before drops that trust the walk (see the README).
     // Only for the drops of the frame function or drops made together.
     if (!mTokenSearchFromValid || mTokenMayBeFree.size() != mTokenList.size()) return false;
     const uint64_t now = engine::sceneManager().frameCount();

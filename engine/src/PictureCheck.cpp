@@ -102,8 +102,9 @@ bool claimedSize(codecs::Format format, const unsigned char* p, size_t n, int& w
             w = bigEndian16(p + pos + 7);
             return w > 0 && h > 0;
         }
-        // A length too short to count its own two bytes: the decoder goes on
-        // right after it (and refuses a table that short when it reads it).
+        // Deliberate: a length too short to count its own two bytes is no end
+        // of the search, as the decoder goes on right after it (and refuses a
+        // table that short when it reads it).
         pos += 2 + std::max<size_t>(length, 2);
     }
     return false;

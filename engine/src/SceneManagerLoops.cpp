@@ -129,6 +129,8 @@ RefPtr<FrameAnimation> SceneManager::sharedAnimation(const std::vector<RefPtr<Sp
     return made;
 }
 
+// Deliberate: a node taken from another manager leaves its loop place there,
+// which would otherwise go on stepping a sprite it can no longer stop.
 void SceneManager::adoptNode(Node* node) {
     if (node->mScheduler == this) return;
     if (node->mScheduler && node->mFrameLoop >= 0) node->mScheduler->releaseLoopPlace(node);
